@@ -1,0 +1,27 @@
+#pragma once
+// What a platform backend provides to the engine core.
+
+#include <optional>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/geometry.h"
+
+namespace eng {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The pixel size of an image file, or nothing when it cannot be decoded.
+  virtual std::optional<Size> imageSize(const std::string& fullPath) = 0;
+  // The size of a text: one line when boxWidth is 0, else wrapped in a box
+  // of that width. fontFile is a full path (may be empty: a default font).
+  virtual Size measureText(const std::string& text, const std::string& fontFile, double size, double boxWidth) = 0;
+  virtual Audio& audio() = 0;
+  // Opens a web link with the system; only http and https reach here.
+  virtual bool openURL(const std::string& url) = 0;
+  virtual void setStatusBarHidden(bool /*hidden*/) {}
+  virtual void setBusyIndicator(bool /*on*/) {}
+};
+
+}  // namespace eng

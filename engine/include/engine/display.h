@@ -1,0 +1,193 @@
+#pragma once
+// The display tree: groups, images, rectangles, rounded rectangles and texts.
+// Objects are shared; anything that outlives a call holds a weak_ptr.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/geometry.h"
+#include "engine/props.h"
+#include "engine/touch_event.h"
+
+namespace eng {
+
+class Group;
+class DisplayObject;
+using ObjectPtr = std::shared_ptr<DisplayObject>;
+using WeakObject = std::weak_ptr<DisplayObject>;
+using GroupPtr = std::shared_ptr<Group>;
+
+enum class Kind { Group, Image, Rect, RoundedRect, Text };
+
+using ListenerId = std::uint64_t;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+ public:
+  explicit DisplayObject(Kind k) : kind_(k) {}
+  virtual ~DisplayObject();
+  DisplayObject(const DisplayObject&) = delete;
+  DisplayObject& operator=(const DisplayObject&) = delete;
+
+  Kind kind() const { return kind_; }
+  bool isGroup() const { return kind_ == Kind::Group; }
+
+  // Transform, relative to the parent group.
+  double x = 0, y = 0;
+  double rotation = 0;  // degrees, clockwise
+  double xScale = 1, yScale = 1;  // negative mirrors
+  // The point of the content box that sits at (x, y), as fractions of its
+  // size. Groups ignore them: a group's origin is its position.
+  double anchorX = 0.5, anchorY = 0.5;
+  double alpha = 1;
+  bool isVisible = true;
+  // Images: a tint multiplied into the picture. Shapes: the fill colour.
+  // Texts: the text colour.
+  Color tint;
+
+  // Size of the content box in local units (images, shapes, texts).
+  double width = 0, height = 0;
+
+  std::string name;
+  std::string type;
+  Props props;  // fields that screens add of their own
+
+  Group* parent() const { return parent_; }
+  GroupPtr parentGroup() const;
+  // True once removeSelf() was called on this object or on a group holding it.
+  bool removed() const { return removed_; }
+  // Takes the object out of its group and discards it (and its children):
+  // tweens, timers and frame listeners aimed at it end without running.
+  void removeSelf();
+  void toFront();
+  void toBack();
+
+  Affine localTransform() const;
+  Affine worldTransform() const;
+  // The content box in local units, honouring the anchor.
+  Bounds localBox() const;
+  // Axis-aligned bounds on screen.
+  virtual Bounds contentBounds() const;
+  Point localToContent(Point p) const;
+  std::optional<Point> contentToLocal(Point p) const;
+  // Whether the content of this object (not of a group's children) covers
+  // the screen point.
+  bool coversPoint(Point p) const;
+  // Visible, drawn at non-zero opacity, and so are its groups.
+  bool isEffectivelyVisible() const;
+  // Opacity multiplied through the groups above.
+  double effectiveAlpha() const;
+
+  // Touch and tap listeners. Added in order; the newest is asked first.
+  ListenerId addTouchListener(TouchHandler h);
+  ListenerId addTapListener(TapHandler h);
+  void removeTouchListener(ListenerId id);
+  void removeTapListener(ListenerId id);
+  void clearTouchListeners();
+  bool hasTouchListeners() const { return !touch_.empty(); }
+  bool hasTapListeners() const { return !tap_.empty(); }
+  // Delivers to this object's handlers; true when one consumed it.
+  bool deliverTouch(const TouchEvent& e);
+  bool deliverTap(const TapEvent& e);
+
+  // The object's own listener list for named events.
+  Dispatcher& listeners();
+  bool hasOwnListeners() const { return own_ != nullptr; }
+
+  // Searches this object and its descendants (drawing order) by name.
+  ObjectPtr findByName(const std::string& n);
+
+ protected:
+  friend class Group;
+  void markRemoved();
+
+ private:
+  Kind kind_;
+  Group* parent_ = nullptr;
+  bool removed_ = false;
+  template <class H>
+  struct Entry {
+    ListenerId id;
+    H fn;
+  };
+  std::vector<Entry<TouchHandler>> touch_;
+  std::vector<Entry<TapHandler>> tap_;
+  std::unique_ptr<Dispatcher> own_;
+};
+
+class Group : public DisplayObject {
+ public:
+  Group() : DisplayObject(Kind::Group) {}
+  ~Group() override;
+  // Puts obj on top of this group's children (taking it out of its old group).
+  void insert(const ObjectPtr& obj);
+  // Puts obj at position index (0 = bottom).
+  void insert(size_t index, const ObjectPtr& obj);
+  // Takes obj out of this group without discarding it.
+  bool detach(const ObjectPtr& obj);
+  size_t numChildren() const { return children_.size(); }
+  const ObjectPtr& child(size_t i) const { return children_.at(i); }
+  const std::vector<ObjectPtr>& children() const { return children_; }
+  Bounds contentBounds() const override;
+  int indexOf(const DisplayObject* obj) const;
+
+ private:
+  friend class DisplayObject;
+  std::vector<ObjectPtr> children_;
+};
+
+class Image : public DisplayObject {
+ public:
+  Image() : DisplayObject(Kind::Image) {}
+  std::string path;          // as asked for, inside the resource folder
+  std::string resolvedPath;  // full path, empty when the file is missing
+  bool missing = false;      // drawn as a placeholder
+};
+
+class Shape : public DisplayObject {
+ public:
+  explicit Shape(Kind k) : DisplayObject(k) {}
+  double cornerRadius = 0;  // rounded rectangles
+  Color strokeColor{0, 0, 0, 1};
+  double strokeWidth = 0;
+};
+
+class Text : public DisplayObject {
+ public:
+  Text() : DisplayObject(Kind::Text) {}
+  std::string text;
+  std::string font = "Arial";
+  double fontSize = 24;
+  // With a box width the text wraps inside the box; 0 means one line.
+  double boxWidth = 0, boxHeight = 0;
+  // Re-measures width and height after text, font or size changed.
+  void remeasure();
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+using ShapePtr = std::shared_ptr<Shape>;
+using TextPtr = std::shared_ptr<Text>;
+
+// Constructors in the usual style. parent may be null: the object is then in
+// no group until someone inserts it.
+GroupPtr newGroup(const GroupPtr& parent = nullptr);
+// At the file's natural size.
+ImagePtr newImage(const GroupPtr& parent, const std::string& path);
+// At the given size.
+ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h);
+// Centred at (x, y).
+ShapePtr newRect(const GroupPtr& parent, double x, double y, double w, double h);
+ShapePtr newRoundedRect(const GroupPtr& parent, double x, double y, double w, double h, double radius);
+
+struct TextOptions {
+  std::string text;
+  double x = 0, y = 0;
+  double width = 0, height = 0;  // a box when width > 0
+  std::string font = "Arial";
+  double fontSize = 24;
+};
+TextPtr newText(const GroupPtr& parent, const TextOptions& opt);
+
+}  // namespace eng

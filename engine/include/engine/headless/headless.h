@@ -1,0 +1,127 @@
+#pragma once
+// The engine without a window: a virtual clock, a mixer that knows each
+// sound's real length, and a driver that plays the game from a test.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace eng::headless {
+
+// Reads the pixel size from a PNG file's header.
+std::optional<Size> pngSize(const std::string& fullPath);
+// The length of one play of a WAV or MP3 file, in ms.
+std::optional<double> soundLengthMs(const std::string& fullPath);
+
+class HeadlessAudio : public Audio {
+ public:
+  struct Play {
+    double time;
+    int channel;
+    std::string path;
+    int loops;
+    float volume;  // of the channel when it started
+  };
+  SoundPtr loadSound(const std::string& fullPath) override;
+  bool play(int channel, const SoundPtr& sound, int loops) override;
+  bool isPlaying(int channel) const override;
+  void stop(int channel) override;
+  void setVolume(int channel, float volume) override;
+  float volume(int channel) const override;
+  void update(double nowMs) override { now_ = nowMs; }
+
+  const std::vector<Play>& plays() const { return plays_; }
+  // The path now playing on a channel, empty when it is silent.
+  std::string playingPath(int channel) const;
+  int stops() const { return stops_; }
+
+ private:
+  struct Channel {
+    SoundPtr sound;
+    double start = 0;
+    int loops = 0;
+    bool active = false;
+    float volume = 1;
+  };
+  Channel ch_[kChannels + 1];
+  std::vector<Play> plays_;
+  double now_ = 0;
+  int stops_ = 0;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  std::optional<Size> imageSize(const std::string& fullPath) override { return pngSize(fullPath); }
+  // About half an em a character, 1.2 em a line.
+  Size measureText(const std::string& text, const std::string& fontFile, double size, double boxWidth) override;
+  Audio& audio() override { return audio_; }
+  bool openURL(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; }
+  void setBusyIndicator(bool on) override { busyIndicator = on; }
+
+  HeadlessAudio audio_;
+  std::vector<std::string> urls;
+  bool statusBarHidden = false;
+  bool busyIndicator = false;
+};
+
+struct DriverOptions {
+  std::string resourceDir;
+  std::string documentsDir;
+  uint32_t seed = 1;
+};
+
+class Driver {
+ public:
+  explicit Driver(DriverOptions opt = {});
+  ~Driver();
+
+  Engine& engine() { return *engine_; }
+  HeadlessBackend& backend() { return *backend_; }
+  HeadlessAudio& audio() { return backend_->audio_; }
+
+  // Runs whole frames until the clock has gone ms further (time asked for
+  // accumulates, so advance(20) twice runs the frame at 33.3 ms once).
+  void advance(double ms);
+  void frames(int n);
+  double now() const;
+
+  // Input at logical coordinates, delivered at once.
+  void press(double x, double y);
+  void move(double x, double y);
+  void release(double x, double y);
+  void cancel(double x, double y);
+  void tap(double x, double y);
+  // A press at (x0, y0), moves in steps, and a release at (x1, y1).
+  void drag(double x0, double y0, double x1, double y1, int steps = 8);
+
+  ObjectPtr find(const std::string& name) const;
+  std::vector<ObjectPtr> findAll(const std::string& name) const;
+
+  const std::vector<std::string>& console() const { return console_; }
+  bool printed(const std::string& line) const;
+  size_t countPrinted(const std::string& line) const;
+  void clearConsole() { console_.clear(); }
+
+  const std::vector<Event>& busEvents() const { return events_; }
+  size_t countEvents(const std::string& name) const;
+  const Event* lastEvent(const std::string& name) const;
+  void clearEvents() { events_.clear(); }
+
+ private:
+  HeadlessBackend* backend_;
+  std::unique_ptr<Engine> engine_;
+  std::vector<std::string> console_;
+  std::vector<Event> events_;
+  ConsoleSink previousSink_;
+  double target_ = 0;
+};
+
+}  // namespace eng::headless

@@ -1,0 +1,86 @@
+#pragma once
+// A small bag of named, typed values. Display objects carry one for the
+// fields that screens and handlers add of their own, and bus events carry
+// one for their fields.
+
+#include <any>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace eng {
+
+class DisplayObject;
+
+class Props {
+ public:
+  // Numbers are always stored as double, texts as std::string.
+  void set(const std::string& key, const char* v) { m_[key] = std::string(v); }
+  void set(const std::string& key, std::string v) { m_[key] = std::move(v); }
+  void set(const std::string& key, bool v) { m_[key] = v; }
+  template <class T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, int> = 0>
+  void set(const std::string& key, T v) {
+    m_[key] = static_cast<double>(v);
+  }
+  template <class T, std::enable_if_t<!std::is_arithmetic_v<T>, int> = 0>
+  void set(const std::string& key, T v) {
+    m_[key] = std::move(v);
+  }
+  void set(const std::string& key, std::shared_ptr<DisplayObject> obj) { m_[key] = std::move(obj); }
+
+  bool has(const std::string& key) const { return m_.count(key) != 0; }
+  void erase(const std::string& key) { m_.erase(key); }
+  bool empty() const { return m_.empty(); }
+  const std::map<std::string, std::any>& all() const { return m_; }
+
+  // The value under key if it holds a T, else nullptr.
+  template <class T>
+  const T* get(const std::string& key) const {
+    auto it = m_.find(key);
+    if (it == m_.end()) return nullptr;
+    return std::any_cast<T>(&it->second);
+  }
+  template <class T>
+  T* get(const std::string& key) {
+    auto it = m_.find(key);
+    if (it == m_.end()) return nullptr;
+    return std::any_cast<T>(&it->second);
+  }
+
+  std::string str(const std::string& key, const std::string& def = "") const {
+    const auto* v = get<std::string>(key);
+    return v ? *v : def;
+  }
+  std::optional<double> num(const std::string& key) const {
+    const auto* v = get<double>(key);
+    return v ? std::optional<double>(*v) : std::nullopt;
+  }
+  double num(const std::string& key, double def) const {
+    const auto* v = get<double>(key);
+    return v ? *v : def;
+  }
+  // True only when the value is the boolean true.
+  bool flag(const std::string& key) const {
+    const auto* v = get<bool>(key);
+    return v && *v;
+  }
+  std::shared_ptr<DisplayObject> obj(const std::string& key) const {
+    const auto* v = get<std::shared_ptr<DisplayObject>>(key);
+    return v ? *v : nullptr;
+  }
+
+  // A short printable form of one value (texts, numbers, booleans; other
+  // kinds print their type).
+  std::string describe(const std::string& key) const;
+
+ private:
+  std::map<std::string, std::any> m_;
+};
+
+// Formats a number the way console lines show it: whole numbers without a
+// decimal point, others with up to six significant digits.
+std::string formatNumber(double v);
+
+}  // namespace eng

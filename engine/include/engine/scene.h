@@ -1,0 +1,54 @@
+#pragma once
+// Scenes by name. A switch hides the scene being left (before and after its
+// transition, both at once here), destroys it and discards its screen, then
+// creates the new scene's screen afresh and shows it (before and after).
+// The Scene objects themselves (module state) live for the whole run.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace eng {
+
+enum class ScenePhase { Will, Did };
+const char* scenePhaseName(ScenePhase p);
+
+using SceneParams = Props;
+
+class Scene {
+ public:
+  virtual ~Scene() = default;
+  virtual void create(const GroupPtr& view, const SceneParams& params) = 0;
+  virtual void show(ScenePhase phase, const SceneParams& params) = 0;
+  virtual void hide(ScenePhase phase) = 0;
+  virtual void destroy() = 0;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(GroupPtr layer) : layer_(std::move(layer)) {}
+  void registerScene(const std::string& name, std::shared_ptr<Scene> scene);
+  bool has(const std::string& name) const { return scenes_.count(name) != 0; }
+  // Switches at once. A switch asked for while one is under way runs after
+  // it. An unknown name prints a console line and changes nothing.
+  bool gotoScene(const std::string& name, const SceneParams& params = {});
+  const std::string& currentName() const { return current_; }
+  GroupPtr currentView() const { return view_; }
+  // Hides and destroys the current scene, leaving none.
+  void leaveAll();
+
+ private:
+  void run(const std::string& name, const SceneParams& params);
+  GroupPtr layer_;
+  std::map<std::string, std::shared_ptr<Scene>> scenes_;
+  std::string current_;
+  GroupPtr view_;
+  bool switching_ = false;
+  std::vector<std::pair<std::string, SceneParams>> pending_;
+};
+
+}  // namespace eng

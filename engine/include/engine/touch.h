@@ -1,0 +1,56 @@
+#pragma once
+// One touch at a time: hit testing front to back, consume or pass, focus,
+// and tap recognition.
+
+#include <functional>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace eng {
+
+struct PointerInput {
+  enum class Type { Down, Move, Up, Cancel } type;
+  double x = 0, y = 0;  // logical units
+  int id = 0;           // mouse or finger
+};
+
+class TouchManager {
+ public:
+  // A press and release no further apart than this, and no longer than
+  // tapMaxMs, make a tap.
+  static constexpr double kTapSlop = 24;
+  static constexpr double kTapMaxMs = 700;
+
+  explicit TouchManager(GroupPtr root) : root_(std::move(root)) {}
+  void handle(const PointerInput& in, double now);
+
+  // Sends the rest of the current touch to obj alone; null gives it back.
+  void setFocus(const ObjectPtr& obj);
+  ObjectPtr focus() const { return focus_.lock(); }
+  bool touchActive() const { return active_; }
+
+  // Observers of every touch event (they cannot consume).
+  ListenerId addGlobalListener(std::function<void(const TouchEvent&)> fn);
+  void removeGlobalListener(ListenerId id);
+
+  // Objects under p with touch (or tap) listeners, front first.
+  std::vector<ObjectPtr> hitList(Point p, bool taps) const;
+
+ private:
+  void deliver(TouchEvent e);
+  void deliverTap(const TapEvent& e);
+  GroupPtr root_;
+  WeakObject focus_;
+  bool active_ = false;
+  int activeId = 0;
+  double startX_ = 0, startY_ = 0, startTime_ = 0;
+  struct Global {
+    ListenerId id;
+    std::function<void(const TouchEvent&)> fn;
+  };
+  std::vector<Global> globals_;
+  ListenerId nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,283 @@
+#include "engine/display.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+ListenerId nextListenerId() {
+  static ListenerId id = 1;
+  return id++;
+}
+}  // namespace
+
+DisplayObject::~DisplayObject() = default;
+
+GroupPtr DisplayObject::parentGroup() const {
+  if (!parent_) return nullptr;
+  return std::static_pointer_cast<Group>(parent_->shared_from_this());
+}
+
+void DisplayObject::markRemoved() {
+  removed_ = true;
+  touch_.clear();
+  tap_.clear();
+  if (own_) own_->removeAll();
+  if (isGroup()) {
+    for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
+  }
+}
+
+void DisplayObject::removeSelf() {
+  ObjectPtr keep;
+  try {
+    keep = shared_from_this();
+  } catch (const std::bad_weak_ptr&) {
+  }
+  if (parent_) parent_->detach(keep);
+  markRemoved();
+}
+
+void DisplayObject::toFront() {
+  if (!parent_) return;
+  Group* p = parent_;
+  ObjectPtr self = shared_from_this();
+  auto& v = p->children_;
+  v.erase(std::remove(v.begin(), v.end(), self), v.end());
+  v.push_back(self);
+}
+
+void DisplayObject::toBack() {
+  if (!parent_) return;
+  Group* p = parent_;
+  ObjectPtr self = shared_from_this();
+  auto& v = p->children_;
+  v.erase(std::remove(v.begin(), v.end(), self), v.end());
+  v.insert(v.begin(), self);
+}
+
+Affine DisplayObject::localTransform() const {
+  return Affine::translate(x, y) * Affine::rotate(rotation) * Affine::scale(xScale, yScale);
+}
+
+Affine DisplayObject::worldTransform() const {
+  Affine m = localTransform();
+  for (const Group* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
+  return m;
+}
+
+Bounds DisplayObject::localBox() const {
+  Bounds b;
+  if (isGroup()) return b;
+  b.add(Point{-anchorX * width, -anchorY * height});
+  b.add(Point{(1 - anchorX) * width, (1 - anchorY) * height});
+  return b;
+}
+
+Bounds DisplayObject::contentBounds() const {
+  Bounds out;
+  Bounds lb = localBox();
+  if (!lb.valid) return out;
+  const Affine m = worldTransform();
+  out.add(m.apply({lb.xMin, lb.yMin}));
+  out.add(m.apply({lb.xMax, lb.yMin}));
+  out.add(m.apply({lb.xMin, lb.yMax}));
+  out.add(m.apply({lb.xMax, lb.yMax}));
+  return out;
+}
+
+Point DisplayObject::localToContent(Point p) const { return worldTransform().apply(p); }
+
+std::optional<Point> DisplayObject::contentToLocal(Point p) const {
+  auto inv = worldTransform().inverse();
+  if (!inv) return std::nullopt;
+  return inv->apply(p);
+}
+
+bool DisplayObject::coversPoint(Point p) const {
+  if (isGroup()) return false;
+  auto local = contentToLocal(p);
+  if (!local) return false;
+  const Bounds lb = localBox();
+  const double eps = 1e-9;
+  return local->x >= lb.xMin - eps && local->x <= lb.xMax + eps && local->y >= lb.yMin - eps && local->y <= lb.yMax + eps;
+}
+
+bool DisplayObject::isEffectivelyVisible() const {
+  for (const DisplayObject* o = this; o; o = o->parent_)
+    if (!o->isVisible || o->alpha <= 0) return false;
+  return true;
+}
+
+double DisplayObject::effectiveAlpha() const {
+  double a = 1;
+  for (const DisplayObject* o = this; o; o = o->parent_) a *= o->alpha;
+  return a;
+}
+
+ListenerId DisplayObject::addTouchListener(TouchHandler h) {
+  const ListenerId id = nextListenerId();
+  touch_.push_back({id, std::move(h)});
+  return id;
+}
+
+ListenerId DisplayObject::addTapListener(TapHandler h) {
+  const ListenerId id = nextListenerId();
+  tap_.push_back({id, std::move(h)});
+  return id;
+}
+
+void DisplayObject::removeTouchListener(ListenerId id) {
+  touch_.erase(std::remove_if(touch_.begin(), touch_.end(), [&](auto& e) { return e.id == id; }), touch_.end());
+}
+
+void DisplayObject::removeTapListener(ListenerId id) {
+  tap_.erase(std::remove_if(tap_.begin(), tap_.end(), [&](auto& e) { return e.id == id; }), tap_.end());
+}
+
+void DisplayObject::clearTouchListeners() {
+  touch_.clear();
+  tap_.clear();
+}
+
+bool DisplayObject::deliverTouch(const TouchEvent& e) {
+  // Copy first: a handler may add or remove listeners.
+  auto handlers = touch_;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    if (removed_) return true;
+    if (it->fn(e)) return true;
+  }
+  return false;
+}
+
+bool DisplayObject::deliverTap(const TapEvent& e) {
+  auto handlers = tap_;
+  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+    if (removed_) return true;
+    if (it->fn(e)) return true;
+  }
+  return false;
+}
+
+Dispatcher& DisplayObject::listeners() {
+  if (!own_) own_ = std::make_unique<Dispatcher>();
+  return *own_;
+}
+
+ObjectPtr DisplayObject::findByName(const std::string& n) {
+  if (name == n) return shared_from_this();
+  if (isGroup()) {
+    for (auto& c : static_cast<Group*>(this)->children_)
+      if (auto f = c->findByName(n)) return f;
+  }
+  return nullptr;
+}
+
+Group::~Group() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void Group::insert(const ObjectPtr& obj) { insert(children_.size(), obj); }
+
+void Group::insert(size_t index, const ObjectPtr& obj) {
+  if (!obj || obj.get() == this) return;
+  for (const Group* p = this; p; p = p->parent_)
+    if (p == obj.get()) return;  // would make a cycle
+  ObjectPtr keep = obj;
+  if (obj->parent_) obj->parent_->detach(obj);
+  index = std::min(index, children_.size());
+  children_.insert(children_.begin() + static_cast<long>(index), keep);
+  keep->parent_ = this;
+}
+
+bool Group::detach(const ObjectPtr& obj) {
+  if (!obj) return false;
+  auto it = std::find(children_.begin(), children_.end(), obj);
+  if (it == children_.end()) return false;
+  (*it)->parent_ = nullptr;
+  children_.erase(it);
+  return true;
+}
+
+int Group::indexOf(const DisplayObject* obj) const {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i].get() == obj) return static_cast<int>(i);
+  return -1;
+}
+
+Bounds Group::contentBounds() const {
+  Bounds b;
+  for (auto& c : children_) b.add(c->contentBounds());
+  return b;
+}
+
+void Text::remeasure() {
+  if (!hasEngine()) return;
+  Engine& en = engine();
+  const Size s = en.backend().measureText(text, en.fontFile(font), fontSize, boxWidth);
+  width = boxWidth > 0 ? boxWidth : s.width;
+  height = boxWidth > 0 && boxHeight > 0 ? boxHeight : s.height;
+}
+
+GroupPtr newGroup(const GroupPtr& parent) {
+  auto g = std::make_shared<Group>();
+  if (parent) parent->insert(g);
+  return g;
+}
+
+static ImagePtr makeImage(const GroupPtr& parent, const std::string& path, std::optional<Size> size) {
+  auto img = std::make_shared<Image>();
+  img->path = path;
+  std::optional<Size> natural;
+  if (hasEngine()) natural = engine().imageSize(path, &img->resolvedPath);
+  img->missing = !natural.has_value();
+  const Size s = size ? *size : natural ? *natural : Size{64, 64};
+  img->width = s.width;
+  img->height = s.height;
+  if (parent) parent->insert(img);
+  return img;
+}
+
+ImagePtr newImage(const GroupPtr& parent, const std::string& path) { return makeImage(parent, path, std::nullopt); }
+
+ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h) {
+  return makeImage(parent, path, Size{w, h});
+}
+
+static ShapePtr makeShape(Kind k, const GroupPtr& parent, double x, double y, double w, double h, double r) {
+  auto s = std::make_shared<Shape>(k);
+  s->x = x;
+  s->y = y;
+  s->width = w;
+  s->height = h;
+  s->cornerRadius = r;
+  if (parent) parent->insert(s);
+  return s;
+}
+
+ShapePtr newRect(const GroupPtr& parent, double x, double y, double w, double h) {
+  return makeShape(Kind::Rect, parent, x, y, w, h, 0);
+}
+
+ShapePtr newRoundedRect(const GroupPtr& parent, double x, double y, double w, double h, double radius) {
+  return makeShape(Kind::RoundedRect, parent, x, y, w, h, radius);
+}
+
+TextPtr newText(const GroupPtr& parent, const TextOptions& opt) {
+  auto t = std::make_shared<Text>();
+  t->text = opt.text;
+  t->font = opt.font.empty() ? "Arial" : opt.font;
+  t->fontSize = opt.fontSize;
+  t->boxWidth = opt.width;
+  t->boxHeight = opt.height;
+  t->x = opt.x;
+  t->y = opt.y;
+  t->remeasure();
+  if (parent) parent->insert(t);
+  return t;
+}
+
+}  // namespace eng

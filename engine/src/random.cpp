@@ -1,0 +1,25 @@
+#include "engine/random.h"
+
+#include <chrono>
+
+namespace eng {
+
+Random::Random() { seedFromClock(); }
+
+void Random::seedFromClock() {
+  gen_.seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+}
+
+double Random::next() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }
+
+int Random::nextInt(int lo, int hi) {
+  if (hi < lo) return lo;
+  return std::uniform_int_distribution<int>(lo, hi)(gen_);
+}
+
+Random& rng() {
+  static Random r;
+  return r;
+}
+
+}  // namespace eng

@@ -1,0 +1,133 @@
+#include "engine/touch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+const char* phaseName(Phase p) {
+  switch (p) {
+    case Phase::Began: return "began";
+    case Phase::Moved: return "moved";
+    case Phase::Ended: return "ended";
+    case Phase::Cancelled: return "cancelled";
+  }
+  return "";
+}
+
+namespace {
+// Walks obj's subtree front to back. Objects that take the event are
+// appended to out; returns whether any content under p was found, so that
+// a group with listeners is asked after the children it holds.
+bool collect(const ObjectPtr& obj, Point p, bool taps, std::vector<ObjectPtr>& out) {
+  if (!obj->isVisible || obj->alpha <= 0) return false;
+  const bool wants = taps ? obj->hasTapListeners() : obj->hasTouchListeners();
+  if (obj->isGroup()) {
+    const auto& kids = static_cast<const Group&>(*obj).children();
+    bool any = false;
+    // Copy: handlers never run during collection, but keep it simple.
+    for (size_t i = kids.size(); i-- > 0;)
+      if (collect(kids[i], p, taps, out)) any = true;
+    if (any && wants) out.push_back(obj);
+    return any;
+  }
+  const bool inside = obj->coversPoint(p);
+  if (inside && wants) out.push_back(obj);
+  return inside;
+}
+}  // namespace
+
+std::vector<ObjectPtr> TouchManager::hitList(Point p, bool taps) const {
+  std::vector<ObjectPtr> out;
+  collect(root_, p, taps, out);
+  return out;
+}
+
+void TouchManager::setFocus(const ObjectPtr& obj) { focus_ = obj; }
+
+ListenerId TouchManager::addGlobalListener(std::function<void(const TouchEvent&)> fn) {
+  globals_.push_back({nextId_, std::move(fn)});
+  return nextId_++;
+}
+
+void TouchManager::removeGlobalListener(ListenerId id) {
+  globals_.erase(std::remove_if(globals_.begin(), globals_.end(), [&](const Global& g) { return g.id == id; }),
+                 globals_.end());
+}
+
+void TouchManager::deliver(TouchEvent e) {
+  auto globals = globals_;
+  for (auto& g : globals) g.fn(e);
+
+  ObjectPtr f = focus_.lock();
+  if (f && f->removed()) {
+    focus_.reset();
+    f.reset();
+  }
+  if (f) {
+    e.target = f;
+    f->deliverTouch(e);
+    return;
+  }
+  for (auto& obj : hitList({e.x, e.y}, false)) {
+    if (obj->removed()) continue;
+    e.target = obj;
+    if (obj->deliverTouch(e)) return;
+    // A handler that took the focus owns the rest of the touch.
+    if (focus_.lock()) return;
+  }
+}
+
+void TouchManager::deliverTap(const TapEvent& tap) {
+  for (auto& obj : hitList({tap.x, tap.y}, true)) {
+    if (obj->removed()) continue;
+    TapEvent e = tap;
+    e.target = obj;
+    if (obj->deliverTap(e)) return;
+  }
+}
+
+void TouchManager::handle(const PointerInput& in, double now) {
+  using T = PointerInput::Type;
+  TouchEvent e;
+  e.x = in.x;
+  e.y = in.y;
+  e.time = now;
+  e.id = in.id;
+  if (in.type == T::Down) {
+    if (active_) return;  // one touch at a time: a second finger is ignored
+    active_ = true;
+    activeId = in.id;
+    startX_ = in.x;
+    startY_ = in.y;
+    startTime_ = now;
+    focus_.reset();
+    e.phase = Phase::Began;
+    e.xStart = in.x;
+    e.yStart = in.y;
+    deliver(e);
+    return;
+  }
+  if (!active_ || in.id != activeId) return;
+  e.xStart = startX_;
+  e.yStart = startY_;
+  if (in.type == T::Move) {
+    e.phase = Phase::Moved;
+    deliver(e);
+    return;
+  }
+  e.phase = in.type == T::Up ? Phase::Ended : Phase::Cancelled;
+  active_ = false;
+  deliver(e);
+  focus_.reset();
+  if (e.phase == Phase::Ended && std::hypot(in.x - startX_, in.y - startY_) <= kTapSlop &&
+      now - startTime_ <= kTapMaxMs) {
+    TapEvent tap;
+    tap.x = in.x;
+    tap.y = in.y;
+    tap.time = now;
+    deliverTap(tap);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "engine/headless/headless.h"
+
+using namespace eng;
+
+TEST(BusTest, DeliversInAttachmentOrderBeforeSendReturns) {
+  Dispatcher bus;
+  std::vector<int> order;
+  Handler a([&](const Event&) { order.push_back(1); });
+  Handler b([&](const Event&) { order.push_back(2); });
+  Handler c([&](const Event&) { order.push_back(3); });
+  bus.addEventListener("x", b);
+  bus.addEventListener("x", a);
+  bus.addEventListener("x", c);
+  bus.addEventListener("y", a);
+  bus.dispatchEvent(Event("x"));
+  EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
+}
+
+TEST(BusTest, FieldsAreTyped) {
+  Dispatcher bus;
+  auto obj = newRect(nullptr, 0, 0, 1, 1);
+  obj->name = "button";
+  std::string toggle;
+  double loops = 0;
+  ObjectPtr target;
+  bus.addEventListener("e", Handler([&](const Event& e) {
+                         toggle = e.str("toggle");
+                         loops = e.num("loops").value_or(99);
+                         target = e.target();
+                         EXPECT_FALSE(e.num("toggle"));  // a text is not a number
+                       }));
+  bus.dispatchEvent(Event("e").with("toggle", "off").with("loops", -1).with("target", ObjectPtr(obj)));
+  EXPECT_EQ(toggle, "off");
+  EXPECT_EQ(loops, -1);
+  EXPECT_EQ(target, obj);
+}
+
+TEST(BusTest, RemovalDuringDeliverySkipsTheRemovedAndKeepsOrder) {
+  Dispatcher bus;
+  std::vector<std::string> order;
+  Handler second;
+  Handler first([&](const Event&) {
+    order.push_back("first");
+    bus.removeEventListener("x", second);
+  });
+  second = Handler([&](const Event&) { order.push_back("second"); });
+  Handler third([&](const Event&) { order.push_back("third"); });
+  bus.addEventListener("x", first);
+  bus.addEventListener("x", second);
+  bus.addEventListener("x", third);
+  bus.dispatchEvent(Event("x"));
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
+  EXPECT_EQ(bus.listenerCount("x"), 2u);
+}
+
+TEST(BusTest, HandlerRemovingItselfAndAddingAnother) {
+  Dispatcher bus;
+  int selfRuns = 0, lateRuns = 0;
+  Handler late([&](const Event&) { ++lateRuns; });
+  Handler self;
+  self = Handler([&](const Event&) {
+    ++selfRuns;
+    bus.removeEventListener("x", self);
+    bus.addEventListener("x", late);  // first hears the next event
+  });
+  bus.addEventListener("x", self);
+  bus.dispatchEvent(Event("x"));
+  EXPECT_EQ(selfRuns, 1);
+  EXPECT_EQ(lateRuns, 0);
+  bus.dispatchEvent(Event("x"));
+  EXPECT_EQ(selfRuns, 1);
+  EXPECT_EQ(lateRuns, 1);
+}
+
+TEST(BusTest, HandlerIdentity) {
+  auto fn = [](const Event&) {};
+  Handler a(fn), b(fn);
+  Handler copyOfA = a;
+  EXPECT_EQ(a, copyOfA);
+  EXPECT_NE(a, b);  // made separately, though from the same code
+  Dispatcher bus;
+  bus.addEventListener("x", a);
+  bus.addEventListener("x", a);
+  EXPECT_FALSE(bus.removeEventListener("x", b));
+  EXPECT_TRUE(bus.removeEventListener("x", copyOfA));
+  EXPECT_EQ(bus.listenerCount("x"), 1u);  // one removal takes back one attachment
+}
+
+TEST(BusTest, ObjectsHaveListenerListsOfTheirOwn) {
+  headless::Driver d;
+  auto obj = newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
+  int own = 0, global = 0;
+  obj->listeners().addEventListener("ping", Handler([&](const Event&) { ++own; }));
+  d.engine().bus().addEventListener("ping", Handler([&](const Event&) { ++global; }));
+  obj->listeners().dispatchEvent(Event("ping"));
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(global, 0);
+  d.engine().bus().dispatchEvent(Event("ping"));
+  EXPECT_EQ(own, 1);
+  EXPECT_EQ(global, 1);
+  obj->removeSelf();  // a discarded object hears nothing more
+  obj->listeners().dispatchEvent(Event("ping"));
+  EXPECT_EQ(own, 1);
+}
+
+TEST(ConsoleTest, PrintJoinsPartsWithSpacesAndFormatsNumbers) {
+  headless::Driver d;
+  print(384.0, 568, "PERCENT", 0.5, 0.5);
+  print("x", 153.6, -2300, true);
+  ASSERT_EQ(d.console().size(), 2u);
+  EXPECT_EQ(d.console()[0], "384 568 PERCENT 0.5 0.5");
+  EXPECT_EQ(d.console()[1], "x 153.6 -2300 true");
+}
