@@ -24,11 +24,18 @@ class Props {
   void set(const std::string& key, T v) {
     m_[key] = static_cast<double>(v);
   }
-  template <class T, std::enable_if_t<!std::is_arithmetic_v<T>, int> = 0>
+  // Shared pointers to any kind of display object are stored as
+  // shared_ptr<DisplayObject>, so that obj() finds them.
+  template <class T, std::enable_if_t<!std::is_arithmetic_v<T> &&
+                                          !std::is_convertible_v<T, std::shared_ptr<DisplayObject>>,
+                                      int> = 0>
   void set(const std::string& key, T v) {
     m_[key] = std::move(v);
   }
-  void set(const std::string& key, std::shared_ptr<DisplayObject> obj) { m_[key] = std::move(obj); }
+  template <class T, std::enable_if_t<std::is_convertible_v<T, std::shared_ptr<DisplayObject>>, int> = 0>
+  void set(const std::string& key, T obj) {
+    m_[key] = std::shared_ptr<DisplayObject>(std::move(obj));
+  }
 
   bool has(const std::string& key) const { return m_.count(key) != 0; }
   void erase(const std::string& key) { m_.erase(key); }
