@@ -1,0 +1,131 @@
+#include "scenes/scene_flavors.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "utility/eventManager.h"
+
+namespace scene_flavors {
+
+namespace {
+constexpr double kCardW = 279, kCardH = 569, kCardScale = 0.6;
+constexpr int kSlidingCards = 5;
+
+void send(const char* name) { eng::engine().bus().dispatchEvent(eng::Event(name)); }
+}  // namespace
+
+double cardX(int place) { return 0.18 * game::W + 0.2 * game::W * (place - 1); }
+
+void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
+  using game::H;
+  using game::W;
+  eng::print("creating select scene");
+  view_ = view;
+  cards_.clear();
+  rememberedX_.reset();
+
+  auto bg = eng::newImageRect(view, "assets/images/background/bg.png", W, H);
+  bg->name = "background";
+  bg->x = W / 2;
+  bg->y = H / 2;
+
+  auto catcher = eng::newRect(view, W / 2, H / 2, W, H);
+  catcher->name = "touchCatcher";
+  catcher->alpha = 0.01;  // practically invisible, yet it takes touches
+  catcher_ = catcher;
+
+  strip_ = eng::newGroup(view);
+  strip_->name = "strip";
+  for (int place = 1; place <= static_cast<int>(kFlavors.size()); ++place) {
+    auto card = eng::newGroup(strip_);
+    card->name = kFlavors[static_cast<size_t>(place - 1)];
+    auto img = eng::newImageRect(card, std::string("assets/images/buttons/") + card->name + ".png", kCardW, kCardH);
+    img->xScale = img->yScale = kCardScale;
+    card->x = cardX(place);
+    card->y = kCardY;
+    card->props.set("originalX", card->x);
+    card->props.set("originalY", card->y);
+    if (place <= kSlidingCards) card->x += W;  // waits outside the screen
+    cards_.push_back(card);
+  }
+
+  auto home = eng::newImageRect(view, "assets/images/buttons/button_home.png", 374, 407);
+  home->name = "home";
+  home->xScale = home->yScale = 0.35;
+  home->x = 0.9 * W;
+  home->y = 0.1 * H;
+  home->addTapListener([](const eng::TapEvent&) {
+    send("button_sound");
+    game::changeScene("scene_menu");
+    return true;
+  });
+}
+
+void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
+  if (phase != eng::ScenePhase::Did) return;
+  eng::Tweens& tw = eng::engine().tweens();
+  for (int i = 1; i <= kSlidingCards; ++i) {
+    eng::WeakObject weak = cards_[static_cast<size_t>(i - 1)];
+    const bool last = i == kSlidingCards;
+    tw.wait(cards_[static_cast<size_t>(i - 1)], i * 200.0, kTag, [this, weak, last] {
+      auto card = weak.lock();
+      if (!card) return;
+      eng::TweenSpec slide;
+      slide.to.x = card->props.num("originalX", card->x);
+      slide.time = kSlideInMs;
+      slide.tag = kTag;
+      // The slide of the last card ends 1300 ms after the show: from then on
+      // the strip scrolls and the cards choose. The tween dies with the
+      // card, so the scene's screen still exists when this runs.
+      if (last) slide.onComplete = [this] { enableChoice(); };
+      eng::engine().tweens().to(card, slide);
+    });
+  }
+}
+
+void Scene::enableChoice() {
+  if (!catcher_ || catcher_->removed()) return;
+  catcher_->addTouchListener([this](const eng::TouchEvent& e) {
+    if (e.phase == eng::Phase::Began) {
+      rememberedX_ = e.x;
+    } else if (e.phase == eng::Phase::Moved) {
+      if (!rememberedX_) {
+        rememberedX_ = e.x;
+        return true;
+      }
+      strip_->x += e.x - *rememberedX_;
+      if (strip_->x > 0)
+        strip_->x = 0;
+      else if (strip_->x < kMinOffset)
+        strip_->x = kMinOffset;
+      rememberedX_ = e.x;
+    }
+    // The end of a touch leaves the strip where it is: no momentum, no snap.
+    return true;
+  });
+  for (auto& card : cards_) {
+    const std::string flavor = card->name;
+    card->addTapListener([flavor](const eng::TapEvent&) {
+      send("button_sound");
+      game::globals().SELECTED_FLAVOR = flavor;
+      game::changeScene("scene_ingredients");
+      return true;
+    });
+  }
+}
+
+void Scene::hide(eng::ScenePhase) {
+  eng::engine().tweens().cancelTag(kTag);
+  eventManager::removeAllEvents(kTag);
+}
+
+void Scene::destroy() {
+  cards_.clear();
+  catcher_.reset();
+  strip_.reset();
+  view_.reset();
+}
+
+}  // namespace scene_flavors

@@ -1,0 +1,123 @@
+#include "scenes/scene_menu.h"
+
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "utility/assetManager.h"
+#include "utility/eventManager.h"
+#include "utility/parentalGate.h"
+
+namespace scene_menu {
+
+namespace {
+constexpr double kBobDistance = 30;
+constexpr double kDemoSize = 180;
+
+void send(const char* name) { eng::engine().bus().dispatchEvent(eng::Event(name)); }
+
+// Down 30 in 1000 ms, up 30 in 1500 ms, rest 100 ms, again; each step from
+// where the title stands, at even speed.
+void bob(const eng::WeakObject& weak) {
+  auto title = weak.lock();
+  if (!title) return;
+  eng::Tweens& tw = eng::engine().tweens();
+  eng::TweenSpec down;
+  down.to.y = title->y + kBobDistance;
+  down.time = 1000;
+  down.tag = kTag;
+  down.onComplete = [weak] {
+    auto t = weak.lock();
+    if (!t) return;
+    eng::TweenSpec up;
+    up.to.y = t->y - kBobDistance;
+    up.time = 1500;
+    up.tag = kTag;
+    up.onComplete = [weak] { eng::engine().tweens().wait(weak.lock(), 100, kTag, [weak] { bob(weak); }); };
+    eng::engine().tweens().to(t, up);
+  };
+  tw.to(title, down);
+}
+
+// To 0.85 in 600 ms and back to 1 in 600 ms, again.
+void pulse(const eng::WeakObject& weak) {
+  auto b = weak.lock();
+  if (!b) return;
+  eng::TweenSpec in;
+  in.to.xScale = 0.85;
+  in.to.yScale = 0.85;
+  in.time = 600;
+  in.tag = kTag;
+  in.onComplete = [weak] {
+    auto b = weak.lock();
+    if (!b) return;
+    eng::TweenSpec out;
+    out.to.xScale = 1;
+    out.to.yScale = 1;
+    out.time = 600;
+    out.tag = kTag;
+    out.onComplete = [weak] { pulse(weak); };
+    eng::engine().tweens().to(b, out);
+  };
+  eng::engine().tweens().to(b, in);
+}
+
+// Opens a link out of the game, behind the grown-ups check when it is on.
+void openLink(const eng::GroupPtr& view, const std::string& link) {
+  if (!game::globals().parentalGate) {
+    eng::engine().openURL(link);
+    return;
+  }
+  if (view && !view->findByName("parentalGate"))
+    parentalGate::show(view, [link] { eng::engine().openURL(link); });
+}
+}  // namespace
+
+void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
+  eng::print("creating menu scene");
+  view_ = view;
+  assets_ = assetManager::getAssets("menu/menu", view);
+  auto it = assets_.find("title");
+  if (it != assets_.end() && it->second) bob(it->second);
+}
+
+void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
+  if (phase != eng::ScenePhase::Did) return;
+  if (game::globals().ENABLE_DEMO_GAME_BUTTON) {
+    auto demo = eng::newImageRect(view_, "assets/images/buttons/demo_button.png", kDemoSize, kDemoSize);
+    demo->name = "demoGame";
+    demo->x = 20 + kDemoSize / 2;
+    demo->y = 20 + kDemoSize / 2;
+    eng::WeakObject weakView = view_;
+    demo->addTapListener([weakView](const eng::TapEvent&) {
+      send("button_sound");
+      openLink(std::static_pointer_cast<eng::Group>(weakView.lock()), game::globals().DEMO_GAME_URL);
+      return true;
+    });
+    pulse(demo);
+  }
+  eng::WeakObject weakView = view_;
+  eventManager::addEvent("play_hit", eng::Handler([](const eng::Event&) {
+                           send("button_sound");
+                           game::changeScene("scene_flavors");
+                         }),
+                         kTag);
+  eventManager::addEvent("more_games_hit", eng::Handler([weakView](const eng::Event&) {
+                           send("button_sound");
+                           openLink(std::static_pointer_cast<eng::Group>(weakView.lock()),
+                                    game::globals().MORE_GAMES_LINK);
+                         }),
+                         kTag);
+  send("menu_music");
+}
+
+void Scene::hide(eng::ScenePhase) {
+  eventManager::removeAllEvents(kTag);
+  eng::engine().tweens().cancelTag(kTag);
+}
+
+void Scene::destroy() {
+  assets_.clear();
+  view_.reset();
+}
+
+}  // namespace scene_menu

@@ -1,0 +1,26 @@
+#pragma once
+// The main menu: the bobbing title, play, more games, the sound switch and,
+// when switched on, the pulsing demo-game button.
+
+#include <map>
+#include <string>
+
+#include "engine/scene.h"
+
+namespace scene_menu {
+
+inline constexpr const char* kTag = "menu";
+
+class Scene : public eng::Scene {
+ public:
+  void create(const eng::GroupPtr& view, const eng::SceneParams& params) override;
+  void show(eng::ScenePhase phase, const eng::SceneParams& params) override;
+  void hide(eng::ScenePhase phase) override;
+  void destroy() override;
+
+ private:
+  eng::GroupPtr view_;
+  std::map<std::string, eng::ObjectPtr> assets_;
+};
+
+}  // namespace scene_menu

@@ -1,0 +1,178 @@
+#include "utility/eventManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/headless/headless.h"
+
+using eventManager::ListenerRecord;
+using eventManager::Target;
+
+class EventManagerTest : public ::testing::Test {
+ protected:
+  eng::headless::Driver d;
+  std::vector<std::string> heard;
+  void SetUp() override { eventManager::initialize(); }
+  eng::Handler recorder(const std::string& who) {
+    return eng::Handler([this, who](const eng::Event& e) { heard.push_back(who + ":" + e.name); });
+  }
+  void send(const std::string& name) { d.engine().bus().dispatchEvent(eng::Event(name)); }
+  std::vector<std::string> tags() const {
+    std::vector<std::string> out;
+    for (auto& r : eventManager::records()) out.push_back(*r->name + "/" + *r->tag);
+    return out;
+  }
+};
+
+TEST_F(EventManagerTest, AttachesThroughTheBusBeforeTheSendReturns) {
+  eventManager::addEvent("play_hit", recorder("menu"), "menu");
+  send("play_hit");
+  EXPECT_EQ(heard, (std::vector<std::string>{"menu:play_hit"}));
+}
+
+TEST_F(EventManagerTest, DuplicateRecordIsRefusedWithItsThreePartMessage) {
+  eng::Handler h = recorder("menu");
+  eventManager::addEvent("play_hit", h, "menu");
+  eventManager::addEvent("play_hit", h, "menu");
+  send("play_hit");
+  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_EQ(eventManager::records().size(), 1u);
+  const auto& c = d.console();
+  auto start = std::find(c.begin(), c.end(), "LISTENER ALREADY IN TABLE");
+  ASSERT_NE(start, c.end());
+  auto end = std::find(start, c.end(), "END ALREADY IN TABLE");
+  ASSERT_NE(end, c.end());
+  std::vector<std::string> fields(start + 1, end);
+  std::sort(fields.begin(), fields.end());
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_EQ(fields[0].rfind("func handler ", 0), 0u);
+  EXPECT_EQ(fields[1], "name play_hit");
+  EXPECT_EQ(fields[2], "tag menu");
+  EXPECT_EQ(fields[3], "target global");
+}
+
+struct DupCase {
+  const char* what;
+  bool sameName, sameFunc, sameTarget, sameTag;
+  bool duplicate;
+};
+class RecordDuplicates : public ::testing::TestWithParam<DupCase> {};
+
+TEST_P(RecordDuplicates, DifferInAnyFieldAndBothAreAttached) {
+  const DupCase c = GetParam();
+  eng::headless::Driver d;
+  eventManager::initialize();
+  eng::Handler h([](const eng::Event&) {}), other([](const eng::Event&) {});
+  auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
+  eventManager::addEvent("a", h, "menu");
+  eventManager::addEvent(c.sameName ? "a" : "b", c.sameFunc ? h : other, c.sameTag ? "menu" : "slect",
+                         c.sameTarget ? Target::bus() : Target::of(obj));
+  EXPECT_EQ(eventManager::records().size(), c.duplicate ? 1u : 2u) << c.what;
+  EXPECT_EQ(d.printed("LISTENER ALREADY IN TABLE"), c.duplicate) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(EventManager, RecordDuplicates,
+                         ::testing::Values(DupCase{"all four the same", true, true, true, true, true},
+                                           DupCase{"another tag", true, true, true, false, false},
+                                           DupCase{"another name", false, true, true, true, false},
+                                           DupCase{"another handler", true, false, true, true, false},
+                                           DupCase{"another target", true, true, false, true, false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(GetIfEqualTest, OnlyTheFieldsOfTheFirstRecordAreCompared) {
+  eng::Handler h([](const eng::Event&) {});
+  ListenerRecord full{"play_hit", h, Target::bus(), "menu"};
+  ListenerRecord noTag{"play_hit", h, Target::bus(), std::nullopt};
+  ListenerRecord empty{};
+  EXPECT_TRUE(utilities::getIfEqual(noTag, full));
+  EXPECT_FALSE(utilities::getIfEqual(full, noTag));  // b lacks a field a has
+  EXPECT_TRUE(utilities::getIfEqual(empty, full));
+  ListenerRecord otherFn{"play_hit", eng::Handler([](const eng::Event&) {}), Target::bus(), "menu"};
+  EXPECT_FALSE(utilities::getIfEqual(otherFn, full));  // handlers compare by identity
+}
+
+TEST_F(EventManagerTest, RecordWithoutTagIsADuplicateOfAnyThatAgrees) {
+  eng::Handler h = recorder("x");
+  eventManager::addEvent("play_hit", h, "menu");
+  auto rec = std::make_shared<ListenerRecord>();
+  rec->name = "play_hit";
+  rec->func = h;
+  rec->target = Target::bus();
+  d.engine().bus().dispatchEvent(eng::Event("addEvent").with("data", rec));
+  EXPECT_EQ(eventManager::records().size(), 1u);
+  EXPECT_TRUE(d.printed("LISTENER ALREADY IN TABLE"));
+}
+
+TEST_F(EventManagerTest, RemoveAllEventsByTagKeepsTheOthersInOrder) {
+  eventManager::addEvent("play_hit", recorder("menu"), "menu");
+  eventManager::addEvent("x_hit", recorder("deco1"), "deco");
+  eventManager::addEvent("more_games_hit", recorder("menu"), "menu");
+  eventManager::addEvent("y_hit", recorder("deco2"), "deco");
+  eventManager::removeAllEvents("menu");
+  EXPECT_EQ(tags(), (std::vector<std::string>{"x_hit/deco", "y_hit/deco"}));
+  send("play_hit");
+  send("more_games_hit");
+  send("x_hit");
+  EXPECT_EQ(heard, (std::vector<std::string>{"deco1:x_hit"}));
+}
+
+TEST_F(EventManagerTest, AdjacentMatchingRecordsAreBothRemoved) {
+  eventManager::addEvent("a", recorder("1"), "keep");
+  eventManager::addEvent("b", recorder("2"), "go");
+  eventManager::addEvent("c", recorder("3"), "go");
+  eventManager::addEvent("d", recorder("4"), "keep");
+  eventManager::removeAllEvents("go");
+  EXPECT_EQ(tags(), (std::vector<std::string>{"a/keep", "d/keep"}));
+}
+
+TEST_F(EventManagerTest, RemoveEventByNameAcrossTags) {
+  eventManager::addEvent("play_hit", recorder("menu"), "menu");
+  eventManager::addEvent("play_hit", recorder("other"), "slect");
+  eventManager::addEvent("stay", recorder("stay"), "menu");
+  eventManager::removeEvent("play_hit");
+  send("play_hit");
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(tags(), (std::vector<std::string>{"stay/menu"}));
+}
+
+TEST_F(EventManagerTest, SameHandlerUnderTwoTagsRunsTwiceAndEachRemovalTakesOne) {
+  eng::Handler h = recorder("h");
+  eventManager::addEvent("tick", h, "one");
+  eventManager::addEvent("tick", h, "two");
+  send("tick");
+  EXPECT_EQ(heard.size(), 2u);
+  eventManager::removeAllEvents("one");
+  send("tick");
+  EXPECT_EQ(heard.size(), 3u);  // the other tag's attachment stays
+}
+
+TEST_F(EventManagerTest, UnknownTagChangesNothing) {
+  eventManager::addEvent("a", recorder("1"), "menu");
+  eventManager::removeAllEvents("nothing");
+  eventManager::removeEvent("nothing");
+  EXPECT_EQ(tags(), (std::vector<std::string>{"a/menu"}));
+}
+
+TEST_F(EventManagerTest, ObjectTargetsUseTheObjectsOwnListeners) {
+  auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
+  eventManager::addEvent("poke", recorder("obj"), "deco", Target::of(obj));
+  send("poke");
+  EXPECT_TRUE(heard.empty());
+  obj->listeners().dispatchEvent(eng::Event("poke"));
+  EXPECT_EQ(heard.size(), 1u);
+  eventManager::removeAllEvents("deco");
+  obj->listeners().dispatchEvent(eng::Event("poke"));
+  EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(EventManagerTest, HandlerRemovingItsOwnTagDuringDelivery) {
+  // A scene's handler that leads to another scene detaches itself while the
+  // bus is delivering; the other handlers of the event still run.
+  eventManager::addEvent("go", eng::Handler([this](const eng::Event&) {
+                           heard.push_back("first");
+                           eventManager::removeAllEvents("menu");
+                         }),
+                         "menu");
+  eventManager::addEvent("go", recorder("second"), "other");
+  send("go");
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "second:go"}));
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Shared helpers of the game tests: a headless engine with the game started
+// on the built resource folder, or on a scratch folder of made-up sounds.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "app/globals.h"
+#include "engine/headless/headless.h"
+
+namespace testutil {
+
+namespace fs = std::filesystem;
+
+// A mono 16-bit 44.1 kHz WAV of silence lasting ms.
+inline void writeWav(const fs::path& path, double ms) {
+  fs::create_directories(path.parent_path());
+  const uint32_t rate = 44100, samples = static_cast<uint32_t>(rate * ms / 1000.0);
+  const uint32_t dataBytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  std::string zeros(dataBytes, '\0');
+  out.write(zeros.data(), static_cast<long>(zeros.size()));
+}
+
+// A scratch resource folder whose eight sounds have known lengths (the
+// compressed ones are WAV data under their own names: the headless mixer
+// reads the length from the data, not from the extension).
+class ScratchResources {
+ public:
+  explicit ScratchResources(const std::map<std::string, double>& lengths = defaultLengths()) {
+    static int n = 0;
+    dir_ = fs::temp_directory_path() / ("ws_game_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    for (auto& [file, ms] : lengths) writeWav(dir_ / "assets/sound" / file, ms);
+  }
+  ~ScratchResources() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string path() const { return dir_.string(); }
+  static std::map<std::string, double> defaultLengths() {
+    return {{"click.wav", 100},      {"undo.wav", 250},   {"ingredients.mp3", 1500}, {"drink1.mp3", 1000},
+            {"blender.mp3", 1000},   {"slide.mp3", 500},  {"pop.mp3", 200},          {"stick-pickup.wav", 150}};
+  }
+
+ private:
+  fs::path dir_;
+};
+
+// The game started on a headless engine.
+struct Game {
+  explicit Game(const std::string& resourceDir = WS_RESOURCE_DIR, game::StartOptions opt = {}, uint32_t seed = 1)
+      : driver(eng::headless::DriverOptions{resourceDir, "", seed}) {
+    if (!opt.testMode) opt.testMode = false;
+    game::startup(driver.engine(), opt);
+  }
+  eng::headless::Driver driver;
+};
+
+}  // namespace testutil

@@ -1,0 +1,233 @@
+#include "scenes/scene_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "game_fixture.h"
+#include "utility/eventManager.h"
+#include "utility/parentalGate.h"
+
+#include <set>
+
+using testutil::Game;
+
+namespace {
+constexpr double kTitleY = 0.2 * 1136;  // from the layout file
+
+size_t playHandlers() {
+  size_t n = 0;
+  for (auto& r : eventManager::records())
+    if (r->name == "play_hit") ++n;
+  return n;
+}
+
+// The centre of an object on screen.
+eng::Point centre(const eng::ObjectPtr& o) {
+  const eng::Bounds b = o->contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+void tapObject(eng::headless::Driver& d, const std::string& name) {
+  auto o = d.find(name);
+  ASSERT_TRUE(o) << name;
+  const eng::Point p = centre(o);
+  d.tap(p.x, p.y);
+}
+}  // namespace
+
+TEST(MenuTest, BuildsTheLayoutWithTitlePlayMoreGamesAndSoundSwitch) {
+  Game g;
+  auto& d = g.driver;
+  EXPECT_TRUE(d.printed("creating menu scene"));
+  for (const char* n : {"background", "title", "play", "more_games", "sound_toggle"}) EXPECT_TRUE(d.find(n)) << n;
+  EXPECT_EQ(d.find("play")->props.str("dispatch"), "play_hit");
+  EXPECT_EQ(d.find("more_games")->props.str("dispatch"), "more_games_hit");
+  EXPECT_FALSE(d.find("demoGame"));  // switched off by default
+  EXPECT_EQ(d.countEvents("menu_music"), 1u);
+}
+
+TEST(MenuTest, ButtonsAreBigAndAwayFromTheBottomEdge) {
+  Game g;
+  for (const char* n : {"play", "more_games", "sound_toggle"}) {
+    const eng::Bounds b = g.driver.find(n)->contentBounds();
+    EXPECT_GE(b.width(), 120) << n;
+    EXPECT_GE(b.height(), 120) << n;
+    EXPECT_LE(b.yMax, 1136 - 100) << n;
+  }
+}
+
+TEST(MenuTest, TitleBobsThirtyUnitsWithoutDrift) {
+  Game g;
+  auto& d = g.driver;
+  auto title = d.find("title");
+  EXPECT_DOUBLE_EQ(title->y, kTitleY);
+  d.advance(1000);
+  EXPECT_NEAR(title->y, kTitleY + 30, 1e-9);
+  d.advance(1500);
+  EXPECT_NEAR(title->y, kTitleY, 1e-9);
+  d.advance(100 - 100.0 / 3);  // resting until 2600 ms
+  EXPECT_NEAR(title->y, kTitleY, 1e-9);
+  d.advance(100.0 / 3);
+  EXPECT_NEAR(title->y, kTitleY, 1e-9);
+  const double x = title->x;
+  d.advance(2600.0 * 20 + 1000);  // twenty cycles more, then down again
+  EXPECT_NEAR(title->y, kTitleY + 30, 1e-6);
+  EXPECT_EQ(title->x, x);
+}
+
+TEST(MenuTest, PlayLeadsToTheFlavorPickerWithAClick) {
+  Game g;
+  auto& d = g.driver;
+  tapObject(d, "play");  // within 100 ms of the start-up switch: dropped
+  EXPECT_FALSE(d.printed("scenes.scene_flavors"));
+  d.advance(100);
+  tapObject(d, "play");
+  EXPECT_TRUE(d.printed("scenes.scene_flavors"));
+  EXPECT_EQ(d.engine().scenes().currentName(), "scene_flavors");
+  EXPECT_EQ(d.countEvents("button_sound"), 2u);
+}
+
+TEST(MenuTest, DoubleTapOnPlaySwitchesOnce) {
+  Game g;
+  auto& d = g.driver;
+  d.advance(100);
+  tapObject(d, "play");
+  d.engine().bus().dispatchEvent(eng::Event("play_hit"));
+  EXPECT_EQ(d.countPrinted("scenes.scene_flavors"), 1u);
+}
+
+TEST(MenuTest, SecondVisitHasOneHandlerAndRebuildsTheTitle) {
+  Game g;
+  auto& d = g.driver;
+  d.advance(1300);
+  game::changeScene("scene_flavors");
+  d.advance(200);
+  game::changeScene("scene_menu");
+  EXPECT_EQ(playHandlers(), 1u);
+  EXPECT_EQ(d.engine().bus().listenerCount("play_hit"), 1u);
+  EXPECT_FALSE(d.printed("LISTENER ALREADY IN TABLE"));
+  auto title = d.find("title");
+  EXPECT_DOUBLE_EQ(title->y, kTitleY);  // bobbing from its layout place again
+  d.advance(500);
+  EXPECT_NEAR(title->y, kTitleY + 15, 1e-9);
+}
+
+TEST(MenuTest, AfterHideAPlayHitFromElsewhereSwitchesNothing) {
+  Game g;
+  auto& d = g.driver;
+  d.advance(200);
+  game::changeScene("scene_flavors");
+  d.advance(500);
+  d.engine().bus().dispatchEvent(eng::Event("play_hit"));
+  EXPECT_EQ(d.countPrinted("scenes.scene_flavors"), 1u);
+  EXPECT_EQ(playHandlers(), 0u);
+  EXPECT_EQ(d.engine().tweens().countTag("menu"), 0u);
+}
+
+TEST(MenuTest, SoundSwitchMutesAndUnmutesTheEffects) {
+  Game g;
+  auto& d = g.driver;
+  tapObject(d, "sound_toggle");
+  EXPECT_TRUE(game::globals().SOUND_MUTED);
+  tapObject(d, "sound_toggle");
+  EXPECT_FALSE(game::globals().SOUND_MUTED);
+}
+
+struct LinkCase {
+  const char* what;
+  bool gate;
+  const char* answer;  // "right", "wrong", "close", "backdrop", or "" (no gate)
+  bool opens;
+};
+class MoreGamesLink : public ::testing::TestWithParam<LinkCase> {};
+
+void answerGate(eng::headless::Driver& d, const std::string& how) {
+  auto gate = d.find("parentalGate");
+  ASSERT_TRUE(gate);
+  const int answer = static_cast<int>(gate->props.num("answer", -1));
+  if (how == "close") return tapObject(d, "gateClose");
+  if (how == "backdrop") return tapObject(d, "more_games");  // below the panel: the menu takes none of it
+  for (int i = 1; i <= 3; ++i) {
+    auto b = d.find("gateAnswer" + std::to_string(i));
+    const bool right = static_cast<int>(b->props.num("value", -2)) == answer;
+    if (right == (how == "right")) return tapObject(d, b->name);
+  }
+  FAIL() << "no answer button for " << how;
+}
+
+TEST_P(MoreGamesLink, OpensOnlyPastTheGrownUpsCheck) {
+  const LinkCase c = GetParam();
+  game::StartOptions opt;
+  opt.parentalGate = c.gate;
+  Game g(WS_RESOURCE_DIR, opt);
+  auto& d = g.driver;
+  d.advance(100);
+  tapObject(d, "more_games");
+  EXPECT_EQ(d.countEvents("button_sound"), 1u) << c.what;
+  if (c.gate) {
+    EXPECT_TRUE(d.backend().urls.empty()) << c.what;
+    answerGate(d, c.answer);
+    EXPECT_FALSE(d.find("parentalGate")) << c.what;
+  }
+  if (c.opens)
+    EXPECT_EQ(d.backend().urls, std::vector<std::string>{game::globals().MORE_GAMES_LINK}) << c.what;
+  else
+    EXPECT_TRUE(d.backend().urls.empty()) << c.what;
+  EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MoreGamesLink,
+                         ::testing::Values(LinkCase{"gate off: straight to the link", false, "", true},
+                                           LinkCase{"right answer", true, "right", true},
+                                           LinkCase{"wrong answer", true, "wrong", false},
+                                           LinkCase{"close button", true, "close", false},
+                                           LinkCase{"tap beside the check, over more games", true, "backdrop", false}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(MenuTest, GateQuestionsVaryAndAlwaysHoldTheAnswer) {
+  eng::rng().seed(3);
+  std::set<std::string> texts;
+  for (int i = 0; i < 50; ++i) {
+    auto q = parentalGate::makeQuestion();
+    texts.insert(q.text);
+    std::set<int> distinct(q.choices.begin(), q.choices.end());
+    EXPECT_EQ(distinct.size(), 3u);
+    EXPECT_EQ(distinct.count(q.answer), 1u);
+    EXPECT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << q.text;  // words, not digits
+  }
+  EXPECT_GT(texts.size(), 10u);
+}
+
+class DemoButton : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DemoButton, PulsesAndOpensItsLinkWithAClick) {
+  const bool gate = GetParam();
+  game::StartOptions opt;
+  opt.demoGameButton = true;
+  opt.parentalGate = gate;
+  Game g(WS_RESOURCE_DIR, opt);
+  auto& d = g.driver;
+  auto demo = d.find("demoGame");
+  ASSERT_TRUE(demo);
+  EXPECT_EQ(demo->width, 180);
+  const eng::Bounds b = demo->contentBounds();
+  EXPECT_LT(b.xMin, 100);  // near the top-left corner
+  EXPECT_LT(b.yMin, 100);
+  d.advance(600);
+  EXPECT_NEAR(demo->xScale, 0.85, 1e-9);
+  EXPECT_NEAR(demo->yScale, 0.85, 1e-9);
+  d.advance(600);
+  EXPECT_NEAR(demo->xScale, 1, 1e-9);
+  d.advance(1200 * 5 + 300);
+  EXPECT_NEAR(demo->xScale, 0.925, 1e-9);
+  tapObject(d, "demoGame");
+  EXPECT_EQ(d.countEvents("button_sound"), 1u);
+  if (gate) answerGate(d, "right");
+  EXPECT_EQ(d.backend().urls, std::vector<std::string>{game::globals().DEMO_GAME_URL});
+  EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");  // play unaffected
+  tapObject(d, "play");
+  EXPECT_EQ(d.engine().scenes().currentName(), "scene_flavors");
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, DemoButton, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "withGate" : "withoutGate"; });

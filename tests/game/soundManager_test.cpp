@@ -1,0 +1,158 @@
+#include "sound/soundManager.h"
+
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "game_fixture.h"
+#include "utility/eventManager.h"
+
+using eng::Event;
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  testutil::ScratchResources res;
+  eng::headless::Driver d{{res.path(), "", 1}};
+  eng::headless::HeadlessAudio& audio = d.audio();
+  void SetUp() override {
+    game::globals() = game::Globals{};
+    soundManager::initialize();
+  }
+  void send(const Event& e) { d.engine().bus().dispatchEvent(e); }
+  void send(const char* name) { send(Event(name)); }
+  std::string on(int ch) const {
+    const std::string p = audio.playingPath(ch);
+    return p.empty() ? "" : p.substr(p.find_last_of('/') + 1);
+  }
+};
+
+TEST_F(SoundManagerTest, FirstFreeChannelAndReuseOfChannelOne) {
+  send("button_sound");  // 100 ms
+  EXPECT_EQ(on(1), "click.wav");
+  send("pour_sound");  // 1500 ms
+  EXPECT_EQ(on(2), "ingredients.mp3");
+  d.advance(200);
+  EXPECT_EQ(on(1), "");
+  send("pop_sound");
+  EXPECT_EQ(on(1), "pop.mp3");
+  EXPECT_EQ(soundManager::rememberedChannel("pop_sound"), 1);
+  EXPECT_TRUE(d.printed("pop_sound 1"));
+  EXPECT_TRUE(d.printed("stop_pop_sound"));
+}
+
+TEST_F(SoundManagerTest, ThirtyFirstRequestIsDroppedSilently) {
+  for (int i = 0; i < 30; ++i) send("pour_sound");
+  for (int ch = 1; ch <= 30; ++ch) EXPECT_EQ(on(ch), "ingredients.mp3") << ch;
+  d.clearConsole();
+  const size_t plays = audio.plays().size();
+  send("button_sound");
+  EXPECT_EQ(audio.plays().size(), plays);
+  EXPECT_EQ(on(31), "");  // never the music channel
+  EXPECT_EQ(d.console(), (std::vector<std::string>{"button_sound 1"}));
+  EXPECT_EQ(soundManager::rememberedChannel("button_sound"), 0);
+}
+
+TEST_F(SoundManagerTest, LoopsUntilStopped) {
+  send(Event("drink_sound").with("loops", -1));
+  d.advance(10000);
+  EXPECT_EQ(on(1), "drink1.mp3");
+  d.clearConsole();
+  send(Event("stop_sound").with("sound", "drink_sound"));
+  EXPECT_EQ(on(1), "");
+  EXPECT_EQ(d.console(), (std::vector<std::string>{"STOPPING", "drink_sound", "1"}));
+}
+
+TEST_F(SoundManagerTest, LoopsCountRepeatsAfterTheFirstPlay) {
+  send(Event("button_sound").with("loops", 2));  // three plays of 100 ms
+  d.advance(266);
+  EXPECT_EQ(on(1), "click.wav");
+  d.advance(100);
+  EXPECT_EQ(on(1), "");
+}
+
+TEST_F(SoundManagerTest, StopLeavesAChannelThatAnotherSoundHasTaken) {
+  send("button_sound");  // channel 1, 100 ms
+  d.advance(200);
+  send(Event("mixer_sound").with("loops", -1));  // takes channel 1
+  ASSERT_EQ(on(1), "blender.mp3");
+  send(Event("stop_sound").with("sound", "button_sound"));
+  send(Event("stop_sound").with("sound", "button_sound"));
+  EXPECT_EQ(on(1), "blender.mp3");
+  send(Event("stop_sound").with("sound", "mixer_sound"));
+  EXPECT_EQ(on(1), "");
+}
+
+TEST_F(SoundManagerTest, StopForANameNeverPlayedOnlyPrints) {
+  send(Event("mixer_sound").with("loops", -1));
+  d.clearConsole();
+  send(Event("stop_sound").with("sound", "drink_sound"));
+  EXPECT_EQ(on(1), "blender.mp3");
+  EXPECT_EQ(d.console(), (std::vector<std::string>{"STOPPING", "drink_sound", "none"}));
+}
+
+TEST_F(SoundManagerTest, MutedEffectsStillTakeChannelsSilently) {
+  send(Event("toggle_sound").with("toggle", "off"));
+  EXPECT_TRUE(game::globals().SOUND_MUTED);
+  send("button_sound");
+  EXPECT_EQ(on(1), "click.wav");
+  EXPECT_EQ(audio.plays().back().volume, 0.f);
+  send("pop_sound");
+  EXPECT_EQ(on(2), "pop.mp3");
+  EXPECT_EQ(audio.volume(31), 1.f);  // the music channel is untouched
+}
+
+TEST_F(SoundManagerTest, SwitchingEffectsOnClicksAudibly) {
+  send(Event("toggle_sound").with("toggle", "off"));
+  d.advance(1000);
+  send(Event("toggle_sound").with("toggle", "on"));
+  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  ASSERT_FALSE(audio.plays().empty());
+  EXPECT_NE(audio.plays().back().path.find("click.wav"), std::string::npos);
+  EXPECT_EQ(audio.plays().back().volume, 1.f);
+}
+
+TEST_F(SoundManagerTest, ToggleMusicTouchesOnlyChannel31) {
+  send(Event("toggle_music").with("toggle", "off"));
+  EXPECT_TRUE(game::globals().MUSIC_MUTED);
+  EXPECT_EQ(audio.volume(31), 0.f);
+  for (int ch = 1; ch <= 30; ++ch) EXPECT_EQ(audio.volume(ch), 1.f);
+  ASSERT_EQ(audio.plays().size(), 1u);  // its click, heard
+  EXPECT_EQ(audio.plays()[0].volume, 1.f);
+  send(Event("toggle_music").with("toggle", "on"));
+  EXPECT_FALSE(game::globals().MUSIC_MUTED);
+  EXPECT_EQ(audio.volume(31), 1.f);
+}
+
+TEST_F(SoundManagerTest, OtherToggleValuesDoNothing) {
+  send(Event("toggle_sound").with("toggle", "maybe"));
+  send(Event("toggle_music").with("toggle", "maybe"));
+  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_FALSE(game::globals().MUSIC_MUTED);
+  EXPECT_EQ(audio.plays().size(), 1u);  // only the music switch's click
+}
+
+TEST_F(SoundManagerTest, NamesOutsideTheTablePlayNothing) {
+  send("menu_music");
+  EXPECT_TRUE(audio.plays().empty());
+}
+
+TEST(SoundManagerLoadTest, DrawsThreeRandomNumbersAtLoad) {
+  testutil::ScratchResources res;
+  eng::headless::Driver d{{res.path(), "", 42}};
+  eng::rng().seed(42);
+  for (int i = 0; i < 3; ++i) eng::rng().next();
+  const double expected = eng::rng().next();
+  eng::rng().seed(42);
+  soundManager::initialize();
+  EXPECT_EQ(eng::rng().next(), expected);
+}
+
+TEST(SoundManagerLoadTest, MissingFileIsReportedAndPlaysNothing) {
+  auto lengths = testutil::ScratchResources::defaultLengths();
+  lengths.erase("pop.mp3");
+  testutil::ScratchResources res(lengths);
+  eng::headless::Driver d{{res.path(), "", 1}};
+  soundManager::initialize();
+  EXPECT_TRUE(d.printed("sound missing or unreadable: assets/sound/pop.mp3"));
+  d.engine().bus().dispatchEvent(Event("pop_sound"));
+  EXPECT_TRUE(d.audio().plays().empty());
+}
