@@ -1,0 +1,64 @@
+#pragma once
+// Turns one layout record into a live object with its touch response.
+//
+// Fields copied onto the objects (in `props`, by these names):
+//   texts        `dispatch`, `filename` (std::string)
+//   numbers      `originalX`, `originalY`, `minX`, `maxX`, `minY`, `maxY`,
+//                `loopCount`, `numFrames` (double)
+//   objects      `toggleOn`, `toggleOff`, `image`, `hitbox`, `group`
+//                (eng::ObjectPtr)
+//   JSON values  `tool`, `hitboxData`, `cloneData` (nlohmann::json, as in
+//                the record)
+//   flags        `isFocus` (set by the dragging kinds), `disabled` (set by
+//                scenes to switch a draggable off)
+//
+// Colours are arrays of one to four channel values from 0 to 1: grey; grey
+// and opacity; red, green, blue; red, green, blue and opacity. The colour
+// goes into `tint` (opaque); its opacity channel multiplies the object's
+// `alpha`, for images, shapes and texts alike.
+//
+// Responses: a kind consumes only what it answers. "input_net" and
+// "input_net_image" consume touches and taps; "one_state_button" consumes
+// touches and taps; "rect_one_state_button" and "toggle_button" consume
+// taps and let touches pass; "two_state_button", "draggable" (unless
+// disabled) and the spawner's clone consume touches; the spawner and the
+// directional button consume nothing. A tap that no response answers goes on
+// to what lies beneath.
+//
+// A fault in a record (no "name", an unknown "type", a required key missing,
+// a key of the wrong JSON type) writes one console line naming the file, the
+// record's index and name, and the key; the record builds nothing. An image
+// path that is not a file inside the resource folder is drawn as a
+// placeholder and reported in one line each time the record is built.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display.h"
+
+namespace factory {
+
+// Where a record comes from, for console lines: the layout file and the
+// record's index in its "display_objects" (index -1: not from a list).
+struct Source {
+  std::string file;
+  int index = -1;
+};
+
+// The title font of shadow texts and its file in the resource folder.
+inline constexpr const char* kTitleFont = "CherryBomb";
+inline constexpr const char* kTitleFontFile = "fonts/CherryBomb-Regular.otf";
+
+// Builds the object for one layout record, placed in no group; nullptr when
+// the record is faulty (reported on the console). For "animation" the result
+// is the frame set: a bare group that is never drawn, whose `group` field
+// holds the frames to put on screen.
+eng::ObjectPtr createObject(const nlohmann::json& record, const Source& source = {});
+
+// A centred caption: a white copy of the text over a black copy 3 units left
+// and 3 units down, in the title font (font is not used). The group's
+// position is the centre of the two copies together; the caller inserts it.
+eng::GroupPtr forgeShadowText(const std::string& text, const std::string& font, double size);
+
+}  // namespace factory
