@@ -45,6 +45,16 @@ TweenHandle Tweens::to(const ObjectPtr& target, TweenSpec spec) {
   return list_.back().handle;
 }
 
+TweenHandle Tweens::to(const ObjectPtr& target, TweenTo values, double time, std::string tag,
+                       std::function<void()> onComplete) {
+  TweenSpec s;
+  s.to = values;
+  s.time = time;
+  s.tag = std::move(tag);
+  s.onComplete = std::move(onComplete);
+  return to(target, std::move(s));
+}
+
 TweenHandle Tweens::wait(const ObjectPtr& target, double ms, std::string tag, std::function<void()> onComplete) {
   TweenSpec s;
   s.time = ms;

@@ -72,15 +72,12 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
     tw.wait(cards_[static_cast<size_t>(i - 1)], i * 200.0, kTag, [this, weak, last] {
       auto card = weak.lock();
       if (!card) return;
-      eng::TweenSpec slide;
-      slide.to.x = card->props.num("originalX", card->x);
-      slide.time = kSlideInMs;
-      slide.tag = kTag;
       // The slide of the last card ends 1300 ms after the show: from then on
       // the strip scrolls and the cards choose. The tween dies with the
       // card, so the scene's screen still exists when this runs.
-      if (last) slide.onComplete = [this] { enableChoice(); };
-      eng::engine().tweens().to(card, slide);
+      std::function<void()> done;
+      if (last) done = [this] { enableChoice(); };
+      eng::engine().tweens().to(card, {.x = card->props.num("originalX", card->x)}, kSlideInMs, kTag, done);
     });
   }
 }

@@ -20,45 +20,21 @@ void send(const char* name) { eng::engine().bus().dispatchEvent(eng::Event(name)
 void bob(const eng::WeakObject& weak) {
   auto title = weak.lock();
   if (!title) return;
-  eng::Tweens& tw = eng::engine().tweens();
-  eng::TweenSpec down;
-  down.to.y = title->y + kBobDistance;
-  down.time = 1000;
-  down.tag = kTag;
-  down.onComplete = [weak] {
+  eng::engine().tweens().to(title, {.y = title->y + kBobDistance}, 1000, kTag, [weak] {
     auto t = weak.lock();
     if (!t) return;
-    eng::TweenSpec up;
-    up.to.y = t->y - kBobDistance;
-    up.time = 1500;
-    up.tag = kTag;
-    up.onComplete = [weak] { eng::engine().tweens().wait(weak.lock(), 100, kTag, [weak] { bob(weak); }); };
-    eng::engine().tweens().to(t, up);
-  };
-  tw.to(title, down);
+    eng::engine().tweens().to(t, {.y = t->y - kBobDistance}, 1500, kTag,
+                              [weak] { eng::engine().tweens().wait(weak.lock(), 100, kTag, [weak] { bob(weak); }); });
+  });
 }
 
 // To 0.85 in 600 ms and back to 1 in 600 ms, again.
 void pulse(const eng::WeakObject& weak) {
   auto b = weak.lock();
   if (!b) return;
-  eng::TweenSpec in;
-  in.to.xScale = 0.85;
-  in.to.yScale = 0.85;
-  in.time = 600;
-  in.tag = kTag;
-  in.onComplete = [weak] {
-    auto b = weak.lock();
-    if (!b) return;
-    eng::TweenSpec out;
-    out.to.xScale = 1;
-    out.to.yScale = 1;
-    out.time = 600;
-    out.tag = kTag;
-    out.onComplete = [weak] { pulse(weak); };
-    eng::engine().tweens().to(b, out);
-  };
-  eng::engine().tweens().to(b, in);
+  eng::engine().tweens().to(b, {.xScale = 0.85, .yScale = 0.85}, 600, kTag, [weak] {
+    if (auto b = weak.lock()) eng::engine().tweens().to(b, {.xScale = 1, .yScale = 1}, 600, kTag, [weak] { pulse(weak); });
+  });
 }
 
 // Opens a link out of the game, behind the grown-ups check when it is on.

@@ -15,7 +15,7 @@ namespace eng {
 using TweenHandle = std::uint64_t;
 
 struct TweenTo {
-  std::optional<double> x, y, rotation, xScale, yScale, alpha;
+  std::optional<double> x{}, y{}, rotation{}, xScale{}, yScale{}, alpha{};
 };
 
 struct TweenSpec {
@@ -31,6 +31,9 @@ class Tweens {
   // target may be null for a wait owned by nobody. A tween aimed at an
   // object that is discarded (or destroyed) ends without its callback.
   TweenHandle to(const ObjectPtr& target, TweenSpec spec);
+  // The same, spelled out: to values, time (ms), tag and callback.
+  TweenHandle to(const ObjectPtr& target, TweenTo values, double time, std::string tag,
+                 std::function<void()> onComplete = {});
   // A wait of ms on target (which may be null), with a tag and a callback.
   TweenHandle wait(const ObjectPtr& target, double ms, std::string tag, std::function<void()> onComplete);
 
