@@ -1,0 +1,44 @@
+#pragma once
+// Turns SDL mouse, finger and window events into the engine's pointer
+// input, in logical units whatever the window size.
+
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/touch.h"
+
+namespace eng::sdl {
+
+class InputMapper {
+ public:
+  // Mouse ids; fingers get ids from kFirstFingerId up, never the mouse's.
+  static constexpr int kMouseId = 1;
+  static constexpr int kFirstFingerId = 2;
+
+  InputMapper(double logicalW, double logicalH) : logicalW_(logicalW), logicalH_(logicalH) {}
+  // The window's size in the units of mouse events.
+  void setWindowSize(int w, int h) {
+    windowW_ = w > 0 ? w : 1;
+    windowH_ = h > 0 ? h : 1;
+  }
+  // The pointer input an event makes: none for most events; a Cancel for
+  // each pointer still down when the window loses focus or the mouse.
+  std::vector<PointerInput> translate(const SDL_Event& e);
+
+ private:
+  struct Down {
+    double x, y;
+  };
+  void mouseAt(double wx, double wy, double& x, double& y) const;
+  double logicalW_, logicalH_;
+  int windowW_ = 1, windowH_ = 1;
+  bool mouseDown_ = false;
+  Down mouse_{0, 0};
+  // SDL finger id -> our id, and where it was last seen.
+  std::map<SDL_FingerID, std::pair<int, Down>> fingers_;
+  int nextFingerId_ = kFirstFingerId;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,198 @@
+#include "engine/sdl/app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/log.h"
+#include "engine/sdl/audio.h"
+#include "engine/sdl/backend.h"
+#include "engine/sdl/frame_clock.h"
+#include "engine/sdl/input.h"
+
+namespace eng::sdl {
+
+namespace {
+
+double nowMs() {
+  static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq;
+}
+
+// A portrait window of the logical screen's shape, at most 90 % of the
+// usable height (and width) of the display.
+void windowSize(double logicalW, double logicalH, int& w, int& h) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+    usable.w = static_cast<int>(logicalW);
+    usable.h = static_cast<int>(logicalH);
+  }
+  double hh = 0.9 * usable.h;
+  double ww = hh * logicalW / logicalH;
+  if (ww > 0.9 * usable.w) {
+    ww = 0.9 * usable.w;
+    hh = ww * logicalH / logicalW;
+  }
+  w = std::max(1, static_cast<int>(std::lround(ww)));
+  h = std::max(1, static_cast<int>(std::lround(hh)));
+}
+
+// Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe
+// and the like, as on a machine without a graphics card).
+bool softwareGL(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* win) {
+  // Vsync where the driver has it; the engine's step stays on its own clock.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
+  // OpenGL emulated on the processor costs several times what SDL's own
+  // software renderer does for the same picture; use that one instead,
+  // unless a renderer was asked for by name.
+  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && softwareGL(r)) {
+    SDL_DestroyRenderer(r);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = nullptr;
+  }
+  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  return r;
+}
+
+bool envFlag(const char* name) {
+  const char* v = std::getenv(name);
+  return v && std::strcmp(v, "1") == 0;
+}
+
+}  // namespace
+
+std::string executableDir() {
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir.empty() ? std::string(".") : dir;
+}
+
+int runApp(const AppOptions& options, const std::function<void(Engine&)>& start) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    print("cannot open a window:", SDL_GetError());
+    return 1;
+  }
+  if (TTF_Init() != 0) print("cannot start the text renderer:", TTF_GetError());
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+  const EngineConfig& cfg = options.engine;
+  int w = 0, h = 0;
+  windowSize(cfg.width, cfg.height, w, h);
+  SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* ren = win ? makeRenderer(win) : nullptr;
+  if (!ren) {
+    print("cannot open a window:", SDL_GetError());
+    if (win) SDL_DestroyWindow(win);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return 1;
+  }
+
+  {
+    auto backendOwner = std::make_unique<SdlBackend>(ren, openAudio());
+    SdlBackend& backend = *backendOwner;
+    Engine engine(cfg, std::move(backendOwner));
+    InputMapper input(cfg.width, cfg.height);
+    start(engine);
+
+    const bool stats = envFlag("WS_FRAME_STATS");
+    FrameClock clock(engine.frameMs(), nowMs());
+    double statsStart = nowMs();
+    int statsFrames = 0;
+    bool running = true;
+
+    auto handle = [&](const SDL_Event& e) {
+      if (e.type == SDL_QUIT) {
+        running = false;
+        return;
+      }
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+      }
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(win, &ww, &wh);
+      input.setWindowSize(ww, wh);
+      for (const PointerInput& in : input.translate(e)) engine.queueInput(in);
+    };
+
+    while (running) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) handle(e);
+      if (!running) break;
+
+      const int steps = clock.due(nowMs());
+      if (steps == 0) {
+        // Sleep until the next frame is due or an event comes.
+        const double wait = clock.nextDue() - nowMs();
+        const int ms = std::max(0, static_cast<int>(std::ceil(wait)));
+        if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e);
+        continue;
+      }
+
+      for (int i = 0; i < steps && running; ++i) {
+        engine.step();
+        if (options.maxFrames > 0 && engine.frameCount() >= options.maxFrames) running = false;
+      }
+
+      Viewport view;
+      view.logicalW = cfg.width;
+      view.logicalH = cfg.height;
+      SDL_GetRendererOutputSize(ren, &view.pixelW, &view.pixelH);
+      SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+      SDL_RenderClear(ren);
+      backend.draw(*engine.stage(), view);
+      SDL_RenderPresent(ren);
+
+      if (stats) {
+        ++statsFrames;
+        const double t = nowMs();
+        if (t - statsStart >= 1000) {
+          print("fps", statsFrames);
+          statsFrames = 0;
+          statsStart += 1000 * std::floor((t - statsStart) / 1000);
+        }
+      }
+    }
+    // The engine, then the backend with its textures and sounds, end here,
+    // while the renderer and the mixer still exist.
+  }
+
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,122 @@
+#include "engine/sdl/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "engine/headless/headless.h"
+#include "engine/log.h"
+
+namespace eng::sdl {
+
+namespace {
+
+class MixerSound : public Sound {
+ public:
+  explicit MixerSound(Mix_Chunk* c) : chunk(c) {}
+  // Halts any channel still playing it; safe after the mixer has closed.
+  ~MixerSound() override { Mix_FreeChunk(chunk); }
+  MixerSound(const MixerSound&) = delete;
+  MixerSound& operator=(const MixerSound&) = delete;
+  Mix_Chunk* chunk;
+};
+
+double chunkLengthMs(const Mix_Chunk* chunk) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  return 1000.0 * chunk->alen / frameBytes / freq;
+}
+
+int toMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+MixerAudio::MixerAudio() {
+  Mix_AllocateChannels(kChannels);
+  for (int ch = 1; ch <= kChannels; ++ch) {
+    volume_[ch] = 1;
+    Mix_Volume(ch - 1, MIX_MAX_VOLUME);
+  }
+  volume_[0] = 0;
+}
+
+MixerAudio::~MixerAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& s : playing_) s.reset();
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
+  Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+  if (!chunk) return nullptr;
+  auto s = std::make_shared<MixerSound>(chunk);
+  s->path = fullPath;
+  s->lengthMs = chunkLengthMs(chunk);
+  return s;
+}
+
+bool MixerAudio::play(int channel, const SoundPtr& sound, int loops) {
+  if (!validChannel(channel)) return false;
+  auto* ms = dynamic_cast<MixerSound*>(sound.get());
+  if (!ms) return false;
+  if (Mix_PlayChannel(channel - 1, ms->chunk, loops < 0 ? -1 : loops) != channel - 1) {
+    playing_[channel].reset();
+    return false;
+  }
+  playing_[channel] = sound;
+  return true;
+}
+
+bool MixerAudio::isPlaying(int channel) const { return validChannel(channel) && Mix_Playing(channel - 1) != 0; }
+
+void MixerAudio::stop(int channel) {
+  if (validChannel(channel)) Mix_HaltChannel(channel - 1);
+}
+
+void MixerAudio::setVolume(int channel, float v) {
+  if (!validChannel(channel)) return;
+  volume_[channel] = std::clamp(v, 0.0f, 1.0f);
+  Mix_Volume(channel - 1, toMixerVolume(v));
+}
+
+float MixerAudio::volume(int channel) const { return validChannel(channel) ? volume_[channel] : 0; }
+
+SoundPtr SilentAudio::loadSound(const std::string& fullPath) {
+  if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
+  auto s = std::make_shared<Sound>();
+  s->path = fullPath;
+  s->lengthMs = headless::soundLengthMs(fullPath).value_or(0);
+  return s;
+}
+
+bool SilentAudio::play(int channel, const SoundPtr& sound, int) { return validChannel(channel) && sound; }
+
+void SilentAudio::setVolume(int channel, float v) {
+  if (validChannel(channel)) volume_[channel] = std::clamp(v, 0.0f, 1.0f);
+}
+
+float SilentAudio::volume(int channel) const { return validChannel(channel) ? volume_[channel] : 0; }
+
+std::unique_ptr<Audio> openAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    print("no sound device, playing silently:", SDL_GetError());
+    return std::make_unique<SilentAudio>();
+  }
+  Mix_Init(MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    print("no sound device, playing silently:", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return std::make_unique<SilentAudio>();
+  }
+  return std::make_unique<MixerAudio>();
+}
+
+}  // namespace eng::sdl

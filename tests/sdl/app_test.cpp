@@ -1,0 +1,107 @@
+// The whole application loop on SDL's offscreen video driver: start-up,
+// paced frames, drawing, and a clean end.
+#include "engine/sdl/app.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "test_files.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdltest::copyFonts(dir_.path());
+    sdltest::writePng(dir_.file("red.png"), 8, 8, {{0, 1, eng::Color{1, 0, 0, 1}}});
+    previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
+  }
+  void TearDown() override {
+    eng::setConsoleSink(std::move(previous_));
+    unsetenv("WS_FRAME_STATS");
+  }
+  eng::sdl::AppOptions options(int frames) {
+    eng::sdl::AppOptions o;
+    o.engine.resourceDir = dir_.path().string();
+    o.maxFrames = frames;
+    return o;
+  }
+  sdltest::TempDir dir_;
+  std::vector<std::string> console_;
+  eng::ConsoleSink previous_;
+};
+
+TEST_F(AppTest, RunsPacedFramesAndEndsCleanly) {
+  int starts = 0;
+  long frames = 0;
+  bool current = false;
+  std::string resources;
+  const auto t0 = std::chrono::steady_clock::now();
+  const int rc = eng::sdl::runApp(options(15), [&](eng::Engine& en) {
+    ++starts;
+    current = &eng::engine() == &en;
+    resources = en.resources().resourceDir();
+    const eng::GroupPtr& layer = en.sceneLayer();
+    eng::newRect(layer, 384, 568, 768, 1136)->tint = {0.2f, 0.4f, 0.6f, 1};
+    auto img = eng::newImageRect(layer, "red.png", 100, 100);
+    img->rotation = 30;
+    eng::newImage(layer, "missing.png");
+    eng::newRoundedRect(layer, 300, 300, 200, 100, 30)->strokeWidth = 4;
+    eng::TextOptions t;
+    t.text = "Whirly Shake";
+    t.width = 200;
+    eng::newText(layer, t);
+    en.frames().add([&frames](double) { ++frames; });
+  });
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(current);
+  EXPECT_EQ(resources, dir_.path().string());
+  EXPECT_EQ(frames, 15);
+  EXPECT_FALSE(eng::hasEngine());  // gone with the window
+  // Paced at 30 a second, not run flat out: 15 frames span 14 steps at least.
+  EXPECT_GE(ms, 14 * 1000.0 / 30 - 5);
+}
+
+TEST_F(AppTest, RunsAgainAfterAClose) {
+  EXPECT_EQ(eng::sdl::runApp(options(2), [](eng::Engine&) {}), 0);
+  EXPECT_EQ(eng::sdl::runApp(options(2), [](eng::Engine&) {}), 0);
+}
+
+TEST_F(AppTest, FrameStatsOnRequest) {
+  setenv("WS_FRAME_STATS", "1", 1);
+  ASSERT_EQ(eng::sdl::runApp(options(45), [](eng::Engine&) {}), 0);
+  const std::regex fps("fps [0-9]+");
+  int lines = 0;
+  for (auto& l : console_)
+    if (std::regex_match(l, fps)) ++lines;
+  EXPECT_GE(lines, 1);
+}
+
+TEST_F(AppTest, NoFrameStatsUnlessAsked) {
+  ASSERT_EQ(eng::sdl::runApp(options(45), [](eng::Engine&) {}), 0);
+  for (auto& l : console_) EXPECT_EQ(l.rfind("fps", 0), std::string::npos) << l;
+}
+
+TEST(ExecutableDirTest, IsTheFolderOfTheRunningProgram) {
+  const std::string dir = eng::sdl::executableDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_NE(dir.back(), '/');
+  const auto self = std::filesystem::canonical("/proc/self/exe");
+  EXPECT_EQ(std::filesystem::canonical(dir), self.parent_path());
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+// The mixer on SDL_mixer (SDL's dummy audio driver, real time) and the
+// headless mixer (virtual time) behave alike on channels 1 to 31.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless.h"
+#include "engine/log.h"
+#include "engine/sdl/audio.h"
+#include "test_files.h"
+
+namespace {
+
+using eng::Audio;
+using eng::SoundPtr;
+
+constexpr double kSoundMs = 100;
+
+// A mixer with a short tone loaded, and a way to let time pass.
+class Rig {
+ public:
+  virtual ~Rig() = default;
+  virtual Audio& audio() = 0;
+  virtual void wait(double ms) = 0;
+  // Whether the channel has fallen silent within ms.
+  virtual bool silentWithin(int channel, double ms) = 0;
+  SoundPtr tone;
+};
+
+class HeadlessRig : public Rig {
+ public:
+  explicit HeadlessRig(const std::string& wav) { tone = audio_.loadSound(wav); }
+  Audio& audio() override { return audio_; }
+  void wait(double ms) override {
+    now_ += ms;
+    audio_.update(now_);
+  }
+  bool silentWithin(int channel, double ms) override {
+    wait(ms);
+    return !audio_.isPlaying(channel);
+  }
+
+ private:
+  eng::headless::HeadlessAudio audio_;
+  double now_ = 0;
+};
+
+class MixerRig : public Rig {
+ public:
+  explicit MixerRig(const std::string& wav) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio_ = eng::sdl::openAudio();
+    if (dynamic_cast<eng::sdl::MixerAudio*>(audio_.get())) tone = audio_->loadSound(wav);
+  }
+  Audio& audio() override { return *audio_; }
+  void wait(double ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
+  bool silentWithin(int channel, double ms) override {
+    // Real time on a loaded machine runs late, never early: poll.
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    while (audio_->isPlaying(channel)) {
+      if (SDL_GetTicks64() > end) return false;
+      SDL_Delay(5);
+    }
+    return true;
+  }
+  ~MixerRig() override { audio_.reset(); }
+
+ private:
+  std::unique_ptr<Audio> audio_;
+};
+
+enum class Op { Play, PlayRefused, PlayNothingRefused, Stop, Wait, SetVolume, Playing, Silent, SilentWithin, Volume };
+
+struct Step {
+  Op op;
+  int channel = 1;
+  double value = 0;  // loops, ms or volume
+};
+
+struct ChannelCase {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+Step play(int ch, int loops = 0) { return {Op::Play, ch, static_cast<double>(loops)}; }
+Step refused(int ch) { return {Op::PlayRefused, ch, 0}; }
+Step stop(int ch) { return {Op::Stop, ch, 0}; }
+Step wait(double ms) { return {Op::Wait, 0, ms}; }
+Step setVolume(int ch, double v) { return {Op::SetVolume, ch, v}; }
+Step playing(int ch) { return {Op::Playing, ch, 0}; }
+Step silent(int ch) { return {Op::Silent, ch, 0}; }
+// Silent once the sound has had time to end: generous, as real time is.
+Step silentBy(int ch, double ms) { return {Op::SilentWithin, ch, ms}; }
+Step volume(int ch, double v) { return {Op::Volume, ch, v}; }
+
+const ChannelCase kCases[] = {
+    {"PlaysOnceThenStops", {play(1), playing(1), wait(30), playing(1), silentBy(1, kSoundMs + 1500), silent(1)}},
+    // Three more times: 400 ms in all, still going long after the first.
+    {"LoopsNMoreTimes", {play(2, 3), wait(250), playing(2), silentBy(2, 150 + 1500)}},
+    {"LoopsUntilStopped", {play(3, -1), wait(450), playing(3), stop(3), silent(3)}},
+    {"StopSilencesAtOnce", {play(4), stop(4), silent(4), stop(4), silent(4)}},
+    {"NewPlayReplacesTheOldOne", {play(5, -1), play(5, 0), playing(5), silentBy(5, kSoundMs + 1500)}},
+    {"ChannelsAreIndependent", {play(6, -1), play(7, -1), stop(6), silent(6), playing(7), stop(7)}},
+    {"VolumeStaysAcrossPlays",
+     {volume(8, 1), setVolume(8, 0.25), volume(8, 0.25), play(8), volume(8, 0.25), stop(8), play(8),
+      volume(8, 0.25), stop(8), volume(9, 1)}},
+    {"VolumeIsClamped", {setVolume(10, 2), volume(10, 1), setVolume(10, -1), volume(10, 0)}},
+    {"ChannelNumbers1To31",
+     {play(1), playing(1), play(31), playing(31), refused(0), refused(32), refused(-1), silent(0), silent(32),
+      setVolume(0, 0.5), volume(0, 0), volume(32, 0), stop(0), stop(32), stop(1), stop(31)}},
+    {"NothingToPlayIsRefused", {{Op::PlayNothingRefused, 1, 0}, silent(1)}},
+};
+
+enum class Mixer { Headless, Sdl };
+
+void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Mixer m, std::ostream* os) { *os << (m == Mixer::Sdl ? "SDL_mixer" : "headless"); }
+
+class ChannelTest : public ::testing::TestWithParam<std::tuple<ChannelCase, Mixer>> {
+ protected:
+  void SetUp() override { sdltest::writeWav(dir_.file("tone.wav"), kSoundMs); }
+  sdltest::TempDir dir_;
+};
+
+TEST_P(ChannelTest, SameBehaviourOnBothMixers) {
+  const auto& [c, which] = GetParam();
+  std::unique_ptr<Rig> rig;
+  if (which == Mixer::Headless)
+    rig = std::make_unique<HeadlessRig>(dir_.file("tone.wav"));
+  else
+    rig = std::make_unique<MixerRig>(dir_.file("tone.wav"));
+  ASSERT_TRUE(rig->tone) << "the tone did not load";
+  Audio& a = rig->audio();
+  int i = 0;
+  for (const Step& s : c.steps) {
+    SCOPED_TRACE("step " + std::to_string(i++));
+    switch (s.op) {
+      case Op::Play:
+        EXPECT_TRUE(a.play(s.channel, rig->tone, static_cast<int>(s.value)));
+        break;
+      case Op::PlayRefused:
+        EXPECT_FALSE(a.play(s.channel, rig->tone, 0));
+        break;
+      case Op::PlayNothingRefused:
+        EXPECT_FALSE(a.play(s.channel, nullptr, 0));
+        break;
+      case Op::Stop:
+        a.stop(s.channel);
+        break;
+      case Op::Wait:
+        rig->wait(s.value);
+        break;
+      case Op::SetVolume:
+        a.setVolume(s.channel, static_cast<float>(s.value));
+        break;
+      case Op::Playing:
+        EXPECT_TRUE(a.isPlaying(s.channel));
+        break;
+      case Op::Silent:
+        EXPECT_FALSE(a.isPlaying(s.channel));
+        break;
+      case Op::SilentWithin:
+        EXPECT_TRUE(rig->silentWithin(s.channel, s.value));
+        break;
+      case Op::Volume:
+        EXPECT_FLOAT_EQ(a.volume(s.channel), static_cast<float>(s.value));
+        break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, ChannelTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Mixer::Headless, Mixer::Sdl)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Mixer::Sdl ? "_Sdl" : "_Headless");
+                         });
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sdltest::writeWav(dir_.file("tone.wav"), kSoundMs);
+    sdltest::writeBytes(dir_.file("noise.wav"), "RIFF but not really");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio_ = eng::sdl::openAudio();
+    ASSERT_NE(dynamic_cast<eng::sdl::MixerAudio*>(audio_.get()), nullptr);
+  }
+  sdltest::TempDir dir_;
+  std::unique_ptr<Audio> audio_;
+};
+
+// Game channel n is the mixer's channel n - 1.
+TEST_F(MixerTest, GameChannelsAreMixerChannelsLessOne) {
+  EXPECT_EQ(Mix_AllocateChannels(-1), 31);
+  SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));
+  ASSERT_TRUE(tone);
+  for (int ch : {1, 16, 31}) {
+    SCOPED_TRACE(ch);
+    audio_->setVolume(ch, 0.25f);
+    EXPECT_EQ(Mix_Volume(ch - 1, -1), MIX_MAX_VOLUME / 4);
+    ASSERT_TRUE(audio_->play(ch, tone, -1));
+    EXPECT_EQ(Mix_Playing(ch - 1), 1);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio_->stop(ch);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+  }
+  EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME);
+}
+
+TEST_F(MixerTest, LoadsWholeSoundsAndKnowsTheirLength) {
+  SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));
+  ASSERT_TRUE(tone);
+  EXPECT_EQ(tone->path, dir_.file("tone.wav"));
+  EXPECT_NEAR(tone->lengthMs, kSoundMs, 2);
+  EXPECT_NEAR(tone->lengthMs, *eng::headless::soundLengthMs(dir_.file("tone.wav")), 2);
+  EXPECT_EQ(audio_->loadSound(dir_.file("missing.wav")), nullptr);
+  EXPECT_EQ(audio_->loadSound(dir_.file("noise.wav")), nullptr);
+}
+
+TEST_F(MixerTest, RefusesSoundsItDidNotLoad) {
+  auto foreign = std::make_shared<eng::Sound>();
+  foreign->lengthMs = 100;
+  EXPECT_FALSE(audio_->play(1, foreign, 0));
+  EXPECT_FALSE(audio_->isPlaying(1));
+}
+
+// A sound the game lets go of still plays to its end.
+TEST_F(MixerTest, APlayingSoundOutlivesTheGamesHold) {
+  SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));
+  ASSERT_TRUE(audio_->play(3, tone, -1));
+  tone.reset();
+  SDL_Delay(50);
+  EXPECT_TRUE(audio_->isPlaying(3));
+  audio_->stop(3);
+  EXPECT_FALSE(audio_->isPlaying(3));
+}
+
+TEST(SilentAudioTest, WithoutADeviceEverythingIsTakenAndNothingPlays) {
+  sdltest::TempDir dir;
+  sdltest::writeWav(dir.file("tone.wav"), kSoundMs);
+  std::vector<std::string> lines;
+  auto prev = eng::setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  std::unique_ptr<Audio> audio = eng::sdl::openAudio();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  eng::setConsoleSink(std::move(prev));
+
+  ASSERT_NE(dynamic_cast<eng::sdl::SilentAudio*>(audio.get()), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("no sound device, playing silently:", 0), 0u) << lines[0];
+
+  SoundPtr tone = audio->loadSound(dir.file("tone.wav"));
+  ASSERT_TRUE(tone);
+  EXPECT_NEAR(tone->lengthMs, kSoundMs, 2);
+  EXPECT_EQ(audio->loadSound(dir.file("missing.wav")), nullptr);
+  EXPECT_TRUE(audio->play(1, tone, -1));
+  EXPECT_TRUE(audio->play(31, tone, 0));
+  EXPECT_FALSE(audio->play(0, tone, 0));
+  EXPECT_FALSE(audio->play(32, tone, 0));
+  EXPECT_FALSE(audio->play(1, nullptr, 0));
+  EXPECT_FALSE(audio->isPlaying(1));
+  EXPECT_FLOAT_EQ(audio->volume(5), 1);
+  audio->setVolume(5, 0.5f);
+  EXPECT_FLOAT_EQ(audio->volume(5), 0.5f);
+  EXPECT_FLOAT_EQ(audio->volume(0), 0);
+}
+
+}  // namespace

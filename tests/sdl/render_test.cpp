@@ -1,0 +1,400 @@
+// The display tree drawn by the SDL backend on SDL's offscreen video driver
+// with the software renderer, read back pixel by pixel.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sdl/audio.h"
+#include "engine/sdl/backend.h"
+#include "test_files.h"
+
+namespace {
+
+using eng::Color;
+using sdltest::Band;
+
+struct Rgb {
+  int r, g, b;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+constexpr Color kRed{1, 0, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+constexpr Rgb kGrey{128, 128, 128};
+
+// A window of some pixel size showing the logical screen, an engine on the
+// SDL backend, and a resource folder of pictures made for the test.
+class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no OpenGL behind the window
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+    pixelW_ = GetParam().first;
+    pixelH_ = GetParam().second;
+    window_ = SDL_CreateWindow("render test", 0, 0, pixelW_, pixelH_, 0);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+
+    sdltest::writePng(dir_.file("rb.png"), 40, 20, {{0, 0.5, kRed}, {0.5, 1, kBlue}});
+    sdltest::writePng(dir_.file("white.png"), 8, 8, {{0, 1, kWhite}});
+    sdltest::writePng(dir_.file("red.png"), 8, 8, {{0, 1, kRed}});
+    sdltest::writeBytes(dir_.file("broken.png"), "\x89PNG\r\n\x1a\n but nothing after");
+    sdltest::copyFonts(dir_.path());
+
+    previousSink_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
+    auto backend = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>());
+    backend_ = backend.get();
+    eng::EngineConfig cfg;
+    cfg.resourceDir = dir_.path().string();
+    engine_ = std::make_unique<eng::Engine>(cfg, std::move(backend));
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    eng::setConsoleSink(std::move(previousSink_));
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    SDL_Quit();
+  }
+
+  const eng::GroupPtr& layer() { return engine_->sceneLayer(); }
+
+  eng::ImagePtr image(const eng::GroupPtr& parent, const std::string& path, double x, double y, double w,
+                      double h) {
+    auto img = eng::newImageRect(parent, path, w, h);
+    img->x = x;
+    img->y = y;
+    return img;
+  }
+
+  // Draws the stage on black and reads the picture back.
+  void render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    eng::sdl::Viewport view;
+    SDL_GetRendererOutputSize(renderer_, &view.pixelW, &view.pixelH);
+    ASSERT_EQ(view.pixelW, pixelW_);
+    ASSERT_EQ(view.pixelH, pixelH_);
+    backend_->draw(*engine_->stage(), view);
+    pixels_.assign(static_cast<size_t>(pixelW_) * pixelH_, 0);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), pixelW_ * 4), 0)
+        << SDL_GetError();
+    SDL_RenderPresent(renderer_);
+  }
+
+  Rgb pixel(int px, int py) const {
+    const Uint32 v = pixels_.at(static_cast<size_t>(py) * pixelW_ + px);
+    return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+  }
+  int px(double lx) const { return std::min(pixelW_ - 1, static_cast<int>(lx * pixelW_ / 768.0)); }
+  int py(double ly) const { return std::min(pixelH_ - 1, static_cast<int>(ly * pixelH_ / 1136.0)); }
+  // The colour at a logical point.
+  Rgb at(double lx, double ly) const { return pixel(px(lx), py(ly)); }
+
+  static bool near(Rgb a, Rgb b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+  }
+
+  // Pixels of a logical box matching a test.
+  template <class F>
+  int count(double x0, double y0, double x1, double y1, F f) const {
+    int n = 0;
+    for (int y = py(y0); y <= py(y1); ++y)
+      for (int x = px(x0); x <= px(x1); ++x)
+        if (f(pixel(x, y))) ++n;
+    return n;
+  }
+
+  sdltest::TempDir dir_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  eng::sdl::SdlBackend* backend_ = nullptr;
+  std::unique_ptr<eng::Engine> engine_;
+  std::vector<Uint32> pixels_;
+  std::vector<std::string> console_;
+  eng::ConsoleSink previousSink_;
+  int pixelW_ = 0, pixelH_ = 0;
+};
+
+#define EXPECT_COLOR(point, expected)                                                       \
+  do {                                                                                      \
+    const Rgb got_ = at point;                                                              \
+    EXPECT_TRUE(near(got_, expected)) << "at " #point ": " << got_ << ", expected " << expected; \
+  } while (0)
+
+// The whole logical screen fills the window on each axis: no borders,
+// nothing cut off, whatever the window's shape.
+TEST_P(RenderTest, LogicalScreenFillsTheWindow) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  auto corner = eng::newRect(layer(), 748, 1116, 40, 40);
+  corner->tint = kBlue;
+  render();
+  EXPECT_TRUE(near(pixel(0, 0), kGrey)) << pixel(0, 0);
+  EXPECT_TRUE(near(pixel(0, pixelH_ - 1), kGrey));
+  EXPECT_TRUE(near(pixel(pixelW_ - 1, 0), kGrey));
+  EXPECT_TRUE(near(pixel(pixelW_ - 1, pixelH_ - 1), Rgb{0, 0, 255})) << pixel(pixelW_ - 1, pixelH_ - 1);
+  EXPECT_COLOR((735, 1100), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((720, 1100), kGrey);
+}
+
+TEST_P(RenderTest, ImagesFollowTheirWholeTransform) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+
+  // The test picture: red on the left half, blue on the right.
+  image(layer(), "rb.png", 150, 150, 200, 100);
+  auto mirrored = image(layer(), "rb.png", 150, 300, 200, 100);
+  mirrored->xScale = -1;
+  auto turned = image(layer(), "rb.png", 450, 200, 200, 100);
+  turned->rotation = 90;  // clockwise: the left half ends up on top
+  auto anchored = image(layer(), "rb.png", 600, 500, 100, 50);
+  anchored->anchorX = 0;
+  anchored->anchorY = 0;
+
+  auto grown = eng::newGroup(layer());
+  grown->x = 384;
+  grown->y = 650;
+  grown->xScale = grown->yScale = 2;
+  image(grown, "rb.png", 0, 0, 50, 25);
+  auto flipped = eng::newGroup(layer());
+  flipped->x = 384;
+  flipped->y = 750;
+  flipped->xScale = -2;
+  flipped->yScale = 2;
+  image(flipped, "rb.png", 0, 0, 50, 25);
+
+  render();
+  EXPECT_COLOR((100, 150), (Rgb{255, 0, 0}));
+  EXPECT_COLOR((200, 150), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((100, 300), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((200, 300), (Rgb{255, 0, 0}));
+  EXPECT_COLOR((450, 140), (Rgb{255, 0, 0}));
+  EXPECT_COLOR((450, 260), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((380, 200), kGrey);  // where it would lie unturned
+  EXPECT_COLOR((620, 525), (Rgb{255, 0, 0}));  // its top-left corner at (600, 500)
+  EXPECT_COLOR((680, 525), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((590, 525), kGrey);
+  EXPECT_COLOR((350, 650), (Rgb{255, 0, 0}));  // 50 x 25 at scale 2
+  EXPECT_COLOR((418, 650), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((440, 650), kGrey);
+  EXPECT_COLOR((350, 750), (Rgb{0, 0, 255}));  // mirrored by its group
+  EXPECT_COLOR((418, 750), (Rgb{255, 0, 0}));
+}
+
+TEST_P(RenderTest, TintAndOpacityMultiplyThroughGroups) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  auto green = image(layer(), "white.png", 100, 100, 100, 100);
+  green->tint = {0, 1, 0, 1};
+  auto darkRed = image(layer(), "rb.png", 300, 100, 100, 100);
+  darkRed->tint = {0.5f, 1, 1, 1};
+  auto half = image(layer(), "red.png", 500, 100, 100, 100);
+  half->alpha = 0.5;
+  auto halfGroup = eng::newGroup(layer());
+  halfGroup->alpha = 0.5;
+  auto quarter = image(halfGroup, "red.png", 100, 300, 100, 100);
+  quarter->alpha = 0.5;
+  auto halfRect = eng::newRect(halfGroup, 300, 300, 100, 100);
+  halfRect->tint = {0, 0, 1, 1};
+
+  auto hidden = image(layer(), "red.png", 500, 300, 100, 100);
+  hidden->isVisible = false;
+  auto clear = eng::newGroup(layer());
+  clear->alpha = 0;
+  image(clear, "red.png", 100, 500, 100, 100);
+  auto hiddenGroup = eng::newGroup(layer());
+  hiddenGroup->isVisible = false;
+  image(hiddenGroup, "red.png", 300, 500, 100, 100);
+
+  render();
+  EXPECT_COLOR((100, 100), (Rgb{0, 255, 0}));
+  EXPECT_COLOR((280, 100), (Rgb{128, 0, 0}));
+  EXPECT_COLOR((500, 100), (Rgb{191, 64, 64}));   // half red over grey
+  EXPECT_COLOR((100, 300), (Rgb{159, 96, 96}));   // a quarter
+  EXPECT_COLOR((300, 300), (Rgb{64, 64, 191}));   // half blue
+  EXPECT_COLOR((500, 300), kGrey);
+  EXPECT_COLOR((100, 500), kGrey);
+  EXPECT_COLOR((300, 500), kGrey);
+}
+
+TEST_P(RenderTest, RoundedRectangleWithStroke) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  // The box spans x 100..300 and y 840..960; the stroke lies on its edge.
+  auto card = eng::newRoundedRect(layer(), 200, 900, 200, 120, 40);
+  card->tint = {1, 1, 0, 1};
+  card->strokeColor = {0, 0, 1, 1};
+  card->strokeWidth = 8;
+  auto plain = eng::newRect(layer(), 550, 900, 100, 100);
+  plain->tint = {0, 1, 0, 1};
+  plain->strokeColor = {1, 0, 0, 1};
+  plain->strokeWidth = 8;
+  auto turned = eng::newRoundedRect(layer(), 550, 200, 200, 40, 20);
+  turned->tint = {1, 1, 1, 1};
+  turned->rotation = 90;
+
+  render();
+  EXPECT_COLOR((200, 900), (Rgb{255, 255, 0}));
+  EXPECT_COLOR((100.5, 900), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((200, 961), (Rgb{0, 0, 255}));
+  EXPECT_COLOR((112, 900), (Rgb{255, 255, 0}));
+  EXPECT_COLOR((310, 900), kGrey);
+  EXPECT_COLOR((103, 843), kGrey);  // the corner is cut away
+  EXPECT_COLOR((120, 860), (Rgb{255, 255, 0}));
+  // The stroke runs on unbroken where the corners begin (x 140 and 260).
+  auto blue = [](Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; };
+  for (double y : {840.0, 960.0}) {
+    const int row = py(y);
+    for (int x = px(128); x <= px(272); ++x) EXPECT_TRUE(blue(pixel(x, row))) << x << ", " << row;
+  }
+  // A plain rectangle keeps square corners, stroke included.
+  EXPECT_COLOR((550, 900), (Rgb{0, 255, 0}));
+  EXPECT_COLOR((502, 852), (Rgb{255, 0, 0}));
+  EXPECT_COLOR((550, 850), (Rgb{255, 0, 0}));
+  EXPECT_COLOR((497, 847), (Rgb{255, 0, 0}));
+  // Turned upright: 40 wide, 200 tall.
+  EXPECT_COLOR((550, 120), (Rgb{255, 255, 255}));
+  EXPECT_COLOR((600, 200), kGrey);
+}
+
+TEST_P(RenderTest, TextIsDrawnInsideItsMeasuredBox) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {1, 1, 1, 1};
+  eng::TextOptions o;
+  o.text = "Hello";
+  o.x = 384;
+  o.y = 200;
+  o.fontSize = 80;
+  auto line = eng::newText(layer(), o);
+  line->tint = {0, 0, 0, 1};
+  o.text = "one two three four five six";
+  o.y = 600;
+  o.fontSize = 40;
+  o.width = 200;
+  auto boxed = eng::newText(layer(), o);
+  boxed->tint = {0, 0, 1, 1};
+
+  render();
+  auto dark = [](Rgb c) { return c.r < 100 && c.g < 100; };
+  const eng::Bounds lb = line->contentBounds();
+  ASSERT_TRUE(lb.valid);
+  EXPECT_GT(lb.width(), 150);
+  EXPECT_GT(count(lb.xMin, lb.yMin, lb.xMax, lb.yMax, dark), 50);
+  // Nothing outside the box; ink across most of its width.
+  EXPECT_EQ(count(lb.xMin - 40, lb.yMin - 40, lb.xMin - 4, lb.yMax + 40, dark), 0);
+  EXPECT_EQ(count(lb.xMax + 4, lb.yMin - 40, lb.xMax + 40, lb.yMax + 40, dark), 0);
+  EXPECT_GT(count(lb.xMin, lb.yMin, lb.xMin + 0.15 * lb.width(), lb.yMax, dark), 0);
+  EXPECT_GT(count(lb.xMax - 0.15 * lb.width(), lb.yMin, lb.xMax, lb.yMax, dark), 0);
+
+  // Wrapped in its box: several lines, each centred, none outside.
+  const eng::Bounds bb = boxed->contentBounds();
+  EXPECT_NEAR(bb.width(), 200, 1e-9);
+  EXPECT_GT(bb.height(), 2.5 * 40);
+  auto blue = [](Rgb c) { return c.b > 150 && c.r < 120; };
+  const double third = bb.height() / 3;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_GT(count(bb.xMin, bb.yMin + i * third, bb.xMax, bb.yMin + (i + 1) * third, blue), 10) << "line " << i;
+  EXPECT_EQ(count(bb.xMin - 60, bb.yMin - 20, bb.xMin - 2, bb.yMax + 20, blue), 0);
+  EXPECT_EQ(count(bb.xMax + 2, bb.yMin - 20, bb.xMax + 60, bb.yMax + 20, blue), 0);
+  EXPECT_EQ(count(bb.xMin, bb.yMax + 4, bb.xMax, bb.yMax + 40, blue), 0);
+}
+
+TEST_P(RenderTest, MissingAndBrokenPicturesShowAPlaceholder) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  image(layer(), "nowhere.png", 200, 300, 200, 200);
+  image(layer(), "broken.png", 500, 300, 200, 200);
+  render();
+  render();
+  auto magenta = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b > 200; };
+  auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  for (double x : {200.0, 500.0}) {
+    EXPECT_GT(count(x - 100, 200, x + 100, 400, magenta), 20) << x;
+    EXPECT_GT(count(x - 100, 200, x + 100, 400, white), 20) << x;
+    EXPECT_EQ(count(x - 130, 200, x - 104, 400, magenta), 0) << x;  // at the requested size
+  }
+  // One line each, from when they were made; none from drawing.
+  int lines = 0;
+  for (auto& l : console_)
+    if (l.find("nowhere.png") != std::string::npos || l.find("broken.png") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 2);
+}
+
+TEST_P(RenderTest, OneTexturePerFileAndPerText) {
+  for (int i = 0; i < 5; ++i) image(layer(), "rb.png", 100 + 100 * i, 100, 50, 50);
+  image(layer(), "red.png", 100, 300, 50, 50);
+  eng::TextOptions o;
+  o.text = "Same";
+  for (int i = 0; i < 3; ++i) {
+    o.x = 200 * i + 100;
+    o.y = 600;
+    eng::newText(layer(), o);
+  }
+  o.text = "Other";
+  eng::newText(layer(), o);
+  render();
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 2u);
+  EXPECT_EQ(backend_->textTextureCount(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, RenderTest,
+                         ::testing::Values(std::make_pair(384, 852), std::make_pair(768, 1136),
+                                           std::make_pair(600, 500), std::make_pair(467, 691)),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+// The measure the core uses for layout is the one the drawing uses.
+TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
+  ASSERT_EQ(TTF_Init(), 0);
+  {
+    eng::sdl::SdlBackend be(nullptr, std::make_unique<eng::sdl::SilentAudio>());
+    const std::string font = std::string(WS_FONT_DIR) + "/LiberationSans-Regular.ttf";
+    const eng::Size one = be.measureText("Hello", font, 40, 0);
+    EXPECT_GT(one.width, 60);
+    EXPECT_LT(one.width, 140);
+    EXPECT_GT(one.height, 40);
+    EXPECT_LT(one.height, 60);
+    const eng::Size two = be.measureText("Hello Hello", font, 40, 0);
+    EXPECT_GT(two.width, 2 * one.width);
+    EXPECT_NEAR(two.height, one.height, 1e-9);
+
+    // In a box a little wider than one word: one line per word.
+    const eng::Size boxed = be.measureText("Hello Hello Hello", font, 40, one.width + 5);
+    EXPECT_NEAR(boxed.width, one.width + 5, 1e-9);
+    EXPECT_GT(boxed.height, 2.5 * one.height);
+    EXPECT_LT(boxed.height, 3.5 * one.height);
+    const eng::Size breaks = be.measureText("a\nb", font, 40, 0);
+    EXPECT_GT(breaks.height, 1.5 * one.height);
+
+    // Without the font: an estimate, and one line saying so.
+    std::vector<std::string> lines;
+    auto prev = eng::setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+    const eng::Size guess = be.measureText("abcd", "/nonexistent/font.ttf", 20, 0);
+    be.measureText("abcd", "/nonexistent/font.ttf", 30, 0);
+    eng::setConsoleSink(std::move(prev));
+    EXPECT_NEAR(guess.width, 40, 1e-9);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("/nonexistent/font.ttf"), std::string::npos);
+  }
+  TTF_Quit();
+}
+
+}  // namespace

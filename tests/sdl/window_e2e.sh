@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Starts a program's window on a virtual X display, lets it idle a few
+# seconds, and checks that it keeps 30 frames a second on little processor
+# time, that its window shows a picture, and that it closes cleanly.
+#
+#   window_e2e.sh PROGRAM XWD_CHECK WORKDIR CPU_LIMIT "CHECKS" [PROGRAM ARGS...]
+#
+# CPU_LIMIT is the most processor time allowed while idle, as a fraction of
+# the wall time. CHECKS are xwd_check's FX,FY=RRGGBB point checks (may be
+# empty). The screenshot is kept as WORKDIR/window.png.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" --inside "$@"
+fi
+shift
+program=$1 xwd_check=$2 work=$3 cpu_limit=$4 checks=$5
+shift 5
+mkdir -p "$work"
+rm -f "$work"/window.xwd "$work"/window.png "$work"/out.txt
+
+# In a sanitizer build, the window system's own libraries (X11, D-Bus,
+# Mesa) hold allocations until the end; leaks of ours are looked for by the
+# offscreen tests, which load none of them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+WS_FRAME_STATS=1 "$program" "$@" >"$work/out.txt" 2>"$work/err.txt" &
+pid=$!
+fail() {
+  echo "FAIL: $*"
+  echo "--- output"; cat "$work/out.txt" || true
+  echo "--- errors"; tail -n 20 "$work/err.txt" || true
+  kill -KILL "$pid" 2>/dev/null || true
+  exit 1
+}
+
+# Processor time in clock ticks, user and system, of all its threads.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+
+# Start-up (loading pictures and sounds) is not idling: measure after it.
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+t0=$(date +%s.%N); c0=$(ticks)
+sleep 4
+t1=$(date +%s.%N); c1=$(ticks)
+cpu=$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$hz" 'BEGIN { printf "%.3f", (b - a) / hz / (e - s) }')
+echo "processor time while idle: $cpu of the wall time"
+
+xwd -name "Whirly Shake" -silent >"$work/window.xwd" || fail "no window named Whirly Shake"
+
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 0 ] || fail "exit code $rc after the window was asked to close"
+
+# Frames each second; the first second includes start-up.
+mapfile -t fps < <(grep -E '^fps [0-9]+$' "$work/out.txt" | awk '{ print $2 }')
+echo "frames each second: ${fps[*]:-none}"
+[ "${#fps[@]}" -ge 4 ] || fail "fewer than 4 frame counts"
+for n in "${fps[@]:1}"; do
+  [ "$n" -ge 27 ] && [ "$n" -le 31 ] || fail "a second of $n frames"
+done
+# Drawing is done by the processor on a virtual display, but a frame loop
+# that never sleeps would take all of a core.
+awk -v c="$cpu" -v limit="$cpu_limit" 'BEGIN { exit !(c < limit) }' ||
+  fail "busy while idle ($cpu of the wall time, more than $cpu_limit)"
+
+# shellcheck disable=SC2086
+"$xwd_check" "$work/window.xwd" "$work/window.png" $checks || fail "the window's picture is wrong"
+echo "window e2e passed"
