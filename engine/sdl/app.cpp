@@ -80,6 +80,20 @@ bool envFlag(const char* name) {
   return v && std::strcmp(v, "1") == 0;
 }
 
+// Going to the background and coming back: a phone's application events,
+// and on the desktop the window being minimized and restored.
+const char* lifecycleType(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_APP_WILLENTERBACKGROUND: return "applicationSuspend";
+    case SDL_APP_DIDENTERFOREGROUND: return "applicationResume";
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) return "applicationSuspend";
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) return "applicationResume";
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 std::string executableDir() {
@@ -122,6 +136,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
     Engine engine(cfg, std::move(backendOwner));
     InputMapper input(cfg.width, cfg.height);
     start(engine);
+    engine.bus().dispatchEvent(Event("system").with("type", "applicationStart"));
 
     const bool stats = envFlag("WS_FRAME_STATS");
     FrameClock clock(engine.frameMs(), nowMs());
@@ -133,6 +148,10 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       if (e.type == SDL_QUIT) {
         running = false;
         return;
+      }
+      // The application's life cycle reaches the game as "system" events.
+      if (const char* type = lifecycleType(e)) {
+        engine.bus().dispatchEvent(Event("system").with("type", type));
       }
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
