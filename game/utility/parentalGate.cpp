@@ -15,9 +15,12 @@ const char* const kWords[] = {"zero", "one", "two",   "three", "four", "five", "
 const eng::Color kPlum{0x3B / 255.f, 0x2A / 255.f, 0x3A / 255.f, 1};
 const eng::Color kCream{1, 0.97f, 0.92f, 1};
 const eng::Color kButton{0.62f, 0.85f, 1, 1};
+const char* const kBold = "ArialBold";
 
-eng::TextPtr label(const eng::GroupPtr& g, const std::string& s, double x, double y, double size, double box = 0) {
+eng::TextPtr label(const eng::GroupPtr& g, const std::string& s, double x, double y, double size, double box = 0,
+                   const std::string& font = "Arial") {
   eng::TextOptions o;
+  o.font = font;
   o.text = s;
   o.x = x;
   o.y = y;
@@ -78,12 +81,13 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
   });
 
   const double cx = W / 2, cy = H / 2;
-  auto panel = button(gate, cx, cy, 640, 560, kCream);
+  eng::engine().registerFont(kBold, "fonts/LiberationSans-Bold.ttf");
+  auto panel = button(gate, cx, cy - 20, 640, 480, kCream);
   panel->name = "gatePanel";
   panel->cornerRadius = 48;
   panel->addTouchListener([](const eng::TouchEvent&) { return true; });
   panel->addTapListener([](const eng::TapEvent&) { return true; });
-  label(gate, "For grown-ups", cx, cy - 200, 44);
+  label(gate, "For grown-ups", cx, cy - 200, 44, 0, kBold);
   label(gate, q.text, cx, cy - 105, 38, 560);
 
   for (size_t i = 0; i < q.choices.size(); ++i) {
@@ -92,7 +96,7 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
     auto b = button(gate, bx, cy + 70, 160, 150, kButton);
     b->name = "gateAnswer" + std::to_string(i + 1);
     b->props.set("value", value);
-    label(gate, std::to_string(value), bx, cy + 70, 64);
+    label(gate, std::to_string(value), bx, cy + 70, 64, 0, kBold);
     const bool right = value == q.answer;
     b->addTapListener([close, right, onPass](const eng::TapEvent&) {
       close(right);
@@ -104,7 +108,7 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
   auto x = button(gate, cx + 290, cy - 250, 110, 110, {1, 0.6f, 0.62f, 1});
   x->name = "gateClose";
   x->cornerRadius = 55;
-  label(gate, "X", cx + 290, cy - 250, 56);
+  label(gate, "X", cx + 290, cy - 250, 56, 0, kBold);
   x->addTapListener([close](const eng::TapEvent&) {
     close(false);
     return true;
