@@ -37,6 +37,8 @@ struct HitCase {
   double px, py;                  // the touch
   bool hit;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.what; }
+
 
 class HitThroughGroups : public ::testing::TestWithParam<HitCase> {};
 
@@ -101,6 +103,8 @@ struct VisCase {
   double alpha;
   bool hit;
 };
+void PrintTo(const VisCase& c, std::ostream* os) { *os << c.what; }
+
 class HiddenObjects : public ::testing::TestWithParam<VisCase> {};
 
 TEST_P(HiddenObjects, TakeTouchesOnlyWhenDrawn) {

@@ -55,6 +55,8 @@ struct DupCase {
   bool sameName, sameFunc, sameTarget, sameTag;
   bool duplicate;
 };
+void PrintTo(const DupCase& c, std::ostream* os) { *os << c.what; }
+
 class RecordDuplicates : public ::testing::TestWithParam<DupCase> {};
 
 TEST_P(RecordDuplicates, DifferInAnyFieldAndBothAreAttached) {

@@ -139,6 +139,8 @@ struct LinkCase {
   const char* answer;  // "right", "wrong", "close", "backdrop", or "" (no gate)
   bool opens;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
+
 class MoreGamesLink : public ::testing::TestWithParam<LinkCase> {};
 
 void answerGate(eng::headless::Driver& d, const std::string& how) {
