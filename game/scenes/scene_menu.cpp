@@ -54,6 +54,22 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   assets_ = assetManager::getAssets("menu/menu", view);
   auto it = assets_.find("title");
   if (it != assets_.end() && it->second) bob(it->second);
+  showSoundState();
+}
+
+// A toggle is built switched on; the sound switch is turned to show the
+// effects' real state, so that after a visit elsewhere one tap still does
+// what its picture promises.
+void Scene::showSoundState() {
+  for (auto& [name, obj] : assets_) {
+    if (!obj || obj->type != "toggle_button" || obj->props.str("dispatch") != "toggle_sound") continue;
+    auto on = obj->props.obj("toggleOn");
+    auto off = obj->props.obj("toggleOff");
+    if (!on || !off) continue;
+    const bool muted = game::globals().SOUND_MUTED;
+    on->isVisible = !muted;
+    off->isVisible = muted;
+  }
 }
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {

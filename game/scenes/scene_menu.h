@@ -19,6 +19,7 @@ class Scene : public eng::Scene {
   void destroy() override;
 
  private:
+  void showSoundState();
   eng::GroupPtr view_;
   std::map<std::string, eng::ObjectPtr> assets_;
 };

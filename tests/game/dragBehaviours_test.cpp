@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "engine/headless/headless.h"
 #include "utility/dragBehaviours.h"
+#include "game_fixture.h"
 #include "utility/factory.h"
 
 using namespace eng;
@@ -16,12 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-// Driver options for a resource folder.
-eng::headless::DriverOptions inFolder(const std::string& resourceDir) {
-  eng::headless::DriverOptions o;
-  o.resourceDir = resourceDir;
-  return o;
-}
+using testutil::inFolder;
 
 // Where the target of each drag event stood when the event was sent.
 struct Seen {

@@ -11,6 +11,7 @@
 #include "engine/headless/headless.h"
 #include "utility/assetManager.h"
 #include "utility/dragBehaviours.h"
+#include "game_fixture.h"
 #include "utility/factory.h"
 
 using namespace eng;
@@ -19,12 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-// Driver options for a resource folder.
-eng::headless::DriverOptions inFolder(const std::string& resourceDir) {
-  eng::headless::DriverOptions o;
-  o.resourceDir = resourceDir;
-  return o;
-}
+using testutil::inFolder;
 
 // A full-screen catcher beneath everything: it records what reaches it and
 // consumes it.

@@ -19,6 +19,13 @@ namespace testutil {
 
 namespace fs = std::filesystem;
 
+// Driver options for a resource folder.
+inline eng::headless::DriverOptions inFolder(const std::string& resourceDir) {
+  eng::headless::DriverOptions o;
+  o.resourceDir = resourceDir;
+  return o;
+}
+
 // A mono 16-bit 44.1 kHz WAV of silence lasting ms.
 inline void writeWav(const fs::path& path, double ms) {
   fs::create_directories(path.parent_path());

@@ -133,6 +133,23 @@ TEST(MenuTest, SoundSwitchMutesAndUnmutesTheEffects) {
   EXPECT_FALSE(game::globals().SOUND_MUTED);
 }
 
+TEST(MenuTest, SoundSwitchShowsTheRealStateAfterAVisitElsewhere) {
+  Game g;
+  auto& d = g.driver;
+  tapObject(d, "sound_toggle");
+  ASSERT_TRUE(game::globals().SOUND_MUTED);
+  d.advance(200);
+  game::changeScene("scene_flavors");
+  d.advance(200);
+  game::changeScene("scene_menu");
+  auto toggle = d.find("sound_toggle");
+  EXPECT_FALSE(toggle->props.obj("toggleOn")->isVisible);
+  EXPECT_TRUE(toggle->props.obj("toggleOff")->isVisible);
+  tapObject(d, "sound_toggle");  // one tap switches the effects back on
+  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_TRUE(toggle->props.obj("toggleOn")->isVisible);
+}
+
 struct LinkCase {
   const char* what;
   bool gate;
