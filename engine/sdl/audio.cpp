@@ -7,8 +7,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/headless/headless.h"
 #include "engine/log.h"
+#include "engine/media_info.h"
 
 namespace eng::sdl {
 
@@ -92,7 +92,7 @@ SoundPtr SilentAudio::loadSound(const std::string& fullPath) {
   if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
   auto s = std::make_shared<Sound>();
   s->path = fullPath;
-  s->lengthMs = headless::soundLengthMs(fullPath).value_or(0);
+  s->lengthMs = soundLengthMs(fullPath).value_or(0);
   return s;
 }
 

@@ -34,7 +34,10 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
   stage_->insert(topLayer_);
   resources_.setResourceDir(cfg_.resourceDir);
   resources_.setDocumentsDir(cfg_.documentsDir);
+  // The fonts the build copies into the resource folder.
   registerFont("Arial", "fonts/LiberationSans-Regular.ttf");
+  registerFont("ArialBold", "fonts/LiberationSans-Bold.ttf");
+  registerFont("CherryBomb", "fonts/CherryBomb-Regular.otf");
   previous_ = g_current;
   g_current = this;
 }
@@ -95,18 +98,18 @@ bool Engine::openURL(const std::string& url) {
 }
 
 std::optional<Size> Engine::imageSize(const std::string& relativePath, std::string* resolved) {
-  auto full = resources_.pathFor(relativePath);
-  if (resolved) *resolved = full.value_or("");
-  auto it = sizeCache_.find(relativePath);
-  if (it != sizeCache_.end()) return it->second;
-  std::optional<Size> s;
-  if (full) s = backend_->imageSize(*full);
-  sizeCache_[relativePath] = s;
-  if (!s && !reportedMissing_[relativePath]) {
-    reportedMissing_[relativePath] = true;
-    print("image missing or unreadable:", relativePath);
+  auto it = images_.find(relativePath);
+  if (it == images_.end()) {
+    ImageInfo info;
+    if (auto full = resources_.pathFor(relativePath)) {
+      info.resolved = *full;
+      info.size = backend_->imageSize(*full);
+    }
+    if (!info.size) print("image missing or unreadable:", relativePath);
+    it = images_.emplace(relativePath, std::move(info)).first;
   }
-  return s;
+  if (resolved) *resolved = it->second.resolved;
+  return it->second.size;
 }
 
 }  // namespace eng

@@ -97,7 +97,7 @@ void TouchManager::handle(const PointerInput& in, double now) {
   if (in.type == T::Down) {
     if (active_) return;  // one touch at a time: a second finger is ignored
     active_ = true;
-    activeId = in.id;
+    activeId_ = in.id;
     startX_ = in.x;
     startY_ = in.y;
     startTime_ = now;
@@ -108,7 +108,7 @@ void TouchManager::handle(const PointerInput& in, double now) {
     deliver(e);
     return;
   }
-  if (!active_ || in.id != activeId) return;
+  if (!active_ || in.id != activeId_) return;
   e.xStart = startX_;
   e.yStart = startY_;
   if (in.type == T::Move) {

@@ -13,7 +13,6 @@ namespace game {
 namespace {
 Globals g_globals;
 bool g_switchGuard = false;
-eng::ListenerId g_touchPrinter = 0;
 
 void printTouch(const eng::TouchEvent& e) { eng::print(e.x, e.y, "PERCENT", e.x / W, e.y / H); }
 
@@ -48,7 +47,6 @@ void startup(eng::Engine& engine, const StartOptions& options) {
 
   // 3. Every scene; the scene manager discards the screen of the scene left.
   registerScenes(engine.scenes());
-  engine.registerFont("CherryBomb", "fonts/CherryBomb-Regular.otf");
 
   // 4. The application's life-cycle events.
   engine.bus().addEventListener("system", eng::Handler(onSystemEvent));
@@ -58,7 +56,7 @@ void startup(eng::Engine& engine, const StartOptions& options) {
   soundManager::initialize();
 
   // 7. The diagnostic touch printer.
-  g_touchPrinter = engine.touch().addGlobalListener(printTouch);
+  engine.touch().addGlobalListener(printTouch);
 
   // 8. The first scene.
   if (!g_globals._testMode) {

@@ -670,9 +670,6 @@ eng::ObjectPtr createObject(const json& record, const Source& source) {
 }
 
 eng::GroupPtr forgeShadowText(const std::string& text, const std::string& /*font*/, double size) {
-  // Registering the same name again is harmless; it keeps the title font
-  // known to whichever engine is running.
-  eng::engine().registerFont(kTitleFont, kTitleFontFile);
   auto caption = eng::newGroup();
   eng::TextOptions o;
   o.text = text;

@@ -46,9 +46,8 @@ struct Source {
   int index = -1;
 };
 
-// The title font of shadow texts and its file in the resource folder.
+// The title font of shadow texts (the engine knows its file).
 inline constexpr const char* kTitleFont = "CherryBomb";
-inline constexpr const char* kTitleFontFile = "fonts/CherryBomb-Regular.otf";
 
 // Builds the object for one layout record, placed in no group; nullptr when
 // the record is faulty (reported on the console). For "animation" the result

@@ -81,7 +81,6 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
   });
 
   const double cx = W / 2, cy = H / 2;
-  eng::engine().registerFont(kBold, "fonts/LiberationSans-Bold.ttf");
   auto panel = button(gate, cx, cy - 20, 640, 480, kCream);
   panel->name = "gatePanel";
   panel->cornerRadius = 48;

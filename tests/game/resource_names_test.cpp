@@ -62,7 +62,7 @@ TEST(ResourceNamesTest, EveryPictureNamedInALayoutFileExists) {
           if (v.is_string() && (k == "filename" || k == "toggleOn" || k == "toggleOff" || k == "untouchedFile" ||
                                 k == "touchedFile")) {
             ++named;
-            auto size = eng::headless::pngSize((root / v.get<std::string>()).string());
+            auto size = eng::pngSize((root / v.get<std::string>()).string());
             EXPECT_TRUE(size) << entry.path().filename() << " names " << v.get<std::string>();
           }
           walk(v);

@@ -218,7 +218,7 @@ TEST_F(MixerTest, LoadsWholeSoundsAndKnowsTheirLength) {
   ASSERT_TRUE(tone);
   EXPECT_EQ(tone->path, dir_.file("tone.wav"));
   EXPECT_NEAR(tone->lengthMs, kSoundMs, 2);
-  EXPECT_NEAR(tone->lengthMs, *eng::headless::soundLengthMs(dir_.file("tone.wav")), 2);
+  EXPECT_NEAR(tone->lengthMs, *eng::soundLengthMs(dir_.file("tone.wav")), 2);
   EXPECT_EQ(audio_->loadSound(dir_.file("missing.wav")), nullptr);
   EXPECT_EQ(audio_->loadSound(dir_.file("noise.wav")), nullptr);
 }

@@ -75,7 +75,8 @@ class Engine {
   // Opens http and https links only; anything else prints a line.
   bool openURL(const std::string& url);
 
-  // Image sizes are asked of the backend once per file.
+  // Paths are resolved and sizes asked of the backend once per file; a
+  // missing or unreadable file is reported once.
   std::optional<Size> imageSize(const std::string& relativePath, std::string* resolved);
 
  private:
@@ -92,8 +93,11 @@ class Engine {
   std::unique_ptr<Physics> physics_;
   std::vector<PointerInput> input_;
   std::map<std::string, std::string> fonts_;
-  std::map<std::string, std::optional<Size>> sizeCache_;
-  std::map<std::string, bool> reportedMissing_;
+  struct ImageInfo {
+    std::string resolved;  // empty when the file is not in the resource folder
+    std::optional<Size> size;
+  };
+  std::map<std::string, ImageInfo> images_;  // by path inside the resource folder
   double now_ = 0;
   long frame_ = 0;
   Engine* previous_ = nullptr;

@@ -43,7 +43,7 @@ class TouchManager {
   GroupPtr root_;
   WeakObject focus_;
   bool active_ = false;
-  int activeId = 0;
+  int activeId_ = 0;
   double startX_ = 0, startY_ = 0, startTime_ = 0;
   struct Global {
     ListenerId id;

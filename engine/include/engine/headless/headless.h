@@ -8,14 +8,11 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/media_info.h"
 #include "engine/random.h"
 
 namespace eng::headless {
 
-// Reads the pixel size from a PNG file's header.
-std::optional<Size> pngSize(const std::string& fullPath);
-// The length of one play of a WAV or MP3 file, in ms.
-std::optional<double> soundLengthMs(const std::string& fullPath);
 
 class HeadlessAudio : public Audio {
  public:
