@@ -101,6 +101,11 @@ void Driver::tap(double x, double y) {
   release(x, y);
 }
 
+void Driver::queueTap(double x, double y) {
+  engine_->queueInput({PointerInput::Type::Down, x, y, 0});
+  engine_->queueInput({PointerInput::Type::Up, x, y, 0});
+}
+
 void Driver::drag(double x0, double y0, double x1, double y1, int steps) {
   press(x0, y0);
   steps = std::max(1, steps);

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/backend.h"
 #include "engine/log.h"
 
 namespace eng {
 
-namespace {
-ListenerId nextListenerId() {
-  static ListenerId id = 1;
-  return id++;
+bool Owner::alive() const {
+  if (!bound_) return true;
+  auto o = object_.lock();
+  return o && !o->removed();
 }
-}  // namespace
 
 DisplayObject::~DisplayObject() = default;
 
@@ -22,6 +21,7 @@ GroupPtr DisplayObject::parentGroup() const {
 }
 
 void DisplayObject::markRemoved() {
+  if (removed_) return;
   removed_ = true;
   touch_.clear();
   tap_.clear();
@@ -119,47 +119,37 @@ double DisplayObject::effectiveAlpha() const {
 }
 
 ListenerId DisplayObject::addTouchListener(TouchHandler h) {
-  const ListenerId id = nextListenerId();
-  touch_.push_back({id, std::move(h)});
-  return id;
+  if (removed_) return 0;  // a discarded object hears nothing
+  return touch_.add(std::move(h));
 }
 
 ListenerId DisplayObject::addTapListener(TapHandler h) {
-  const ListenerId id = nextListenerId();
-  tap_.push_back({id, std::move(h)});
-  return id;
+  if (removed_) return 0;
+  return tap_.add(std::move(h));
 }
 
-void DisplayObject::removeTouchListener(ListenerId id) {
-  touch_.erase(std::remove_if(touch_.begin(), touch_.end(), [&](auto& e) { return e.id == id; }), touch_.end());
-}
+void DisplayObject::removeTouchListener(ListenerId id) { touch_.remove(id); }
 
-void DisplayObject::removeTapListener(ListenerId id) {
-  tap_.erase(std::remove_if(tap_.begin(), tap_.end(), [&](auto& e) { return e.id == id; }), tap_.end());
-}
+void DisplayObject::removeTapListener(ListenerId id) { tap_.remove(id); }
 
 void DisplayObject::clearTouchListeners() {
   touch_.clear();
   tap_.clear();
 }
 
+// The newest handler is asked first. An object discarded by one of its own
+// handlers takes the rest of the event (its remaining handlers were
+// cleared with it).
 bool DisplayObject::deliverTouch(const TouchEvent& e) {
-  // Copy first: a handler may add or remove listeners.
-  auto handlers = touch_;
-  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-    if (removed_) return true;
-    if (it->fn(e)) return true;
-  }
-  return false;
+  const ObjectPtr keep = shared_from_this();
+  return touch_.deliver([&](const TouchHandler& h) { return h(e); }, LiveList<TouchHandler>::Order::NewestFirst) ||
+         removed_;
 }
 
 bool DisplayObject::deliverTap(const TapEvent& e) {
-  auto handlers = tap_;
-  for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
-    if (removed_) return true;
-    if (it->fn(e)) return true;
-  }
-  return false;
+  const ObjectPtr keep = shared_from_this();
+  return tap_.deliver([&](const TapHandler& h) { return h(e); }, LiveList<TapHandler>::Order::NewestFirst) ||
+         removed_;
 }
 
 Dispatcher& DisplayObject::listeners() {
@@ -177,7 +167,10 @@ ObjectPtr DisplayObject::findByName(const std::string& n) {
 }
 
 Group::~Group() {
-  for (auto& c : children_) c->parent_ = nullptr;
+  for (auto& c : children_) {
+    c->parent_ = nullptr;
+    c->markRemoved();
+  }
 }
 
 void Group::insert(const ObjectPtr& obj) { insert(children_.size(), obj); }
@@ -215,9 +208,9 @@ Bounds Group::contentBounds() const {
 }
 
 void Text::remeasure() {
-  if (!hasEngine()) return;
-  Engine& en = engine();
-  const Size s = en.backend().measureText(text, en.fontFile(font), fontSize, boxWidth);
+  auto backend = measurer_.lock();
+  if (!backend) return;
+  const Size s = backend->measureText(text, font, fontSize, boxWidth);
   width = boxWidth > 0 ? boxWidth : s.width;
   height = boxWidth > 0 && boxHeight > 0 ? boxHeight : s.height;
 }
@@ -226,25 +219,6 @@ GroupPtr newGroup(const GroupPtr& parent) {
   auto g = std::make_shared<Group>();
   if (parent) parent->insert(g);
   return g;
-}
-
-static ImagePtr makeImage(const GroupPtr& parent, const std::string& path, std::optional<Size> size) {
-  auto img = std::make_shared<Image>();
-  img->path = path;
-  std::optional<Size> natural;
-  if (hasEngine()) natural = engine().imageSize(path, &img->resolvedPath);
-  img->missing = !natural.has_value();
-  const Size s = size ? *size : natural ? *natural : Size{64, 64};
-  img->width = s.width;
-  img->height = s.height;
-  if (parent) parent->insert(img);
-  return img;
-}
-
-ImagePtr newImage(const GroupPtr& parent, const std::string& path) { return makeImage(parent, path, std::nullopt); }
-
-ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h) {
-  return makeImage(parent, path, Size{w, h});
 }
 
 static ShapePtr makeShape(Kind k, const GroupPtr& parent, double x, double y, double w, double h, double r) {
@@ -264,20 +238,6 @@ ShapePtr newRect(const GroupPtr& parent, double x, double y, double w, double h)
 
 ShapePtr newRoundedRect(const GroupPtr& parent, double x, double y, double w, double h, double radius) {
   return makeShape(Kind::RoundedRect, parent, x, y, w, h, radius);
-}
-
-TextPtr newText(const GroupPtr& parent, const TextOptions& opt) {
-  auto t = std::make_shared<Text>();
-  t->text = opt.text;
-  t->font = opt.font.empty() ? "Arial" : opt.font;
-  t->fontSize = opt.fontSize;
-  t->boxWidth = opt.width;
-  t->boxHeight = opt.height;
-  t->x = opt.x;
-  t->y = opt.y;
-  t->remeasure();
-  if (parent) parent->insert(t);
-  return t;
 }
 
 }  // namespace eng

@@ -1,23 +1,16 @@
 #include "engine/engine.h"
 
+#include <functional>
+
 #include "engine/log.h"
+#include "engine/media_info.h"
 #include "engine/physics.h"
 
 namespace eng {
 
 namespace {
-Engine* g_current = nullptr;
+constexpr double kPlaceholderSize = 64;
 }
-
-Engine& engine() {
-  if (!g_current) {
-    print("no engine is running");
-    std::abort();
-  }
-  return *g_current;
-}
-
-bool hasEngine() { return g_current != nullptr; }
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     : cfg_(std::move(cfg)),
@@ -25,7 +18,7 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
       stage_(std::make_shared<Group>()),
       sceneLayer_(std::make_shared<Group>()),
       topLayer_(std::make_shared<Group>()),
-      touch_(stage_),
+      touch_(stage_, [this] { return scenes_.serial(); }),
       scenes_(sceneLayer_) {
   stage_->name = "stage";
   sceneLayer_->name = "sceneLayer";
@@ -34,12 +27,6 @@ Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
   stage_->insert(topLayer_);
   resources_.setResourceDir(cfg_.resourceDir);
   resources_.setDocumentsDir(cfg_.documentsDir);
-  // The fonts the build copies into the resource folder.
-  registerFont("Arial", "fonts/LiberationSans-Regular.ttf");
-  registerFont("ArialBold", "fonts/LiberationSans-Bold.ttf");
-  registerFont("CherryBomb", "fonts/CherryBomb-Regular.otf");
-  previous_ = g_current;
-  g_current = this;
 }
 
 Engine::~Engine() {
@@ -49,7 +36,6 @@ Engine::~Engine() {
   timers_.cancelAll();
   frames_.clear();
   physics_.reset();
-  if (g_current == this) g_current = previous_;
 }
 
 Physics& Engine::physics() {
@@ -79,15 +65,6 @@ void Engine::step() {
   backend_->audio().update(now_);
 }
 
-void Engine::registerFont(const std::string& name, const std::string& relativePath) { fonts_[name] = relativePath; }
-
-std::string Engine::fontFile(const std::string& name) const {
-  auto it = fonts_.find(name.empty() || name == "default" ? std::string("Arial") : name);
-  if (it == fonts_.end()) it = fonts_.find("Arial");
-  if (it == fonts_.end()) return "";
-  return resources_.pathFor(it->second).value_or("");
-}
-
 bool Engine::openURL(const std::string& url) {
   const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
   if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
@@ -102,14 +79,73 @@ std::optional<Size> Engine::imageSize(const std::string& relativePath, std::stri
   if (it == images_.end()) {
     ImageInfo info;
     if (auto full = resources_.pathFor(relativePath)) {
-      info.resolved = *full;
-      info.size = backend_->imageSize(*full);
+      const ImageHeader header = readImageHeader(*full);
+      if (header.tooLarge) {
+        print("picture too large:", relativePath, "claims", header.size->width, "x", header.size->height,
+              "pixels, at most", kMaxImageSide, "a side; drawn as a placeholder");
+      } else {
+        info.resolved = *full;
+        info.size = backend_->imageSize(*full);
+        if (!info.size) print("image missing or unreadable:", relativePath);
+      }
+    } else {
+      print("image missing or unreadable:", relativePath);
     }
-    if (!info.size) print("image missing or unreadable:", relativePath);
+    if (!info.size) info.resolved.clear();
     it = images_.emplace(relativePath, std::move(info)).first;
   }
   if (resolved) *resolved = it->second.resolved;
   return it->second.size;
+}
+
+ImagePtr Engine::makeImage(const GroupPtr& parent, const std::string& path, std::optional<Size> size) {
+  auto img = std::make_shared<Image>();
+  img->path = path;
+  const std::optional<Size> natural = imageSize(path, &img->resolvedPath);
+  img->missing = !natural.has_value();
+  const Size s = size ? *size : natural ? *natural : Size{kPlaceholderSize, kPlaceholderSize};
+  img->width = s.width;
+  img->height = s.height;
+  if (parent) parent->insert(img);
+  return img;
+}
+
+ImagePtr Engine::newImage(const GroupPtr& parent, const std::string& path) {
+  return makeImage(parent, path, std::nullopt);
+}
+
+ImagePtr Engine::newImageRect(const GroupPtr& parent, const std::string& path, double w, double h) {
+  return makeImage(parent, path, Size{w, h});
+}
+
+TextPtr Engine::newText(const GroupPtr& parent, const TextOptions& opt) {
+  auto t = std::make_shared<Text>(backend_);
+  t->text = opt.text;
+  t->font = opt.font.empty() ? "Arial" : opt.font;
+  t->fontSize = opt.fontSize;
+  t->boxWidth = opt.width;
+  t->boxHeight = opt.height;
+  t->x = opt.x;
+  t->y = opt.y;
+  t->remeasure();
+  if (parent) parent->insert(t);
+  return t;
+}
+
+Engine::Census Engine::census() const {
+  Census c{};
+  c.tweens = tweens_.count();
+  c.timers = timers_.count();
+  c.frameListeners = frames_.count();
+  c.busListeners = bus_.listenerCount();
+  std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& o) {
+    ++c.objects;
+    c.touchListeners += o.touchListenerCount();
+    if (o.isGroup())
+      for (auto& ch : static_cast<const Group&>(o).children()) walk(*ch);
+  };
+  walk(*stage_);
+  return c;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/display.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -18,6 +19,10 @@ std::string formatNumber(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.6g", v);
   return buf;
+}
+
+void Props::wrongType(const std::string& key, const char* what) const {
+  printLine("field \"" + key + "\" holds " + describe(key) + ", not " + what + "; its default is used");
 }
 
 std::string Props::describe(const std::string& key) const {

@@ -32,6 +32,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneParams& params)
 
 void SceneManager::leaveAll() {
   if (current_.empty()) return;
+  ++serial_;
   auto old = scenes_[current_];
   old->hide(ScenePhase::Will);
   old->hide(ScenePhase::Did);
@@ -41,8 +42,15 @@ void SceneManager::leaveAll() {
   current_.clear();
 }
 
+void SceneManager::clear() {
+  leaveAll();
+  pending_.clear();
+  scenes_.clear();
+}
+
 void SceneManager::run(const std::string& name, const SceneParams& params) {
   leaveAll();
+  ++serial_;
   auto scene = scenes_[name];
   current_ = name;
   view_ = newGroup(layer_);

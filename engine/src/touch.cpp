@@ -25,7 +25,6 @@ bool collect(const ObjectPtr& obj, Point p, bool taps, std::vector<ObjectPtr>& o
   if (obj->isGroup()) {
     const auto& kids = static_cast<const Group&>(*obj).children();
     bool any = false;
-    // Copy: handlers never run during collection, but keep it simple.
     for (size_t i = kids.size(); i-- > 0;)
       if (collect(kids[i], p, taps, out)) any = true;
     if (any && wants) out.push_back(obj);
@@ -46,18 +45,13 @@ std::vector<ObjectPtr> TouchManager::hitList(Point p, bool taps) const {
 void TouchManager::setFocus(const ObjectPtr& obj) { focus_ = obj; }
 
 ListenerId TouchManager::addGlobalListener(std::function<void(const TouchEvent&)> fn) {
-  globals_.push_back({nextId_, std::move(fn)});
-  return nextId_++;
+  return globals_.add(std::move(fn));
 }
 
-void TouchManager::removeGlobalListener(ListenerId id) {
-  globals_.erase(std::remove_if(globals_.begin(), globals_.end(), [&](const Global& g) { return g.id == id; }),
-                 globals_.end());
-}
+void TouchManager::removeGlobalListener(ListenerId id) { globals_.remove(id); }
 
 void TouchManager::deliver(TouchEvent e) {
-  auto globals = globals_;
-  for (auto& g : globals) g.fn(e);
+  globals_.deliver([&](const std::function<void(const TouchEvent&)>& fn) { fn(e); });
 
   ObjectPtr f = focus_.lock();
   if (f && f->removed()) {
@@ -101,6 +95,7 @@ void TouchManager::handle(const PointerInput& in, double now) {
     startX_ = in.x;
     startY_ = in.y;
     startTime_ = now;
+    startScene_ = sceneSerial_ ? sceneSerial_() : 0;
     focus_.reset();
     e.phase = Phase::Began;
     e.xStart = in.x;
@@ -120,7 +115,9 @@ void TouchManager::handle(const PointerInput& in, double now) {
   active_ = false;
   deliver(e);
   focus_.reset();
-  if (e.phase == Phase::Ended && std::hypot(in.x - startX_, in.y - startY_) <= kTapSlop &&
+  // A release that changed the scene taps nothing of the new one.
+  const bool sameScene = !sceneSerial_ || sceneSerial_() == startScene_;
+  if (e.phase == Phase::Ended && sameScene && std::hypot(in.x - startX_, in.y - startY_) <= kTapSlop &&
       now - startTime_ <= kTapMaxMs) {
     TapEvent tap;
     tap.x = in.x;

@@ -10,6 +10,8 @@ namespace {
 // A chain of zero-length tweens restarting each other would never let a
 // frame end; past this many completions in one step the rest wait.
 constexpr int kMaxCompletionsPerStep = 100000;
+// Past this many timers fired in one step the rest wait for the next.
+constexpr int kMaxTimersPerStep = 100000;
 
 void capture(const DisplayObject& o, const TweenTo& to, TweenTo& from) {
   if (to.x) from.x = o.x;
@@ -32,17 +34,22 @@ void apply(DisplayObject& o, const TweenTo& from, const TweenTo& to, double t) {
 }
 }  // namespace
 
-TweenHandle Tweens::to(const ObjectPtr& target, TweenSpec spec) {
-  Tween t;
-  t.handle = next_++;
-  t.target = target;
-  t.hasTarget = target != nullptr;
+TweenHandle Tweens::add(const ObjectPtr& target, Owner owner, TweenSpec spec) {
   spec.time = std::max(0.0, spec.time);
   spec.delay = std::max(0.0, spec.delay);
+  Tween t;
+  t.target = target;
   t.start = baseTime_ + spec.delay;
   t.spec = std::move(spec);
-  list_.push_back(std::move(t));
-  return list_.back().handle;
+  return list_.add(std::move(t), std::move(owner));
+}
+
+TweenHandle Tweens::to(const ObjectPtr& target, TweenSpec spec) {
+  if (!target) {
+    print("tween: no object to move; nothing runs");
+    return 0;
+  }
+  return add(target, Owner(target), std::move(spec));
 }
 
 TweenHandle Tweens::to(const ObjectPtr& target, TweenTo values, double time, std::string tag,
@@ -55,190 +62,117 @@ TweenHandle Tweens::to(const ObjectPtr& target, TweenTo values, double time, std
   return to(target, std::move(s));
 }
 
-TweenHandle Tweens::wait(const ObjectPtr& target, double ms, std::string tag, std::function<void()> onComplete) {
+TweenHandle Tweens::wait(Owner owner, double ms, std::string tag, std::function<void()> onComplete) {
   TweenSpec s;
   s.time = ms;
   s.tag = std::move(tag);
   s.onComplete = std::move(onComplete);
-  return to(target, std::move(s));
+  return add(nullptr, std::move(owner), std::move(s));
 }
 
-void Tweens::cancel(TweenHandle h) {
-  for (auto& t : list_)
-    if (t.handle == h) t.dead = true;
-}
+void Tweens::cancel(TweenHandle h) { list_.remove(h); }
 
 void Tweens::cancelTag(const std::string& tag) {
-  for (auto& t : list_)
-    if (t.spec.tag == tag) t.dead = true;
+  list_.removeWhere([&](const Tween& t) { return t.spec.tag == tag; });
 }
 
-void Tweens::cancelAll() {
-  for (auto& t : list_) t.dead = true;
-}
-
-bool Tweens::targetGone(const Tween& t) const {
-  if (!t.hasTarget) return false;
-  auto o = t.target.lock();
-  return !o || o->removed();
-}
+void Tweens::cancelAll() { list_.clear(); }
 
 bool Tweens::isRunning(TweenHandle h) const {
-  for (auto& t : list_)
-    if (t.handle == h) return !t.dead && !targetGone(t);
-  return false;
+  return list_.contains(h);
 }
 
-size_t Tweens::count() const {
-  return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [&](const Tween& t) { return !t.dead && !targetGone(t); }));
-}
+size_t Tweens::count() const { return list_.size(); }
 
 size_t Tweens::countTag(const std::string& tag) const {
-  return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [&](const Tween& t) {
-    return !t.dead && !targetGone(t) && t.spec.tag == tag;
-  }));
+  return list_.countWhere([&](const Tween& t) { return t.spec.tag == tag; });
 }
 
 void Tweens::step(double now) {
-  ++depth_;
   int completions = 0;
-  // Index loop: callbacks append new tweens, which run in this same step.
-  for (size_t i = 0; i < list_.size(); ++i) {
-    if (list_[i].dead) continue;
-    if (targetGone(list_[i])) {
-      list_[i].dead = true;
-      continue;
-    }
-    if (now < list_[i].start) continue;
-    ObjectPtr target = list_[i].target.lock();
-    if (!list_[i].begun) {
-      list_[i].begun = true;
-      if (target) capture(*target, list_[i].spec.to, list_[i].from);
-    }
-    const double time = list_[i].spec.time;
-    const double progress = time <= 0 ? 1.0 : std::min(1.0, (now - list_[i].start) / time);
-    if (target) apply(*target, list_[i].from, list_[i].spec.to, progress);
-    if (progress < 1.0) continue;
-    if (completions >= kMaxCompletionsPerStep) {
-      print("tweens: too many completions in one frame, the rest wait");
-      break;
-    }
-    ++completions;
-    list_[i].dead = true;
-    auto cb = std::move(list_[i].spec.onComplete);
-    const double end = list_[i].start + time;
-    if (cb) {
-      const double savedBase = baseTime_;
-      baseTime_ = end;
-      cb();
-      baseTime_ = savedBase;
-    }
-  }
-  --depth_;
-  if (depth_ == 0)
-    list_.erase(std::remove_if(list_.begin(), list_.end(), [](const Tween& t) { return t.dead; }), list_.end());
+  bool capped = false;
+  // Tweens started by a completion in this step run in this step too.
+  list_.deliver(
+      [&](TweenHandle id, Tween& t) {
+        if (now < t.start) return false;
+        ObjectPtr target = t.target.lock();
+        if (!t.begun) {
+          t.begun = true;
+          if (target) capture(*target, t.spec.to, t.from);
+        }
+        const double time = t.spec.time;
+        const double progress = time <= 0 ? 1.0 : std::min(1.0, (now - t.start) / time);
+        if (target) apply(*target, t.from, t.spec.to, progress);
+        if (progress < 1.0) return false;
+        if (completions >= kMaxCompletionsPerStep) {
+          capped = true;
+          return true;
+        }
+        ++completions;
+        auto cb = std::move(t.spec.onComplete);
+        const double end = t.start + time;
+        list_.remove(id);
+        if (cb) {
+          const double savedBase = baseTime_;
+          baseTime_ = end;
+          cb();
+          baseTime_ = savedBase;
+        }
+        return false;
+      },
+      LiveList<Tween>::Order::OldestFirst, /*includeAdded=*/true);
+  if (capped) print("tweens: too many completions in one frame, the rest wait");
 }
 
-TimerHandle Timers::performWithDelay(double ms, std::function<void()> fn, const ObjectPtr& owner) {
-  Timer t;
-  t.handle = next_++;
-  t.due = baseTime_ + std::max(0.0, ms);
-  t.fn = std::move(fn);
-  t.owner = owner;
-  t.hasOwner = owner != nullptr;
-  list_.push_back(std::move(t));
-  return list_.back().handle;
+TimerHandle Timers::performWithDelay(double ms, std::function<void()> fn, Owner owner) {
+  return list_.add(Timer{baseTime_ + std::max(0.0, ms), std::move(fn)}, std::move(owner));
 }
 
-void Timers::cancel(TimerHandle h) {
-  for (auto& t : list_)
-    if (t.handle == h) t.dead = true;
-}
+void Timers::cancel(TimerHandle h) { list_.remove(h); }
 
-void Timers::cancelAll() {
-  for (auto& t : list_) t.dead = true;
-}
+void Timers::cancelAll() { list_.clear(); }
 
-bool Timers::isPending(TimerHandle h) const {
-  for (auto& t : list_)
-    if (t.handle == h) {
-      if (t.dead) return false;
-      if (!t.hasOwner) return true;
-      auto o = t.owner.lock();
-      return o && !o->removed();
-    }
-  return false;
-}
 
 void Timers::step(double now, Tweens& tweens) {
-  for (int guard = 0; guard < 100000; ++guard) {
+  for (int fired = 0;; ++fired) {
     // The earliest due timer, creation order breaking ties.
-    size_t best = list_.size();
-    for (size_t i = 0; i < list_.size(); ++i) {
-      auto& t = list_[i];
-      if (t.dead) continue;
-      if (t.hasOwner) {
-        auto o = t.owner.lock();
-        if (!o || o->removed()) {
-          t.dead = true;
-          continue;
-        }
-      }
-      if (t.due <= now && (best == list_.size() || t.due < list_[best].due)) best = i;
+    TimerHandle best = 0;
+    double bestDue = 0;
+    list_.deliver(
+        [&](TimerHandle id, Timer& t) {
+          if (t.due <= now && (best == 0 || t.due < bestDue)) {
+            best = id;
+            bestDue = t.due;
+          }
+        },
+        LiveList<Timer>::Order::OldestFirst, true);
+    if (best == 0) break;
+    if (fired >= kMaxTimersPerStep) {
+      print("timers: too many timers in one frame, the rest wait");
+      break;
     }
-    if (best == list_.size()) break;
-    list_[best].dead = true;
-    auto fn = std::move(list_[best].fn);
-    const double due = list_[best].due;
+    auto fn = std::move(list_.find(best)->fn);
+    list_.remove(best);
     const double savedBase = baseTime_;
     const double savedTweenBase = tweens.baseTime();
-    baseTime_ = due;
-    tweens.setBaseTime(due);
+    baseTime_ = bestDue;
+    tweens.setBaseTime(bestDue);
     if (fn) fn();
     baseTime_ = savedBase;
     tweens.setBaseTime(savedTweenBase);
   }
-  list_.erase(std::remove_if(list_.begin(), list_.end(), [](const Timer& t) { return t.dead; }), list_.end());
 }
 
-FrameHandle FrameListeners::add(std::function<void(double)> fn, const ObjectPtr& owner) {
-  list_.push_back(Entry{next_, std::move(fn), owner, owner != nullptr, false});
-  return next_++;
+FrameHandle FrameListeners::add(std::function<void(double)> fn, Owner owner) {
+  return list_.add(std::move(fn), std::move(owner));
 }
 
-void FrameListeners::remove(FrameHandle h) {
-  for (auto& e : list_)
-    if (e.handle == h) e.dead = true;
-}
+void FrameListeners::remove(FrameHandle h) { list_.remove(h); }
 
-void FrameListeners::clear() {
-  for (auto& e : list_) e.dead = true;
-}
-
-size_t FrameListeners::count() const {
-  return static_cast<size_t>(std::count_if(list_.begin(), list_.end(), [](const Entry& e) {
-    if (e.dead) return false;
-    if (!e.hasOwner) return true;
-    auto o = e.owner.lock();
-    return o && !o->removed();
-  }));
-}
+void FrameListeners::clear() { list_.clear(); }
 
 void FrameListeners::step(double now) {
-  const size_t n = list_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (list_[i].dead) continue;
-    if (list_[i].hasOwner) {
-      auto o = list_[i].owner.lock();
-      if (!o || o->removed()) {
-        list_[i].dead = true;
-        continue;
-      }
-    }
-    auto fn = list_[i].fn;  // the entry may move when listeners are added
-    fn(now);
-  }
-  list_.erase(std::remove_if(list_.begin(), list_.end(), [](const Entry& e) { return e.dead; }), list_.end());
+  list_.deliver([&](const std::function<void(double)>& fn) { fn(now); });
 }
 
 }  // namespace eng

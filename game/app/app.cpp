@@ -1,70 +1,119 @@
 #include "app/app.h"
 
-#include "app/globals.h"
 #include "build_settings.h"
-#include "engine/engine.h"
 #include "engine/log.h"
 #include "scenes/scenes.h"
-#include "sound/soundManager.h"
-#include "utility/eventManager.h"
 
 namespace game {
 
 namespace {
-Globals g_globals;
-bool g_switchGuard = false;
+Game* g_current = nullptr;
+
+// A switch asked for this close to the guard's end counts as at its end:
+// frame times are sums of thirds of a millisecond.
+constexpr double kGuardMs = 100;
+constexpr double kGuardSlack = 1e-6;
 
 void printTouch(const eng::TouchEvent& e) { eng::print(e.x, e.y, "PERCENT", e.x / W, e.y / H); }
-
-void onSystemEvent(const eng::Event& e) {
-  // Coming back to the foreground: no busy indicator may be left showing.
-  if (e.str("type") == "applicationResume") eng::engine().backend().setBusyIndicator(false);
-}
 }  // namespace
 
-Globals& globals() { return g_globals; }
+Game* current() { return g_current; }
 
-void changeScene(const std::string& sceneName) {
-  if (g_switchGuard) return;
-  g_switchGuard = true;
-  eng::print("scenes." + sceneName);
-  eng::engine().scenes().gotoScene(sceneName);
-  eng::engine().timers().performWithDelay(100, [] { g_switchGuard = false; });
+Globals& globals() {
+  if (!g_current) {
+    // Only a test or a tool can get here: keep it a plain value.
+    static Globals none;
+    eng::print("globals: no game is running");
+    return none;
+  }
+  return g_current->globals();
 }
 
-void startup(eng::Engine& engine, const StartOptions& options) {
+void changeScene(const std::string& sceneName, const eng::SceneParams& params) {
+  if (!g_current) {
+    eng::print("changeScene: no game is running");
+    return;
+  }
+  g_current->changeScene(sceneName, params);
+}
+
+Game::Game(eng::Engine& engine, const StartOptions&)
+    : engine_(engine), anchor_(eng::newGroup()), registry_(engine), sounds_(engine, globals_) {
+  anchor_->name = "game";
+  previous_ = g_current;
+  g_current = this;
+}
+
+Game::~Game() {
+  // The scenes go first, while everything they use still exists.
+  engine_.scenes().leaveAll();
+  engine_.scenes().clear();
+  scenes_.clear();
+  anchor_->removeSelf();
+  if (touchPrinter_) engine_.touch().removeGlobalListener(touchPrinter_);
+  if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
+  if (g_current == this) g_current = previous_;
+}
+
+void Game::send(const std::string& name) { engine_.bus().dispatchEvent(eng::Event(name)); }
+
+void Game::changeScene(const std::string& sceneName, const eng::SceneParams& params) {
+  // The guard is cleared by its timer; a call made when the timer is due
+  // but has not run yet (input comes before the timers in a frame) is
+  // honoured too, so that a switch 100 ms after the last always works.
+  if (switchGuard_ && engine_.timers().baseTime() + kGuardSlack < guardUntil_) return;
+  switchGuard_ = true;
+  guardUntil_ = engine_.timers().baseTime() + kGuardMs;
+  eng::print("scenes." + sceneName);
+  engine_.scenes().gotoScene(sceneName, params);
+  engine_.timers().cancel(guardTimer_);
+  guardTimer_ = engine_.timers().performWithDelay(kGuardMs, [this] { switchGuard_ = false; }, anchor_);
+}
+
+void Game::start(const StartOptions& options) {
   // 1. The status bar stays hidden for the whole run.
-  engine.backend().setStatusBarHidden(true);
+  engine_.backend().setStatusBarHidden(true);
 
   // 2. The global values.
-  g_globals = Globals{};
-  g_globals.MORE_GAMES_LINK = WS_MORE_GAMES_LINK;
-  g_globals.DEMO_GAME_URL = WS_DEMO_GAME_URL;
-  g_globals.ENABLE_DEMO_GAME_BUTTON = options.demoGameButton.value_or(WS_ENABLE_DEMO_GAME_BUTTON != 0);
-  g_globals._testMode = options.testMode.value_or(WS_TEST_MODE != 0);
-  g_globals.parentalGate = options.parentalGate.value_or(WS_PARENTAL_GATE != 0);
-  g_switchGuard = false;
+  globals_ = Globals{};
+  globals_.MORE_GAMES_LINK = WS_MORE_GAMES_LINK;
+  globals_.DEMO_GAME_URL = WS_DEMO_GAME_URL;
+  globals_.ENABLE_DEMO_GAME_BUTTON = options.demoGameButton.value_or(WS_ENABLE_DEMO_GAME_BUTTON != 0);
+  globals_._testMode = options.testMode.value_or(WS_TEST_MODE != 0);
+  globals_.parentalGate = options.parentalGate.value_or(WS_PARENTAL_GATE != 0);
 
   // 3. Every scene; the scene manager discards the screen of the scene left.
-  registerScenes(engine.scenes());
+  scenes_ = registerScenes(*this, engine_.scenes());
 
   // 4. The application's life-cycle events.
-  engine.bus().addEventListener("system", eng::Handler(onSystemEvent));
+  onSystem_ = eng::Handler([this](const eng::Event& e) {
+    // Coming back to the foreground: no busy indicator may be left showing.
+    const auto* s = e.data<eng::SystemEvent>();
+    if (s && s->type == "applicationResume") engine_.backend().setBusyIndicator(false);
+  });
+  engine_.bus().addEventListener("system", onSystem_);
 
   // 5 and 6. The registry and the sound effects, before the first scene.
-  eventManager::initialize();
-  soundManager::initialize();
+  registry_.initialize();
+  sounds_.initialize();
+  if (engine_.quitRequested()) return;
 
   // 7. The diagnostic touch printer.
-  engine.touch().addGlobalListener(printTouch);
+  touchPrinter_ = engine_.touch().addGlobalListener(printTouch);
 
   // 8. The first scene.
-  if (!g_globals._testMode) {
+  if (!globals_._testMode) {
     changeScene("scene_menu");
   } else {
-    g_globals.SELECTED_FLAVOR = "rainbow";
+    globals_.SELECTED_FLAVOR = "rainbow";
     changeScene("scene_decorate");
   }
+}
+
+std::shared_ptr<Game> startup(eng::Engine& engine, const StartOptions& options) {
+  auto g = std::make_shared<Game>(engine, options);
+  g->start(options);
+  return g;
 }
 
 }  // namespace game

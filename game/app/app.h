@@ -1,12 +1,20 @@
 #pragma once
-// Start-up: fixes the globals, starts the registry and the sound manager,
-// installs the touch printer and opens the first scene.
+// Start-up and the game object. startup() fixes the globals, starts the
+// listener registry and the sound manager, installs the touch printer and
+// opens the first scene; the game object it returns owns all of the game's
+// state for the run. Dropping it ends the game: its scenes are left, its
+// handlers detached, and nothing it started calls back.
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
-namespace eng {
-class Engine;
-}
+#include "app/globals.h"
+#include "engine/engine.h"
+#include "sound/soundManager.h"
+#include "utility/dragBehaviours.h"
+#include "utility/eventManager.h"
 
 namespace game {
 
@@ -17,6 +25,48 @@ struct StartOptions {
   std::optional<bool> parentalGate;
 };
 
-void startup(eng::Engine& engine, const StartOptions& options = {});
+class Game : public std::enable_shared_from_this<Game> {
+ public:
+  Game(eng::Engine& engine, const StartOptions& options);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  eng::Engine& engine() { return engine_; }
+  Globals& globals() { return globals_; }
+  eventManager::Registry& registry() { return registry_; }
+  soundManager::SoundManager& sounds() { return sounds_; }
+  dragBehaviours::DragState& drag() { return drag_; }
+
+  // The switch of Part-named changeScene: ignored while the guard is set,
+  // that is for 100 ms after each switch.
+  void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
+  // Sends a bus event that carries nothing.
+  void send(const std::string& name);
+
+  // The start-up steps, in their order. Called once, by startup().
+  void start(const StartOptions& options);
+
+ private:
+  eng::Engine& engine_;
+  // Owns the game's own run-long timers: they end with the game.
+  eng::GroupPtr anchor_;
+  Globals globals_;
+  eventManager::Registry registry_;
+  soundManager::SoundManager sounds_;
+  dragBehaviours::DragState drag_;
+  std::vector<std::shared_ptr<eng::Scene>> scenes_;
+  bool switchGuard_ = false;
+  double guardUntil_ = 0;
+  eng::TimerHandle guardTimer_ = 0;
+  eng::Handler onSystem_;
+  eng::ListenerId touchPrinter_ = 0;
+  Game* previous_ = nullptr;
+};
+
+// The game started last that still runs; nullptr when there is none.
+Game* current();
+
+std::shared_ptr<Game> startup(eng::Engine& engine, const StartOptions& options = {});
 
 }  // namespace game

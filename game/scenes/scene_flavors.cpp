@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/eventManager.h"
@@ -12,8 +12,6 @@ namespace scene_flavors {
 namespace {
 constexpr double kCardW = 279, kCardH = 569, kCardScale = 0.6;
 constexpr int kSlidingCards = 5;
-
-void send(const char* name) { eng::engine().bus().dispatchEvent(eng::Event(name)); }
 }  // namespace
 
 double cardX(int place) { return 0.18 * game::W + 0.2 * game::W * (place - 1); }
@@ -26,7 +24,8 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   cards_.clear();
   rememberedX_.reset();
 
-  auto bg = eng::newImageRect(view, "assets/images/background/bg.png", W, H);
+  eng::Engine& en = game_.engine();
+  auto bg = en.newImageRect(view, "assets/images/background/bg.png", W, H);
   bg->name = "background";
   bg->x = W / 2;
   bg->y = H / 2;
@@ -41,7 +40,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   for (int place = 1; place <= static_cast<int>(kFlavors.size()); ++place) {
     auto card = eng::newGroup(strip_);
     card->name = kFlavors[static_cast<size_t>(place - 1)];
-    auto img = eng::newImageRect(card, std::string("assets/images/buttons/") + card->name + ".png", kCardW, kCardH);
+    auto img = en.newImageRect(card, std::string("assets/images/buttons/") + card->name + ".png", kCardW, kCardH);
     img->xScale = img->yScale = kCardScale;
     card->x = cardX(place);
     card->y = kCardY;
@@ -51,25 +50,25 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     cards_.push_back(card);
   }
 
-  auto home = eng::newImageRect(view, "assets/images/buttons/button_home.png", 374, 407);
+  auto home = en.newImageRect(view, "assets/images/buttons/button_home.png", 374, 407);
   home->name = "home";
   home->xScale = home->yScale = 0.35;
   home->x = 0.9 * W;
   home->y = 0.1 * H;
-  home->addTapListener([](const eng::TapEvent&) {
-    send("button_sound");
-    game::changeScene("scene_menu");
+  home->addTapListener([this](const eng::TapEvent&) {
+    game_.send("button_sound");
+    game_.changeScene("scene_menu");
     return true;
   });
 }
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
-  eng::Tweens& tw = eng::engine().tweens();
+  eng::Tweens& tw = game_.engine().tweens();
   for (int i = 1; i <= kSlidingCards; ++i) {
     eng::WeakObject weak = cards_[static_cast<size_t>(i - 1)];
     const bool last = i == kSlidingCards;
-    tw.wait(cards_[static_cast<size_t>(i - 1)], i * 200.0, kTag, [this, weak, last] {
+    tw.wait(cards_[static_cast<size_t>(i - 1)], i * 200.0, kTag, [this, weak, last, &tw] {
       auto card = weak.lock();
       if (!card) return;
       // The slide of the last card ends 1300 ms after the show: from then on
@@ -77,7 +76,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
       // card, so the scene's screen still exists when this runs.
       std::function<void()> done;
       if (last) done = [this] { enableChoice(); };
-      eng::engine().tweens().to(card, {.x = card->props.num("originalX", card->x)}, kSlideInMs, kTag, done);
+      tw.to(card, {.x = card->props.num("originalX", card->x)}, kSlideInMs, kTag, done);
     });
   }
 }
@@ -104,17 +103,17 @@ void Scene::enableChoice() {
   });
   for (auto& card : cards_) {
     const std::string flavor = card->name;
-    card->addTapListener([flavor](const eng::TapEvent&) {
-      send("button_sound");
-      game::globals().SELECTED_FLAVOR = flavor;
-      game::changeScene("scene_ingredients");
+    card->addTapListener([this, flavor](const eng::TapEvent&) {
+      game_.send("button_sound");
+      game_.globals().SELECTED_FLAVOR = flavor;
+      game_.changeScene("scene_ingredients");
       return true;
     });
   }
 }
 
 void Scene::hide(eng::ScenePhase) {
-  eng::engine().tweens().cancelTag(kTag);
+  game_.engine().tweens().cancelTag(kTag);
   eventManager::removeAllEvents(kTag);
 }
 

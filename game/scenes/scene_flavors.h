@@ -9,6 +9,10 @@
 
 #include "engine/scene.h"
 
+namespace game {
+class Game;
+}
+
 namespace scene_flavors {
 
 inline constexpr const char* kTag = "slect";
@@ -27,6 +31,7 @@ inline constexpr double kCardY = 0.3 * 1136;
 
 class Scene : public eng::Scene {
  public:
+  explicit Scene(game::Game& game) : game_(game) {}
   void create(const eng::GroupPtr& view, const eng::SceneParams& params) override;
   void show(eng::ScenePhase phase, const eng::SceneParams& params) override;
   void hide(eng::ScenePhase phase) override;
@@ -34,6 +39,7 @@ class Scene : public eng::Scene {
 
  private:
   void enableChoice();
+  game::Game& game_;
   eng::GroupPtr view_;
   eng::ObjectPtr catcher_;
   eng::GroupPtr strip_;

@@ -1,57 +1,59 @@
 #include "scenes/scene_menu.h"
 
-#include "app/globals.h"
+#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "gameplay/parentalGate.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"
-#include "utility/parentalGate.h"
+#include "utility/fields.h"
 
 namespace scene_menu {
 
 namespace {
 constexpr double kBobDistance = 30;
 constexpr double kDemoSize = 180;
-
-void send(const char* name) { eng::engine().bus().dispatchEvent(eng::Event(name)); }
+}  // namespace
 
 // Down 30 in 1000 ms, up 30 in 1500 ms, rest 100 ms, again; each step from
-// where the title stands, at even speed.
-void bob(const eng::WeakObject& weak) {
+// where the title stands, at even speed. Every step is owned by the title.
+void Scene::bob(const eng::WeakObject& weak) {
   auto title = weak.lock();
   if (!title) return;
-  eng::engine().tweens().to(title, {.y = title->y + kBobDistance}, 1000, kTag, [weak] {
+  eng::Tweens& tw = game_.engine().tweens();
+  tw.to(title, {.y = title->y + kBobDistance}, 1000, kTag, [this, weak, &tw] {
     auto t = weak.lock();
     if (!t) return;
-    eng::engine().tweens().to(t, {.y = t->y - kBobDistance}, 1500, kTag,
-                              [weak] { eng::engine().tweens().wait(weak.lock(), 100, kTag, [weak] { bob(weak); }); });
+    tw.to(t, {.y = t->y - kBobDistance}, 1500, kTag, [this, weak, &tw] {
+      if (auto t = weak.lock()) tw.wait(t, 100, kTag, [this, weak] { bob(weak); });
+    });
   });
 }
 
 // To 0.85 in 600 ms and back to 1 in 600 ms, again.
-void pulse(const eng::WeakObject& weak) {
+void Scene::pulse(const eng::WeakObject& weak) {
   auto b = weak.lock();
   if (!b) return;
-  eng::engine().tweens().to(b, {.xScale = 0.85, .yScale = 0.85}, 600, kTag, [weak] {
-    if (auto b = weak.lock()) eng::engine().tweens().to(b, {.xScale = 1, .yScale = 1}, 600, kTag, [weak] { pulse(weak); });
+  eng::Tweens& tw = game_.engine().tweens();
+  tw.to(b, {.xScale = 0.85, .yScale = 0.85}, 600, kTag, [this, weak, &tw] {
+    if (auto b = weak.lock()) tw.to(b, {.xScale = 1, .yScale = 1}, 600, kTag, [this, weak] { pulse(weak); });
   });
 }
 
 // Opens a link out of the game, behind the grown-ups check when it is on.
-void openLink(const eng::GroupPtr& view, const std::string& link) {
-  if (!game::globals().parentalGate) {
-    eng::engine().openURL(link);
+void Scene::openLink(const std::string& link) {
+  if (!game_.globals().parentalGate) {
+    game_.engine().openURL(link);
     return;
   }
-  if (view && !view->findByName("parentalGate"))
-    parentalGate::show(view, [link] { eng::engine().openURL(link); });
+  if (view_ && !view_->findByName("parentalGate"))
+    parentalGate::show(game_, view_, [this, link] { game_.engine().openURL(link); });
 }
-}  // namespace
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   eng::print("creating menu scene");
   view_ = view;
-  assets_ = assetManager::getAssets("menu/menu", view);
+  assets_ = assetManager::getAssets(game_, "menu/menu", view);
   auto it = assets_.find("title");
   if (it != assets_.end() && it->second) bob(it->second);
   showSoundState();
@@ -62,49 +64,46 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 // what its picture promises.
 void Scene::showSoundState() {
   for (auto& [name, obj] : assets_) {
-    if (!obj || obj->type != "toggle_button" || obj->props.str("dispatch") != "toggle_sound") continue;
-    auto on = obj->props.obj("toggleOn");
-    auto off = obj->props.obj("toggleOff");
-    if (!on || !off) continue;
-    const bool muted = game::globals().SOUND_MUTED;
-    on->isVisible = !muted;
-    off->isVisible = muted;
+    const auto* f = factory::findFields(obj);
+    if (!f || obj->type != "toggle_button" || f->dispatch != "toggle_sound") continue;
+    if (!f->toggleOn || !f->toggleOff) continue;
+    const bool muted = game_.globals().SOUND_MUTED;
+    f->toggleOn->isVisible = !muted;
+    f->toggleOff->isVisible = muted;
   }
 }
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
-  if (game::globals().ENABLE_DEMO_GAME_BUTTON) {
-    auto demo = eng::newImageRect(view_, "assets/images/buttons/demo_button.png", kDemoSize, kDemoSize);
+  if (game_.globals().ENABLE_DEMO_GAME_BUTTON) {
+    auto demo = game_.engine().newImageRect(view_, "assets/images/buttons/demo_button.png", kDemoSize, kDemoSize);
     demo->name = "demoGame";
     demo->x = 20 + kDemoSize / 2;
     demo->y = 20 + kDemoSize / 2;
-    eng::WeakObject weakView = view_;
-    demo->addTapListener([weakView](const eng::TapEvent&) {
-      send("button_sound");
-      openLink(std::static_pointer_cast<eng::Group>(weakView.lock()), game::globals().DEMO_GAME_URL);
+    demo->addTapListener([this](const eng::TapEvent&) {
+      game_.send("button_sound");
+      openLink(game_.globals().DEMO_GAME_URL);
       return true;
     });
     pulse(demo);
   }
-  eng::WeakObject weakView = view_;
-  eventManager::addEvent("play_hit", eng::Handler([](const eng::Event&) {
-                           send("button_sound");
-                           game::changeScene("scene_flavors");
+  // The scene's handlers live while it is on screen: hide() detaches them.
+  eventManager::addEvent("play_hit", eng::Handler([this](const eng::Event&) {
+                           game_.send("button_sound");
+                           game_.changeScene("scene_flavors");
                          }),
                          kTag);
-  eventManager::addEvent("more_games_hit", eng::Handler([weakView](const eng::Event&) {
-                           send("button_sound");
-                           openLink(std::static_pointer_cast<eng::Group>(weakView.lock()),
-                                    game::globals().MORE_GAMES_LINK);
+  eventManager::addEvent("more_games_hit", eng::Handler([this](const eng::Event&) {
+                           game_.send("button_sound");
+                           openLink(game_.globals().MORE_GAMES_LINK);
                          }),
                          kTag);
-  send("menu_music");
+  game_.send("menu_music");
 }
 
 void Scene::hide(eng::ScenePhase) {
   eventManager::removeAllEvents(kTag);
-  eng::engine().tweens().cancelTag(kTag);
+  game_.engine().tweens().cancelTag(kTag);
 }
 
 void Scene::destroy() {

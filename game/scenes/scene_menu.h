@@ -7,12 +7,17 @@
 
 #include "engine/scene.h"
 
+namespace game {
+class Game;
+}
+
 namespace scene_menu {
 
 inline constexpr const char* kTag = "menu";
 
 class Scene : public eng::Scene {
  public:
+  explicit Scene(game::Game& game) : game_(game) {}
   void create(const eng::GroupPtr& view, const eng::SceneParams& params) override;
   void show(eng::ScenePhase phase, const eng::SceneParams& params) override;
   void hide(eng::ScenePhase phase) override;
@@ -20,6 +25,10 @@ class Scene : public eng::Scene {
 
  private:
   void showSoundState();
+  void bob(const eng::WeakObject& title);
+  void pulse(const eng::WeakObject& button);
+  void openLink(const std::string& link);
+  game::Game& game_;
   eng::GroupPtr view_;
   std::map<std::string, eng::ObjectPtr> assets_;
 };

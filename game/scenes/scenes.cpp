@@ -5,12 +5,13 @@
 
 namespace game {
 
-void registerScenes(eng::SceneManager& scenes) {
-  // Module state lives as long as the run: each scene object is made once.
-  static auto menu = std::make_shared<scene_menu::Scene>();
-  static auto flavors = std::make_shared<scene_flavors::Scene>();
+std::vector<std::shared_ptr<eng::Scene>> registerScenes(Game& game, eng::SceneManager& scenes) {
+  // Module state lives as long as the game: each scene object is made once.
+  auto menu = std::make_shared<scene_menu::Scene>(game);
+  auto flavors = std::make_shared<scene_flavors::Scene>(game);
   scenes.registerScene("scene_menu", menu);
   scenes.registerScene("scene_flavors", flavors);
+  return {menu, flavors};
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #include "sound/soundManager.h"
 
-#include <map>
-
-#include "app/globals.h"
+#include "app/app.h"
+#include "app/events.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -11,76 +10,6 @@ namespace soundManager {
 
 namespace {
 const std::string kSoundFolder = "assets/sound/";
-
-struct Loaded {
-  std::vector<eng::SoundPtr> variants;
-};
-
-std::map<std::string, Loaded> g_sounds;
-std::map<std::string, int> g_remembered;  // sound name -> channel of its latest play
-// What each effect channel was last asked to play, so that a request to
-// stop one sound never silences another that has taken its channel since.
-std::map<int, std::string> g_channelSound;
-
-void play(const std::string& name, const eng::Event& e) {
-  const Loaded& snd = g_sounds[name];
-  const int loops = static_cast<int>(e.num("loops").value_or(0));
-  eng::print(name, snd.variants.size());
-  if (snd.variants.empty()) return;
-  const int pick = eng::rng().nextInt(0, static_cast<int>(snd.variants.size()) - 1);
-  const eng::SoundPtr& variant = snd.variants[static_cast<size_t>(pick)];
-  if (!variant) return;  // the file could not be loaded at start-up
-  eng::Audio& audio = eng::engine().audio();
-  for (int ch = 1; ch <= kEffectChannels; ++ch) {
-    if (audio.isPlaying(ch)) continue;
-    audio.play(ch, variant, loops);
-    g_remembered[name] = ch;
-    g_channelSound[ch] = name;
-    eng::print("stop_" + name);
-    return;
-  }
-  // Every effect channel is busy: the request is dropped.
-}
-
-void onStopSound(const eng::Event& e) {
-  const std::string name = e.str("sound");
-  auto it = g_remembered.find(name);
-  eng::print("STOPPING");
-  eng::print(name);
-  if (it == g_remembered.end()) {
-    eng::print("none");
-    return;
-  }
-  const int ch = it->second;
-  eng::print(ch);
-  eng::Audio& audio = eng::engine().audio();
-  if (audio.isPlaying(ch) && g_channelSound[ch] == name) audio.stop(ch);
-}
-
-void onToggleSound(const eng::Event& e) {
-  const std::string t = e.str("toggle");
-  eng::Audio& audio = eng::engine().audio();
-  if (t == "off") {
-    for (int ch = 1; ch <= kEffectChannels; ++ch) audio.setVolume(ch, 0);
-    game::globals().SOUND_MUTED = true;
-  } else if (t == "on") {
-    for (int ch = 1; ch <= kEffectChannels; ++ch) audio.setVolume(ch, 1);
-    eng::engine().bus().dispatchEvent(eng::Event("button_sound"));
-    game::globals().SOUND_MUTED = false;
-  }
-}
-
-void onToggleMusic(const eng::Event& e) {
-  eng::engine().bus().dispatchEvent(eng::Event("button_sound"));
-  const std::string t = e.str("toggle");
-  if (t == "off") {
-    eng::engine().audio().setVolume(kMusicChannel, 0);
-    game::globals().MUSIC_MUTED = true;
-  } else if (t == "on") {
-    eng::engine().audio().setVolume(kMusicChannel, 1);
-    game::globals().MUSIC_MUTED = false;
-  }
-}
 }  // namespace
 
 const std::vector<SoundEntry>& soundTable() {
@@ -93,35 +22,122 @@ const std::vector<SoundEntry>& soundTable() {
   return table;
 }
 
-void initialize() {
-  g_sounds.clear();
-  g_remembered.clear();
-  g_channelSound.clear();
-  eng::Engine& en = eng::engine();
+SoundManager::~SoundManager() { detach(); }
+
+void SoundManager::detach() {
+  for (auto& [name, h] : attached_) engine_.bus().removeEventListener(name, h);
+  attached_.clear();
+}
+
+void SoundManager::play(const std::string& name, const eng::Event& e) {
+  const auto& variants = sounds_[name];
+  const auto* request = e.data<game::events::PlaySound>();
+  const int loops = request ? request->loops : 0;
+  eng::print(name, variants.size());
+  if (variants.empty()) return;
+  const int pick = eng::rng().nextInt(0, static_cast<int>(variants.size()) - 1);
+  const eng::SoundPtr& variant = variants[static_cast<size_t>(pick)];
+  if (!variant) return;  // the file could not be loaded at start-up
+  eng::Audio& audio = engine_.audio();
+  for (int ch = 1; ch <= kEffectChannels; ++ch) {
+    if (audio.isPlaying(ch)) continue;
+    audio.play(ch, variant, loops);
+    remembered_[name] = ch;
+    channelSound_[ch] = name;
+    eng::print("stop_" + name);
+    return;
+  }
+  // Every effect channel is busy: the request is dropped.
+}
+
+void SoundManager::onStopSound(const eng::Event& e) {
+  const auto* req = e.data<game::events::StopSound>();
+  const std::string name = req ? req->sound : std::string();
+  auto it = remembered_.find(name);
+  eng::print("STOPPING");
+  eng::print(name);
+  if (it == remembered_.end()) {
+    eng::print("none");
+    return;
+  }
+  const int ch = it->second;
+  eng::print(ch);
+  eng::Audio& audio = engine_.audio();
+  if (audio.isPlaying(ch) && channelSound_[ch] == name) audio.stop(ch);
+}
+
+void SoundManager::onToggleSound(const eng::Event& e) {
+  const auto* t = e.data<game::events::Toggle>();
+  if (!t) return;
+  eng::Audio& audio = engine_.audio();
+  if (t->toggle == "off") {
+    for (int ch = 1; ch <= kEffectChannels; ++ch) audio.setVolume(ch, 0);
+    globals_.SOUND_MUTED = true;
+  } else if (t->toggle == "on") {
+    for (int ch = 1; ch <= kEffectChannels; ++ch) audio.setVolume(ch, 1);
+    engine_.bus().dispatchEvent(eng::Event("button_sound"));
+    globals_.SOUND_MUTED = false;
+  }
+}
+
+void SoundManager::onToggleMusic(const eng::Event& e) {
+  engine_.bus().dispatchEvent(eng::Event("button_sound"));
+  const auto* t = e.data<game::events::Toggle>();
+  if (!t) return;
+  if (t->toggle == "off") {
+    engine_.audio().setVolume(kMusicChannel, 0);
+    globals_.MUSIC_MUTED = true;
+  } else if (t->toggle == "on") {
+    engine_.audio().setVolume(kMusicChannel, 1);
+    globals_.MUSIC_MUTED = false;
+  }
+}
+
+void SoundManager::initialize() {
+  detach();
+  sounds_.clear();
+  remembered_.clear();
+  channelSound_.clear();
   for (const auto& entry : soundTable()) {
-    Loaded& l = g_sounds[entry.event];
+    auto& variants = sounds_[entry.event];
     for (const auto& file : entry.files) {
+      if (engine_.quitRequested()) return;
       eng::SoundPtr s;
-      if (auto path = en.resources().pathFor(kSoundFolder + file)) s = en.audio().loadSound(*path);
+      if (auto path = engine_.resources().pathFor(kSoundFolder + file)) s = engine_.audio().loadSound(*path);
       if (!s) eng::print("sound missing or unreadable:", kSoundFolder + file);
-      l.variants.push_back(s);
+      variants.push_back(s);
     }
   }
   for (int i = 0; i < 3; ++i) (void)eng::rng().next();
 
-  auto& bus = en.bus();
+  auto attach = [&](const std::string& name, eng::Handler h) {
+    engine_.bus().addEventListener(name, h);
+    attached_.emplace_back(name, std::move(h));
+  };
   for (const auto& entry : soundTable()) {
     const std::string name = entry.event;
-    bus.addEventListener(name, eng::Handler([name](const eng::Event& e) { play(name, e); }));
+    attach(name, eng::Handler([this, name](const eng::Event& e) { play(name, e); }));
   }
-  bus.addEventListener("stop_sound", eng::Handler(onStopSound));
-  bus.addEventListener("toggle_sound", eng::Handler(onToggleSound));
-  bus.addEventListener("toggle_music", eng::Handler(onToggleMusic));
+  attach("stop_sound", eng::Handler([this](const eng::Event& e) { onStopSound(e); }));
+  attach("toggle_sound", eng::Handler([this](const eng::Event& e) { onToggleSound(e); }));
+  attach("toggle_music", eng::Handler([this](const eng::Event& e) { onToggleMusic(e); }));
+}
+
+int SoundManager::rememberedChannel(const std::string& event) const {
+  auto it = remembered_.find(event);
+  return it == remembered_.end() ? 0 : it->second;
+}
+
+void initialize() {
+  if (auto* g = game::current())
+    g->sounds().initialize();
+  else
+    eng::print("soundManager: no game is running");
 }
 
 int rememberedChannel(const std::string& event) {
-  auto it = g_remembered.find(event);
-  return it == g_remembered.end() ? 0 : it->second;
+  auto* g = game::current();
+  return g ? g->sounds().rememberedChannel(event) : 0;
 }
 
 }  // namespace soundManager

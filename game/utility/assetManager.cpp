@@ -1,5 +1,6 @@
 #include "utility/assetManager.h"
 
+#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/factory.h"
@@ -11,15 +12,12 @@ namespace {
 void fileFault(const std::string& file, const std::string& problem) {
   eng::printLine("layout fault: " + file + ": " + problem + "; nothing built");
 }
-}  // namespace
 
-std::map<std::string, eng::ObjectPtr> getAssets(const std::string& layoutName, const eng::GroupPtr& group) {
-  std::map<std::string, eng::ObjectPtr> result;
-  const std::string file = "assetData/" + layoutName + ".json";
-  const auto data = fileParsing::loadData(file, eng::Folder::Resource);
+Assets build(game::Game& game, const std::string& file, const std::optional<nlohmann::json>& data,
+             const eng::GroupPtr& group, bool exists) {
+  Assets result;
   if (!data) {
-    const bool exists = eng::engine().resources().pathFor(file).has_value();
-    fileFault(file, exists ? "empty or not valid JSON" : "no such file in the resource folder");
+    fileFault(file, exists ? "empty, not valid JSON or nested too deep" : "no such file in the resource folder");
     return result;
   }
   if (!data->is_object()) {
@@ -35,18 +33,43 @@ std::map<std::string, eng::ObjectPtr> getAssets(const std::string& layoutName, c
     fileFault(file, std::string("key \"display_objects\" must be an array, not ") + list->type_name());
     return result;
   }
+  if (list->size() > static_cast<size_t>(kMaxRecords))
+    eng::printLine("layout fault: " + file + ": " + std::to_string(list->size()) + " records; the first " +
+                   std::to_string(kMaxRecords) + " are built");
   int index = 0;
   for (const auto& record : *list) {
-    auto obj = factory::createObject(record, factory::Source{file, index++});
+    if (index >= kMaxRecords || game.engine().quitRequested()) break;
+    auto obj = factory::createObject(game, record, factory::Source{file, index++});
     if (!obj) continue;
     result[obj->name] = obj;
     if (group) {
       // A frame set is not drawable: its group of frames goes on screen.
-      const auto frames = obj->props.obj("group");
-      group->insert(frames ? frames : obj);
+      const auto* f = factory::findFields(obj);
+      group->insert(f && f->group ? f->group : obj);
     }
   }
   return result;
+}
+}  // namespace
+
+Assets getAssets(game::Game& game, const std::string& layoutName, const eng::GroupPtr& group) {
+  const std::string file = "assetData/" + layoutName + ".json";
+  const auto& resources = game.engine().resources();
+  const auto data = fileParsing::loadData(resources, file, eng::Folder::Resource);
+  return build(game, file, data, group, resources.pathFor(file).has_value());
+}
+
+Assets getAssets(const std::string& layoutName, const eng::GroupPtr& group) {
+  game::Game* g = game::current();
+  if (!g) {
+    eng::print("getAssets: no game is running");
+    return {};
+  }
+  return getAssets(*g, layoutName, group);
+}
+
+Assets buildLayout(game::Game& game, const std::string& file, std::string_view text, const eng::GroupPtr& group) {
+  return build(game, file, fileParsing::decode(text, file), group, true);
 }
 
 }  // namespace assetManager

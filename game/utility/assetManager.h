@@ -3,10 +3,21 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/display.h"
 
+namespace game {
+class Game;
+}
+
 namespace assetManager {
+
+// More records than any screen needs; a longer list builds its first
+// kMaxRecords records, with one console line.
+inline constexpr int kMaxRecords = 2000;
+
+using Assets = std::map<std::string, eng::ObjectPtr>;
 
 // Reads "assetData/" + layoutName + ".json" from the resource folder and
 // builds every record of its "display_objects" in order into group (the
@@ -16,6 +27,12 @@ namespace assetManager {
 // as the frame set itself. A faulty file builds nothing and a faulty record
 // is skipped, each with one console line; the rest of the screen is built.
 // Nothing is kept between calls.
-std::map<std::string, eng::ObjectPtr> getAssets(const std::string& layoutName, const eng::GroupPtr& group);
+Assets getAssets(game::Game& game, const std::string& layoutName, const eng::GroupPtr& group);
+// The same, for the running game.
+Assets getAssets(const std::string& layoutName, const eng::GroupPtr& group);
+
+// Builds a layout from its text, as getAssets does from its file (file
+// names it in console lines).
+Assets buildLayout(game::Game& game, const std::string& file, std::string_view text, const eng::GroupPtr& group);
 
 }  // namespace assetManager

@@ -4,10 +4,11 @@
 // button. The factory builds their objects and attaches these responses.
 //
 // All three share one remembered finger position: the finger's place at the
-// last touch event they handled (only one touch is followed at a time).
+// last touch event they handled (only one touch is followed at a time). It
+// is the game's drag state.
 // Every drag reports on the bus with `target` = the dragged object:
 //   "began_drag", "check_collision", "stop_drag"   draggables and clones
-//   "began_directional", "moved_directional" (`horiz`, `vert`),
+//   "began_directional", "moved_directional" (events::Directional),
 //   "ended_directional"                            directional buttons
 // A touch the platform cancels ends a drag exactly as a release would.
 
@@ -16,30 +17,40 @@
 
 #include "engine/display.h"
 
+namespace game {
+class Game;
+}
+
 namespace dragBehaviours {
 
-// The remembered finger position; nothing before the first drag and after a
-// directional button was let go.
+struct DragState {
+  std::optional<eng::Point> finger;
+};
+
+// The running game's remembered finger position; nothing before the first
+// drag and after a directional button was let go.
 std::optional<eng::Point> rememberedFinger();
-// Forgets the finger position (a fresh start for tests).
+// Forgets the running game's finger position.
 void resetDragState();
 
 // A group whose position is the centre of the image it holds. Each phase of
 // a touch on it writes two console lines: the phase name, then "FERSED".
 // While its `disabled` field is true it leaves touches to what lies beneath.
-void makeDraggable(const eng::GroupPtr& object);
+void makeDraggable(game::Game& game, const eng::GroupPtr& object);
 
 // Builds the clone for a touch on the spawner (nullptr: no clone).
 using CloneMaker = std::function<eng::GroupPtr(const eng::ObjectPtr& spawner)>;
-// The spawner stays in place and passes its touches on; the start of a touch
-// puts a new clone on the top layer under the finger and gives it the rest
-// of the touch. The clone is removed when the touch ends.
-void makeSpawner(const eng::GroupPtr& spawner, CloneMaker makeClone);
+// The spawner stays in place and does not consume its touches; the start of
+// a touch puts a new clone on the top layer under the finger and gives it
+// the focus, so the rest of the touch is the clone's (and nothing beneath
+// the spawner hears the press). The clone is removed when the touch ends.
+void makeSpawner(game::Game& game, const eng::GroupPtr& spawner, CloneMaker makeClone);
 
 // A group pushed within the box `originalX` + `minX` .. `originalX` + `maxX`,
 // `originalY` + `minY` .. `originalY` + `maxY` (fields of the group); it
 // springs back to (`originalX`, `originalY`) when let go. It never consumes
-// its touches.
-void makeDirectional(const eng::GroupPtr& button);
+// its touches, but takes the focus at their start, so the rest of each
+// touch is its own.
+void makeDirectional(game::Game& game, const eng::GroupPtr& button);
 
 }  // namespace dragBehaviours

@@ -1,7 +1,6 @@
 #include "utility/eventManager.h"
 
-#include <algorithm>
-
+#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -18,30 +17,63 @@ bool getIfEqual(const eventManager::ListenerRecord& a, const eventManager::Liste
 namespace eventManager {
 
 namespace {
-std::vector<RecordPtr> g_records;
-
-eng::Dispatcher& dispatcherOf(const ListenerRecord& r) {
-  if (r.target && !r.target->isBus()) return r.target->object->listeners();
-  return eng::engine().bus();
-}
-
 void printRecord(const ListenerRecord& r) {
   if (r.name) eng::print("name", *r.name);
   if (r.func) eng::print("func", "handler " + std::to_string(r.func->id()));
   if (r.target) {
-    if (r.target->isBus())
+    if (r.target->isBus()) {
       eng::print("target", "global");
-    else
-      eng::print("target", "object " + (r.target->object->name.empty() ? std::string("(unnamed)") : r.target->object->name));
+    } else {
+      auto o = r.target->object.lock();
+      eng::print("target", !o ? std::string("object (gone)")
+                              : "object " + (o->name.empty() ? std::string("(unnamed)") : o->name));
+    }
   }
   if (r.tag) eng::print("tag", *r.tag);
 }
+}  // namespace
 
-void onAddEvent(const eng::Event& e) {
-  const auto* data = e.fields.get<RecordPtr>("data");
-  if (!data || !*data) return;
-  const RecordPtr& rec = *data;
-  for (const auto& stored : g_records) {
+Registry::~Registry() { detachAll(); }
+
+eng::Dispatcher* Registry::dispatcherOf(const ListenerRecord& r) {
+  if (!r.target || r.target->isBus()) return &engine_.bus();
+  auto o = r.target->object.lock();
+  return o ? &o->listeners() : nullptr;  // an object that is gone took its listeners along
+}
+
+void Registry::detachAll() {
+  removeWhere([](const ListenerRecord&) { return true; });
+  auto& bus = engine_.bus();
+  if (add_) bus.removeEventListener("addEvent", add_);
+  if (remove_) bus.removeEventListener("removeEvent", remove_);
+  if (removeAll_) bus.removeEventListener("removeAllEvents", removeAll_);
+}
+
+void Registry::initialize() {
+  detachAll();
+  records_.clear();
+  add_ = eng::Handler([this](const eng::Event& e) { onAdd(e); });
+  remove_ = eng::Handler([this](const eng::Event& e) {
+    const auto* r = e.data<RemoveEvent>();
+    if (!r) return;
+    removeWhere([&](const ListenerRecord& rec) { return rec.name && *rec.name == r->eventName; });
+  });
+  removeAll_ = eng::Handler([this](const eng::Event& e) {
+    const auto* r = e.data<RemoveAllEvents>();
+    if (!r) return;
+    removeWhere([&](const ListenerRecord& rec) { return rec.tag && *rec.tag == r->eventTag; });
+  });
+  auto& bus = engine_.bus();
+  bus.addEventListener("addEvent", add_);
+  bus.addEventListener("removeEvent", remove_);
+  bus.addEventListener("removeAllEvents", removeAll_);
+}
+
+void Registry::onAdd(const eng::Event& e) {
+  const auto* req = e.data<AddEvent>();
+  if (!req || !req->data) return;
+  const RecordPtr& rec = req->data;
+  for (const auto& stored : records_) {
     if (utilities::getIfEqual(*rec, *stored)) {
       eng::print("LISTENER ALREADY IN TABLE");
       printRecord(*rec);
@@ -54,57 +86,62 @@ void onAddEvent(const eng::Event& e) {
     eng::print("addEvent: a listener record needs a name and a handler");
     return;
   }
-  dispatcherOf(*rec).addEventListener(*rec->name, *rec->func);
-  g_records.push_back(rec);
+  eng::Dispatcher* to = dispatcherOf(*rec);
+  if (!to) {
+    eng::print("addEvent: the record's object is gone; nothing attached");
+    return;
+  }
+  to->addEventListener(*rec->name, *rec->func);
+  records_.push_back(rec);
 }
 
 template <class Pred>
-void removeWhere(Pred matches) {
+void Registry::removeWhere(Pred matches) {
   // From the last record to the first, so that removing never skips one.
-  for (size_t i = g_records.size(); i-- > 0;) {
-    if (!matches(*g_records[i])) continue;
-    const RecordPtr rec = g_records[i];
-    dispatcherOf(*rec).removeEventListener(*rec->name, *rec->func);
-    g_records.erase(g_records.begin() + static_cast<long>(i));
+  for (size_t i = records_.size(); i-- > 0;) {
+    if (!matches(*records_[i])) continue;
+    const RecordPtr rec = records_[i];
+    if (eng::Dispatcher* from = dispatcherOf(*rec)) from->removeEventListener(*rec->name, *rec->func);
+    records_.erase(records_.begin() + static_cast<long>(i));
   }
 }
 
-void onRemoveEvent(const eng::Event& e) {
-  const std::string n = e.str("eventName");
-  removeWhere([&](const ListenerRecord& r) { return r.name && *r.name == n; });
-}
-
-void onRemoveAllEvents(const eng::Event& e) {
-  const std::string t = e.str("eventTag");
-  removeWhere([&](const ListenerRecord& r) { return r.tag && *r.tag == t; });
+namespace {
+game::Game* running(const char* what) {
+  game::Game* g = game::current();
+  if (!g) eng::print(std::string(what) + ": no game is running");
+  return g;
 }
 }  // namespace
 
 void initialize() {
-  g_records.clear();
-  auto& bus = eng::engine().bus();
-  bus.addEventListener("addEvent", eng::Handler(onAddEvent));
-  bus.addEventListener("removeEvent", eng::Handler(onRemoveEvent));
-  bus.addEventListener("removeAllEvents", eng::Handler(onRemoveAllEvents));
+  if (auto* g = running("eventManager")) g->registry().initialize();
 }
 
-const std::vector<RecordPtr>& records() { return g_records; }
+const std::vector<RecordPtr>& records() {
+  static const std::vector<RecordPtr> none;
+  auto* g = running("eventManager");
+  return g ? g->registry().records() : none;
+}
 
 void addEvent(const std::string& name, const eng::Handler& func, const std::string& tag, Target target) {
+  auto* g = running("addEvent");
+  if (!g) return;
   auto rec = std::make_shared<ListenerRecord>();
   rec->name = name;
   rec->func = func;
   rec->target = std::move(target);
   rec->tag = tag;
-  eng::engine().bus().dispatchEvent(eng::Event("addEvent").with("data", rec));
+  g->engine().bus().dispatchEvent(eng::Event("addEvent", AddEvent{rec}));
 }
 
 void removeEvent(const std::string& eventName) {
-  eng::engine().bus().dispatchEvent(eng::Event("removeEvent").with("eventName", eventName));
+  if (auto* g = running("removeEvent")) g->engine().bus().dispatchEvent(eng::Event("removeEvent", RemoveEvent{eventName}));
 }
 
 void removeAllEvents(const std::string& eventTag) {
-  eng::engine().bus().dispatchEvent(eng::Event("removeAllEvents").with("eventTag", eventTag));
+  if (auto* g = running("removeAllEvents"))
+    g->engine().bus().dispatchEvent(eng::Event("removeAllEvents", RemoveAllEvents{eventTag}));
 }
 
 }  // namespace eventManager

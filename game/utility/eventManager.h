@@ -12,16 +12,24 @@
 #include "engine/display.h"
 #include "engine/events.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace eventManager {
 
 // Where a handler is attached: the global bus, or one screen object's own
-// listeners. The bus is named by the marker value Target::bus().
+// listeners. The bus is named by the marker value Target::bus(). An object
+// is held weakly: a record never keeps its object alive.
 struct Target {
-  eng::ObjectPtr object;  // null: the global bus
+  eng::WeakObject object;
+  bool global = true;
   static Target bus() { return Target{}; }
-  static Target of(eng::ObjectPtr o) { return Target{std::move(o)}; }
-  bool isBus() const { return object == nullptr; }
-  bool operator==(const Target& o) const { return object == o.object; }
+  static Target of(const eng::ObjectPtr& o) { return Target{o, false}; }
+  bool isBus() const { return global; }
+  bool operator==(const Target& o) const {
+    return global == o.global && !object.owner_before(o.object) && !o.object.owner_before(object);
+  }
 };
 
 // A record may lack fields; the duplicate test compares only the fields the
@@ -34,14 +42,48 @@ struct ListenerRecord {
 };
 using RecordPtr = std::shared_ptr<ListenerRecord>;
 
-// Attaches the three request handlers to the bus and starts with an empty
-// list. Called once at start-up.
-void initialize();
+// The payloads of the three requests.
+struct AddEvent {
+  RecordPtr data;
+};
+struct RemoveEvent {
+  std::string eventName;
+};
+struct RemoveAllEvents {
+  std::string eventTag;
+};
 
-// The records attached so far, in attachment order.
+class Registry {
+ public:
+  explicit Registry(eng::Engine& engine) : engine_(engine) {}
+  // Detaches every handler it attached.
+  ~Registry();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // Attaches the three request handlers to the bus and starts with an empty
+  // list. A second call starts afresh: nothing is attached twice.
+  void initialize();
+  // The records attached so far, in attachment order.
+  const std::vector<RecordPtr>& records() const { return records_; }
+
+ private:
+  void onAdd(const eng::Event& e);
+  template <class Pred>
+  void removeWhere(Pred matches);
+  void detachAll();
+  eng::Dispatcher* dispatcherOf(const ListenerRecord& r);
+  eng::Engine& engine_;
+  std::vector<RecordPtr> records_;
+  eng::Handler add_, remove_, removeAll_;
+};
+
+// The running game's registry: its initialize and its records.
+void initialize();
 const std::vector<RecordPtr>& records();
 
-// Requests, as a scene sends them: each sends its bus event.
+// Requests, as a scene sends them: each sends its bus event on the running
+// game's bus.
 void addEvent(const std::string& name, const eng::Handler& func, const std::string& tag,
               Target target = Target::bus());
 void removeEvent(const std::string& eventName);

@@ -1,15 +1,18 @@
 #include "utility/factory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <utility>
 
+#include "app/app.h"
 #include "app/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/dragBehaviours.h"
+#include "utility/touchResponses.h"
 
 namespace factory {
 
@@ -20,120 +23,6 @@ using nlohmann::json;
 // The size of a picture drawn in place of a missing one, where the record
 // gives none.
 constexpr double kPlaceholderSize = 64;
-// More frames than any animation needs; a larger count is a typing error.
-constexpr double kMaxFrames = 1000;
-
-// A fault in the record being built: the key and what is wrong with it.
-struct Fault {
-  std::string key;
-  std::string problem;
-};
-
-// The record being built, for console lines.
-struct Context {
-  Source source;
-  std::optional<std::string> name;
-};
-
-std::string where(const Source& source, const std::optional<std::string>& name) {
-  std::string out = "layout fault:";
-  if (!source.file.empty()) out += " " + source.file;
-  out += source.index >= 0 ? " record " + std::to_string(source.index) : std::string(" record");
-  out += name ? " \"" + *name + "\"" : std::string(" (no name)");
-  return out;
-}
-
-std::string keyText(const std::string& key) { return "key \"" + key + "\""; }
-
-// Typed access to the keys of one record (or sub-record). Every read checks
-// the JSON type first; a required key that is missing, or any key of the
-// wrong type, throws a Fault (caught by createObject).
-class Reader {
- public:
-  Reader(const json& record, std::string prefix = "") : rec_(record), prefix_(std::move(prefix)) {}
-
-  const json* find(const std::string& key) const {
-    auto it = rec_.find(key);
-    return it == rec_.end() ? nullptr : &*it;
-  }
-  std::string keyName(const std::string& key) const { return prefix_ + key; }
-
-  std::optional<double> optNumber(const std::string& key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    if (!v->is_number()) wrong(key, "a number", *v);
-    return v->get<double>();
-  }
-  double number(const std::string& key) const {
-    auto v = optNumber(key);
-    if (!v) missing(key);
-    return *v;
-  }
-  std::optional<std::string> optString(const std::string& key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    if (!v->is_string()) wrong(key, "a string", *v);
-    return v->get<std::string>();
-  }
-  std::string string(const std::string& key) const {
-    auto v = optString(key);
-    if (!v) missing(key);
-    return *v;
-  }
-  const json& object(const std::string& key) const {
-    const json* v = find(key);
-    if (!v) missing(key);
-    if (!v->is_object()) wrong(key, "an object", *v);
-    return *v;
-  }
-
-  // A colour: an array of one to four numbers.
-  struct Paint {
-    eng::Color tint;
-    double alpha = 1;
-  };
-  std::optional<Paint> optColor(const std::string& key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    const bool shape = v->is_array() && !v->empty() && v->size() <= 4 &&
-                       std::all_of(v->begin(), v->end(), [](const json& c) { return c.is_number(); });
-    if (!shape) throw Fault{keyName(key), "must be an array of 1 to 4 numbers"};
-    float c[4];
-    for (size_t i = 0; i < v->size(); ++i) c[i] = static_cast<float>(std::clamp((*v)[i].get<double>(), 0.0, 1.0));
-    Paint p;
-    switch (v->size()) {
-      case 1:
-        p.tint = {c[0], c[0], c[0], 1};
-        break;
-      case 2:
-        p.tint = {c[0], c[0], c[0], 1};
-        p.alpha = c[1];
-        break;
-      case 3:
-        p.tint = {c[0], c[1], c[2], 1};
-        break;
-      default:
-        p.tint = {c[0], c[1], c[2], 1};
-        p.alpha = c[3];
-        break;
-    }
-    return p;
-  }
-  Paint color(const std::string& key) const {
-    auto p = optColor(key);
-    if (!p) missing(key);
-    return *p;
-  }
-
-  [[noreturn]] void missing(const std::string& key) const { throw Fault{keyName(key), "is missing"}; }
-  [[noreturn]] void wrong(const std::string& key, const std::string& what, const json& v) const {
-    throw Fault{keyName(key), std::string("must be ") + what + ", not " + v.type_name()};
-  }
-
- private:
-  const json& rec_;
-  std::string prefix_;
-};
 
 void applyPaint(eng::DisplayObject& obj, const std::optional<Reader::Paint>& paint) {
   if (!paint) return;
@@ -144,8 +33,9 @@ void applyPaint(eng::DisplayObject& obj, const std::optional<Reader::Paint>& pai
 // An image file inside the resource folder at its own size (or the given
 // one), or a placeholder for a path that names no such file. Returns
 // whether the file was found.
-std::pair<eng::ImagePtr, bool> loadImage(const std::string& path, std::optional<double> w, std::optional<double> h) {
-  if (!eng::engine().resources().pathFor(path)) {
+std::pair<eng::ImagePtr, bool> loadImage(eng::Engine& en, const std::string& path, std::optional<double> w,
+                                         std::optional<double> h) {
+  if (!en.resources().pathFor(path)) {
     auto img = std::make_shared<eng::Image>();
     img->path = path;
     img->missing = true;
@@ -153,7 +43,7 @@ std::pair<eng::ImagePtr, bool> loadImage(const std::string& path, std::optional<
     img->height = h.value_or(kPlaceholderSize);
     return {img, false};
   }
-  auto img = eng::newImage(nullptr, path);
+  auto img = en.newImage(nullptr, path);
   if (w) img->width = *w;
   if (h) img->height = *h;
   return {img, true};
@@ -195,8 +85,8 @@ ImagePlan readImage(const Reader& r, const std::string& pathKey, bool positionRe
 
 // The shared image rule: the image placed in no group, positioned, sized,
 // scaled, turned and tinted as the record says.
-eng::ImagePtr makeImage(const ImagePlan& s, const Context& ctx) {
-  auto [img, found] = loadImage(s.path, s.width, s.height);
+eng::ImagePtr makeImage(game::Game& g, const ImagePlan& s, const Context& ctx) {
+  auto [img, found] = loadImage(g.engine(), s.path, s.width, s.height);
   if (!found) reportMissingImage(ctx, s.pathKey, s.path);
   img->anchorX = s.anchorX;
   img->anchorY = s.anchorY;
@@ -204,9 +94,10 @@ eng::ImagePtr makeImage(const ImagePlan& s, const Context& ctx) {
   img->yScale = s.yScale;
   img->x = s.x;
   img->y = s.y;
-  img->props.set("originalX", s.x);
-  img->props.set("originalY", s.y);
-  img->props.set("filename", s.path);
+  auto& f = fields(img);
+  f.originalX = s.x;
+  f.originalY = s.y;
+  f.filename = s.path;
   if (s.rotation) img->rotation = *s.rotation;
   applyPaint(*img, s.paint);
   return img;
@@ -223,115 +114,9 @@ void centreAtOrigin(eng::DisplayObject& img) {
   img.y = -c.y;
 }
 
-void setObject(eng::DisplayObject& on, const std::string& key, const eng::ObjectPtr& value) { on.props.set(key, value); }
-
-void dispatch(const eng::Event& e) { eng::engine().bus().dispatchEvent(e); }
-
-// ---- responses -------------------------------------------------------------
-
-// Every phase of a touch sends "inputNetTouched" with its `phase`; the object
-// holds the touch from its start to its end and consumes it.
-void addInputNetTouch(const eng::ObjectPtr& obj) {
-  std::weak_ptr<eng::DisplayObject> weak = obj;
-  obj->addTouchListener([weak](const eng::TouchEvent& e) {
-    auto self = weak.lock();
-    if (!self) return false;
-    auto& touch = eng::engine().touch();
-    if (e.phase == eng::Phase::Began) touch.setFocus(self);
-    dispatch(eng::Event("inputNetTouched").with("phase", eng::phaseName(e.phase)));
-    if (e.phase == eng::Phase::Ended || e.phase == eng::Phase::Cancelled) touch.setFocus(nullptr);
-    return true;
-  });
-}
-
-// A tap sends "inputNetTouched" without a phase and is consumed.
-void addInputNetTap(const eng::ObjectPtr& obj) {
-  obj->addTapListener([](const eng::TapEvent&) {
-    dispatch(eng::Event("inputNetTouched"));
-    return true;
-  });
-}
-
-// A tap sends the object's `dispatch` with `target` and `event` (the tap).
-void addButtonTap(const eng::ObjectPtr& obj) {
-  std::weak_ptr<eng::DisplayObject> weak = obj;
-  obj->addTapListener([weak](const eng::TapEvent& e) {
-    auto self = weak.lock();
-    if (!self) return false;
-    const std::string name = self->props.str("dispatch");
-    eng::TapEvent tap = e;
-    tap.target = self;
-    dispatch(eng::Event(name).with("target", self).with("event", tap));
-    eng::print(name);
-    return true;
-  });
-}
-
-// The push button: the untouched picture at rest, the touched one while the
-// finger presses on it; a release on the button sends the bare `dispatch`.
-void addPushResponse(const eng::GroupPtr& button, const eng::ImagePtr& up, const eng::ImagePtr& down) {
-  std::weak_ptr<eng::DisplayObject> weak = button;
-  std::weak_ptr<eng::Image> weakUp = up, weakDown = down;
-  auto pressed = std::make_shared<bool>(false);
-  button->addTouchListener([weak, weakUp, weakDown, pressed](const eng::TouchEvent& e) {
-    auto self = weak.lock();
-    auto upImg = weakUp.lock();
-    auto downImg = weakDown.lock();
-    if (!self || !upImg || !downImg) return false;
-    if (e.phase != eng::Phase::Began && !*pressed) return false;  // a touch begun elsewhere
-    auto& touch = eng::engine().touch();
-    const bool over = upImg->coversPoint({e.x, e.y});
-    auto show = [&](bool touched) {
-      downImg->isVisible = touched;
-      upImg->isVisible = !touched;
-    };
-    switch (e.phase) {
-      case eng::Phase::Began:
-        *pressed = true;
-        touch.setFocus(self);
-        show(true);
-        break;
-      case eng::Phase::Moved:
-        show(over);
-        break;
-      case eng::Phase::Ended:
-      case eng::Phase::Cancelled: {
-        *pressed = false;
-        show(false);
-        touch.setFocus(nullptr);
-        if (e.phase == eng::Phase::Ended && over) {
-          const std::string name = self->props.str("dispatch");
-          dispatch(eng::Event(name));
-          eng::print(name);
-        }
-        break;
-      }
-    }
-    return true;
-  });
-}
-
-void addToggleTap(const eng::GroupPtr& toggle, const eng::ImagePtr& on, const eng::ImagePtr& off) {
-  std::weak_ptr<eng::DisplayObject> weak = toggle;
-  std::weak_ptr<eng::Image> weakOn = on, weakOff = off;
-  toggle->addTapListener([weak, weakOn, weakOff](const eng::TapEvent&) {
-    auto self = weak.lock();
-    auto onImg = weakOn.lock();
-    auto offImg = weakOff.lock();
-    if (!self || !onImg || !offImg) return false;
-    const bool wasOn = !offImg->isVisible;
-    offImg->isVisible = wasOn;
-    onImg->isVisible = !wasOn;
-    const std::string name = self->props.str("dispatch");
-    dispatch(eng::Event(name).with("toggle", wasOn ? "off" : "on").with("target", self));
-    eng::print(name);
-    return true;
-  });
-}
-
 // ---- kinds -----------------------------------------------------------------
 
-using Builder = std::function<eng::ObjectPtr(const Reader&, const Context&)>;
+using Builder = std::function<eng::ObjectPtr(game::Game&, const Reader&, const Context&)>;
 
 eng::ShapePtr rectAtPosition(const Reader& r) {
   const double x = game::W * r.number("xPos"), y = game::H * r.number("yPos");
@@ -339,14 +124,14 @@ eng::ShapePtr rectAtPosition(const Reader& r) {
   return eng::newRect(nullptr, x, y, w, h);
 }
 
-eng::ObjectPtr buildImage(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildImage(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
-  auto img = makeImage(plan, ctx);
-  if (const json* tool = r.find("tool")) img->props.set("tool", json(*tool));
+  auto img = makeImage(g, plan, ctx);
+  if (const json* tool = r.find("tool")) fields(img).tool = *tool;
   return img;
 }
 
-eng::ObjectPtr buildText(const Reader& r, const Context&) {
+eng::ObjectPtr buildText(game::Game& g, const Reader& r, const Context&) {
   eng::TextOptions o;
   o.text = r.string("text");
   o.fontSize = r.number("size");
@@ -361,51 +146,51 @@ eng::ObjectPtr buildText(const Reader& r, const Context&) {
     o.width = *width;
     o.height = height.value_or(0);
   }
-  auto t = eng::newText(nullptr, o);
+  auto t = g.engine().newText(nullptr, o);
   applyPaint(*t, paint);
   return t;
 }
 
-eng::ObjectPtr buildRect(const Reader& r, const Context&) {
+eng::ObjectPtr buildRect(game::Game& g, const Reader& r, const Context&) {
   const auto paint = r.color("color");
   auto rect = rectAtPosition(r);
   applyPaint(*rect, paint);
   return rect;
 }
 
-eng::ObjectPtr buildRectArea(const Reader& r, const Context&) {
+eng::ObjectPtr buildRectArea(game::Game& g, const Reader& r, const Context&) {
   auto rect = rectAtPosition(r);
   rect->isVisible = false;
   return rect;
 }
 
-eng::ObjectPtr buildInputNet(const Reader& r, const Context&) {
+eng::ObjectPtr buildInputNet(game::Game& g, const Reader& r, const Context&) {
   auto rect = rectAtPosition(r);
   rect->alpha = 0.01;  // practically invisible, yet it takes touches
-  addInputNetTouch(rect);
-  addInputNetTap(rect);
+  touchResponses::addInputNetTouch(g, rect);
+  touchResponses::addInputNetTap(g, rect);
   return rect;
 }
 
-eng::ObjectPtr buildInputNetImage(const Reader& r, const Context& ctx) {
-  auto img = makeImage(readImage(r, "filename"), ctx);
-  addInputNetTouch(img);
-  addInputNetTap(img);
+eng::ObjectPtr buildInputNetImage(game::Game& g, const Reader& r, const Context& ctx) {
+  auto img = makeImage(g, readImage(r, "filename"), ctx);
+  touchResponses::addInputNetTouch(g, img);
+  touchResponses::addInputNetTap(g, img);
   return img;
 }
 
-eng::ObjectPtr buildOneStateButton(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildOneStateButton(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const std::string name = r.string("dispatch");
-  auto img = makeImage(plan, ctx);
+  auto img = makeImage(g, plan, ctx);
   if (ctx.name && *ctx.name == "scope") img->yScale = -img->yScale;  // drawn upside down
-  img->props.set("dispatch", name);
-  addInputNetTouch(img);
-  addButtonTap(img);
+  fields(img).dispatch = name;
+  touchResponses::addInputNetTouch(g, img);
+  touchResponses::addButtonTap(g, img);
   return img;
 }
 
-eng::ObjectPtr buildTwoStateButton(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildTwoStateButton(game::Game& g, const Reader& r, const Context& ctx) {
   const std::string upPath = r.string("untouchedFile"), downPath = r.string("touchedFile");
   const double w = r.number("width"), h = r.number("height");
   const double x = game::W * r.number("xPos"), y = game::H * r.number("yPos");
@@ -415,43 +200,50 @@ eng::ObjectPtr buildTwoStateButton(const Reader& r, const Context& ctx) {
   button->x = x;
   button->y = y;
   if (rotation) button->rotation = *rotation;
-  auto [up, upFound] = loadImage(upPath, w, h);
-  auto [down, downFound] = loadImage(downPath, w, h);
+  auto [up, upFound] = loadImage(g.engine(), upPath, w, h);
+  auto [down, downFound] = loadImage(g.engine(), downPath, w, h);
   if (!upFound) reportMissingImage(ctx, r.keyName("untouchedFile"), upPath);
   if (!downFound) reportMissingImage(ctx, r.keyName("touchedFile"), downPath);
   down->isVisible = false;
   button->insert(up);
   button->insert(down);
-  button->props.set("dispatch", name);
-  addPushResponse(button, up, down);
+  fields(button).dispatch = name;
+  touchResponses::addPushResponse(g, button, up, down);
   return button;
 }
 
-eng::ObjectPtr buildToggleButton(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildToggleButton(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan onPlan = readImage(r, "toggleOn"), offPlan = readImage(r, "toggleOff");
   const std::string name = r.string("dispatch");
   auto toggle = eng::newGroup();
-  auto off = makeImage(offPlan, ctx);
-  auto on = makeImage(onPlan, ctx);
+  auto off = makeImage(g, offPlan, ctx);
+  auto on = makeImage(g, onPlan, ctx);
   off->isVisible = false;  // built in the on state every time
   toggle->insert(off);
   toggle->insert(on);
-  setObject(*toggle, "toggleOn", on);
-  setObject(*toggle, "toggleOff", off);
-  toggle->props.set("dispatch", name);
-  addToggleTap(toggle, on, off);
+  auto& f = fields(toggle);
+  f.toggleOn = on;
+  f.toggleOff = off;
+  f.dispatch = name;
+  touchResponses::addToggleTap(g, toggle, on, off);
   return toggle;
 }
 
-eng::ObjectPtr buildAnimation(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx) {
   const std::string base = r.string("filename");
   const double frames = r.number("frames");
   const double w = r.number("width"), h = r.number("height");
   const double x = r.number("xPos"), y = r.number("yPos");  // logical units here
   const auto loopCount = r.optNumber("loopCount");
-  if (frames < 0 || frames > kMaxFrames || frames != static_cast<double>(static_cast<long>(frames)))
-    throw Fault{r.keyName("frames"), "must be a whole number from 0 to " + eng::formatNumber(kMaxFrames)};
-  const int count = static_cast<int>(frames);
+  if (!(frames >= 0) || frames != std::floor(frames))
+    throw Fault{r.keyName("frames"), "must be a whole number from 0 up"};
+  int count = kMaxFrames;
+  if (frames > kMaxFrames) {
+    eng::printLine(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("frames")) + " asks for " +
+                   eng::formatNumber(frames) + " frames; the first " + std::to_string(kMaxFrames) + " are built");
+  } else {
+    count = static_cast<int>(frames);
+  }
 
   auto set = std::make_shared<eng::Group>();  // the frame set; never drawn itself
   auto group = eng::newGroup();               // what goes on screen
@@ -461,7 +253,7 @@ eng::ObjectPtr buildAnimation(const Reader& r, const Context& ctx) {
   std::string firstMissing;
   for (int i = 1; i <= count; ++i) {
     const std::string path = base + std::to_string(i) + ".png";
-    auto [img, found] = loadImage(path, w, h);
+    auto [img, found] = loadImage(g.engine(), path, w, h);
     if (!found && missing++ == 0) firstMissing = path;
     img->xScale = game::W / game::H;
     img->yScale = game::H / game::W;
@@ -477,47 +269,49 @@ eng::ObjectPtr buildAnimation(const Reader& r, const Context& ctx) {
   set->y = y;
   set->width = w;
   set->height = h;
-  setObject(*set, "group", group);
-  set->props.set("numFrames", count);
-  if (loopCount) set->props.set("loopCount", *loopCount);
+  auto& f = fields(set);
+  f.group = group;
+  f.numFrames = count;
+  f.loopCount = loopCount;
   return set;
 }
 
-eng::ObjectPtr buildRectOneStateButton(const Reader& r, const Context&) {
+eng::ObjectPtr buildRectOneStateButton(game::Game& g, const Reader& r, const Context&) {
   const std::string name = r.string("dispatch");
   auto rect = rectAtPosition(r);
   rect->alpha = 0.01;
-  rect->props.set("dispatch", name);
-  addButtonTap(rect);  // touches pass through to what lies beneath
+  fields(rect).dispatch = name;
+  touchResponses::addButtonTap(g, rect);  // touches pass through to what lies beneath
   return rect;
 }
 
 // A group at the record's position holding the record's image with its
 // centre at the group's origin (the draggable and the directional button).
-eng::GroupPtr centredImageGroup(const ImagePlan& plan, const std::optional<std::string>& name, const Context& ctx,
-                                eng::ImagePtr* imageOut) {
+eng::GroupPtr centredImageGroup(game::Game& g, const ImagePlan& plan, const std::optional<std::string>& name,
+                                const Context& ctx, eng::ImagePtr* imageOut) {
   auto group = eng::newGroup();
   group->x = plan.x;
   group->y = plan.y;
-  auto img = makeImage(plan, ctx);
+  auto img = makeImage(g, plan, ctx);
   centreAtOrigin(*img);
   group->insert(img);
-  group->props.set("originalX", plan.x);
-  group->props.set("originalY", plan.y);
-  if (name) group->props.set("dispatch", *name);
+  auto& f = fields(group);
+  f.originalX = plan.x;
+  f.originalY = plan.y;
+  f.dispatch = name;
   if (imageOut) *imageOut = img;
   return group;
 }
 
-eng::ObjectPtr buildDraggable(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildDraggable(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const auto name = r.optString("dispatch");
   eng::ImagePtr img;
-  auto group = centredImageGroup(plan, name, ctx, &img);
+  auto group = centredImageGroup(g, plan, name, ctx, &img);
   img->name = ctx.name.value_or("");
   img->type = "draggable";
-  if (name) img->props.set("dispatch", *name);
-  dragBehaviours::makeDraggable(group);
+  fields(img).dispatch = name;
+  dragBehaviours::makeDraggable(g, group);
   return group;
 }
 
@@ -542,81 +336,75 @@ ClonePlan readClone(const json& cloneData, const json& hitboxData) {
 
 // The clone handed to the finger: its image offset from the finger, and
 // above it the hitbox rectangle, both relative to the clone's origin.
-eng::GroupPtr makeClone(const ClonePlan& c, const Context& ctx) {
+eng::GroupPtr makeClone(game::Game& g, const ClonePlan& c, const Context& ctx) {
   auto clone = std::make_shared<eng::Group>();
   clone->type = "displayGroup";
   clone->name = c.name;
-  clone->insert(makeImage(c.image, ctx));
+  clone->insert(makeImage(g, c.image, ctx));
   auto hitbox = eng::newRect(clone, c.hitX, c.hitY, c.hitW, c.hitH);
   hitbox->alpha = 0.6;
-  setObject(*clone, "hitbox", hitbox);
+  fields(clone).hitbox = hitbox;
   return clone;
 }
 
-eng::ObjectPtr buildSpawner(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildSpawner(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const auto name = r.optString("dispatch");
   const json& cloneData = r.object("clone");
   const json& hitboxData = r.object("hitbox");
-  readClone(cloneData, hitboxData);  // faults in the sub-records show now, not at the first touch
+  // Read once, when the spawner is built: faults show now, not at the first
+  // touch, and a touch builds its clone from the plan alone.
+  auto clonePlan = std::make_shared<const ClonePlan>(readClone(cloneData, hitboxData));
 
   auto spawner = eng::newGroup();
-  auto img = makeImage(plan, ctx);
+  auto img = makeImage(g, plan, ctx);
   img->name = ctx.name.value_or("");
   img->type = "draggable_spawner";
-  if (name) img->props.set("dispatch", *name);
+  fields(img).dispatch = name;
   spawner->insert(img);
-  if (name) spawner->props.set("dispatch", *name);
-  spawner->props.set("hitboxData", json(hitboxData));
-  spawner->props.set("cloneData", json(cloneData));
-  // The clone is built from the spawner's `cloneData` and `hitboxData` as
-  // they are at the touch.
-  dragBehaviours::makeSpawner(spawner, [ctx](const eng::ObjectPtr& self) -> eng::GroupPtr {
-    const json* cloneData = self->props.get<json>("cloneData");
-    const json* hitboxData = self->props.get<json>("hitboxData");
-    if (!cloneData || !hitboxData || !cloneData->is_object() || !hitboxData->is_object()) {
-      eng::printLine(where(ctx.source, ctx.name) + ": the spawner's cloneData or hitboxData is not an object; no clone");
-      return nullptr;
-    }
-    try {
-      return makeClone(readClone(*cloneData, *hitboxData), ctx);
-    } catch (const Fault& f) {
-      eng::printLine(where(ctx.source, ctx.name) + ": " + keyText(f.key) + " " + f.problem + "; no clone");
-    }
-    return nullptr;
+  auto& f = fields(spawner);
+  f.dispatch = name;
+  f.hitboxData = hitboxData;
+  f.cloneData = cloneData;
+  std::weak_ptr<game::Game> weakGame = g.weak_from_this();
+  dragBehaviours::makeSpawner(g, spawner, [weakGame, clonePlan, ctx](const eng::ObjectPtr&) -> eng::GroupPtr {
+    auto game = weakGame.lock();
+    return game ? makeClone(*game, *clonePlan, ctx) : nullptr;
   });
   return spawner;
 }
 
-eng::ObjectPtr buildDirectional(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildDirectional(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const auto name = r.optString("dispatch");
   const double minX = r.number("minX"), maxX = r.number("maxX");
   const double minY = r.number("minY"), maxY = r.number("maxY");
-  auto button = centredImageGroup(plan, name, ctx, nullptr);
-  button->props.set("minX", minX);
-  button->props.set("maxX", maxX);
-  button->props.set("minY", minY);
-  button->props.set("maxY", maxY);
-  dragBehaviours::makeDirectional(button);
+  auto button = centredImageGroup(g, plan, name, ctx, nullptr);
+  auto& f = fields(button);
+  f.minX = minX;
+  f.maxX = maxX;
+  f.minY = minY;
+  f.maxY = maxY;
+  dragBehaviours::makeDirectional(g, button);
   return button;
 }
 
-eng::ObjectPtr buildHitboxObject(const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildHitboxObject(game::Game& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const Reader hr(r.object("hitbox"), "hitbox.");
   const double w = hr.number("width"), h = hr.number("height");
   const double x = hr.number("xPos"), y = hr.number("yPos");  // logical units
   const auto name = hr.optString("dispatch");
   auto group = eng::newGroup();
-  auto img = makeImage(plan, ctx);
+  auto img = makeImage(g, plan, ctx);
   group->insert(img);
   auto hitbox = eng::newRect(group, x, y, w, h);
   hitbox->alpha = 0.4;
   hitbox->isVisible = false;
-  if (name) hitbox->props.set("dispatch", *name);
-  setObject(*group, "image", img);
-  setObject(*group, "hitbox", hitbox);
+  fields(hitbox).dispatch = name;
+  auto& f = fields(group);
+  f.image = img;
+  f.hitbox = hitbox;
   return group;
 }
 
@@ -643,7 +431,7 @@ const std::map<std::string, Builder>& builders() {
 
 }  // namespace
 
-eng::ObjectPtr createObject(const json& record, const Source& source) {
+eng::ObjectPtr createObject(game::Game& g, const json& record, const Source& source) {
   if (!record.is_object()) {
     eng::printLine(where(source, std::nullopt) + ": must be a JSON object, not " + record.type_name() +
                    "; record skipped");
@@ -656,7 +444,7 @@ eng::ObjectPtr createObject(const json& record, const Source& source) {
     const std::string type = r.string("type");
     auto it = builders().find(type);
     if (it == builders().end()) throw Fault{"type", "names no known kind: \"" + type + "\""};
-    eng::ObjectPtr obj = it->second(r, ctx);
+    eng::ObjectPtr obj = it->second(g, r, ctx);
     obj->name = *ctx.name;
     obj->type = type;
     return obj;
@@ -669,7 +457,16 @@ eng::ObjectPtr createObject(const json& record, const Source& source) {
   return nullptr;
 }
 
-eng::GroupPtr forgeShadowText(const std::string& text, const std::string& /*font*/, double size) {
+eng::ObjectPtr createObject(const json& record, const Source& source) {
+  game::Game* g = game::current();
+  if (!g) {
+    eng::print("createObject: no game is running");
+    return nullptr;
+  }
+  return createObject(*g, record, source);
+}
+
+eng::GroupPtr forgeShadowText(eng::Engine& en, const std::string& text, const std::string& /*font*/, double size) {
   auto caption = eng::newGroup();
   eng::TextOptions o;
   o.text = text;
@@ -678,13 +475,22 @@ eng::GroupPtr forgeShadowText(const std::string& text, const std::string& /*font
   // The two copies lie 3 units apart each way around the group's origin.
   o.x = -1.5;
   o.y = 1.5;
-  auto shadow = eng::newText(caption, o);
+  auto shadow = en.newText(caption, o);
   shadow->tint = eng::Color{0, 0, 0, 1};
   o.x = 1.5;
   o.y = -1.5;
-  auto face = eng::newText(caption, o);
+  auto face = en.newText(caption, o);
   face->tint = eng::Color{1, 1, 1, 1};
   return caption;
+}
+
+eng::GroupPtr forgeShadowText(const std::string& text, const std::string& font, double size) {
+  game::Game* g = game::current();
+  if (!g) {
+    eng::print("forgeShadowText: no game is running");
+    return eng::newGroup();
+  }
+  return forgeShadowText(g->engine(), text, font, size);
 }
 
 }  // namespace factory

@@ -1,16 +1,7 @@
 #pragma once
 // Turns one layout record into a live object with its touch response.
 //
-// Fields copied onto the objects (in `props`, by these names):
-//   texts        `dispatch`, `filename` (std::string)
-//   numbers      `originalX`, `originalY`, `minX`, `maxX`, `minY`, `maxY`,
-//                `loopCount`, `numFrames` (double)
-//   objects      `toggleOn`, `toggleOff`, `image`, `hitbox`, `group`
-//                (eng::ObjectPtr)
-//   JSON values  `tool`, `hitboxData`, `cloneData` (nlohmann::json, as in
-//                the record)
-//   flags        `isFocus` (set by the dragging kinds), `disabled` (set by
-//                scenes to switch a draggable off)
+// The fields the objects carry are typed: factory::Fields (utility/fields.h).
 //
 // Colours are arrays of one to four channel values from 0 to 1: grey; grey
 // and opacity; red, green, blue; red, green, blue and opacity. The colour
@@ -29,22 +20,29 @@
 // a key of the wrong JSON type) writes one console line naming the file, the
 // record's index and name, and the key; the record builds nothing. An image
 // path that is not a file inside the resource folder is drawn as a
-// placeholder and reported in one line each time the record is built.
+// placeholder and reported in one line each time the record is built. An
+// animation of more frames than kMaxFrames builds the first kMaxFrames, with
+// one line.
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/display.h"
+#include "utility/fields.h"
+#include "utility/layoutReader.h"
+
+namespace eng {
+class Engine;
+}
+namespace game {
+class Game;
+}
 
 namespace factory {
 
-// Where a record comes from, for console lines: the layout file and the
-// record's index in its "display_objects" (index -1: not from a list).
-struct Source {
-  std::string file;
-  int index = -1;
-};
+// More frames than any animation needs.
+inline constexpr int kMaxFrames = 1000;
 
 // The title font of shadow texts (the engine knows its file).
 inline constexpr const char* kTitleFont = "CherryBomb";
@@ -53,11 +51,14 @@ inline constexpr const char* kTitleFont = "CherryBomb";
 // the record is faulty (reported on the console). For "animation" the result
 // is the frame set: a bare group that is never drawn, whose `group` field
 // holds the frames to put on screen.
+eng::ObjectPtr createObject(game::Game& game, const nlohmann::json& record, const Source& source = {});
+// The same, for the running game.
 eng::ObjectPtr createObject(const nlohmann::json& record, const Source& source = {});
 
 // A centred caption: a white copy of the text over a black copy 3 units left
 // and 3 units down, in the title font (font is not used). The group's
 // position is the centre of the two copies together; the caller inserts it.
+eng::GroupPtr forgeShadowText(eng::Engine& engine, const std::string& text, const std::string& font, double size);
 eng::GroupPtr forgeShadowText(const std::string& text, const std::string& font, double size);
 
 }  // namespace factory

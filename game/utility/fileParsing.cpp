@@ -1,19 +1,69 @@
 #include "utility/fileParsing.h"
 
+#include "app/app.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 
 namespace fileParsing {
 
-std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder) {
-  const auto path = eng::engine().resources().pathFor(fileName, folder);
+namespace {
+// The deepest nesting of arrays and objects in text, strings skipped; stops
+// counting once past limit.
+int nesting(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+}  // namespace
+
+std::optional<nlohmann::json> decode(std::string_view text, const std::string& label) {
+  if (text.empty()) return std::nullopt;
+  if (nesting(text, kMaxDepth) > kMaxDepth) {
+    eng::print("data file " + label + " nests deeper than " + std::to_string(kMaxDepth) + " levels; not read");
+    return std::nullopt;
+  }
+  // The non-throwing parse: text it cannot decode comes back discarded.
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
+                                       eng::Folder folder) {
+  const auto path = resources.pathFor(fileName, folder);
   if (!path) return std::nullopt;
   // readTextFile opens, reads whole and closes the file before it returns.
   const auto content = eng::readTextFile(*path);
-  if (!content || content->empty()) return std::nullopt;
-  // The non-throwing parse: text it cannot decode comes back discarded.
-  nlohmann::json value = nlohmann::json::parse(*content, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
+  if (!content) return std::nullopt;
+  return decode(*content, fileName);
+}
+
+std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder) {
+  game::Game* g = game::current();
+  if (!g) {
+    eng::print("loadData: no game is running");
+    return std::nullopt;
+  }
+  return loadData(g->engine().resources(), fileName, folder);
 }
 
 }  // namespace fileParsing

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -10,11 +11,23 @@
 
 namespace fileParsing {
 
+// Deeper nesting than any data file of the game needs; a deeper file is
+// refused before it is decoded, so that no copy or walk of a value can
+// recurse without bound.
+inline constexpr int kMaxDepth = 64;
+
 // The decoded content of the JSON file fileName (a path relative to the
 // folder, with its extension), or nothing: for a file the folder does not
-// hold, one that cannot be opened, an empty file, or text that is not valid
-// JSON. Nothing is cached and nothing is reported: every call reads and
-// decodes the file again, and the caller owns what it gets back.
+// hold, one that cannot be opened, an empty file, text that is not valid
+// JSON, or text nested deeper than kMaxDepth (the last with one console
+// line). Nothing is cached: every call reads and decodes the file again,
+// and the caller owns what it gets back.
+std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
+                                       eng::Folder folder = eng::Folder::Documents);
+// The same from the running game's folders.
 std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
+
+// Decodes text as loadData does (label names it in the console line).
+std::optional<nlohmann::json> decode(std::string_view text, const std::string& label);
 
 }  // namespace fileParsing

@@ -18,23 +18,41 @@ TEST(BusTest, DeliversInAttachmentOrderBeforeSendReturns) {
   EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
 }
 
-TEST(BusTest, FieldsAreTyped) {
+struct TogglePayload {
+  std::string toggle;
+  int loops = 0;
+};
+
+TEST(BusTest, PayloadsAreTypedAndTargetsWeak) {
+  headless::Driver d;
   Dispatcher bus;
   auto obj = newRect(nullptr, 0, 0, 1, 1);
   obj->name = "button";
   std::string toggle;
-  double loops = 0;
+  int loops = 0;
   ObjectPtr target;
+  const double* wrong = nullptr;
   bus.addEventListener("e", Handler([&](const Event& e) {
-                         toggle = e.str("toggle");
-                         loops = e.num("loops").value_or(99);
+                         if (auto p = e.data<TogglePayload>()) {
+                           toggle = p->toggle;
+                           loops = p->loops;
+                         }
                          target = e.target();
-                         EXPECT_FALSE(e.num("toggle"));  // a text is not a number
+                         wrong = e.data<double>();  // not what it carries: a line, and nothing
                        }));
-  bus.dispatchEvent(Event("e").with("toggle", "off").with("loops", -1).with("target", ObjectPtr(obj)));
+  Event e("e", TogglePayload{"off", -1});
+  e.withTarget(obj);
+  bus.dispatchEvent(e);
   EXPECT_EQ(toggle, "off");
   EXPECT_EQ(loops, -1);
   EXPECT_EQ(target, obj);
+  EXPECT_EQ(wrong, nullptr);
+  ASSERT_EQ(d.console().size(), 1u);
+  EXPECT_NE(d.console()[0].find("event \"e\" carries a payload of type"), std::string::npos);
+  // A kept copy of the event does not keep its object alive.
+  target.reset();
+  obj.reset();
+  EXPECT_EQ(e.target(), nullptr);
 }
 
 TEST(BusTest, RemovalDuringDeliverySkipsTheRemovedAndKeepsOrder) {

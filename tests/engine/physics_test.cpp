@@ -20,7 +20,7 @@ class PhysicsTest : public ::testing::Test {
   eng::headless::Driver d;
   Physics& physics() { return d.engine().physics(); }
   ImagePtr box(double x, double y, double w = 30, double h = 30) {
-    auto img = eng::newImageRect(d.engine().sceneLayer(), "box.png", w, h);
+    auto img = d.engine().newImageRect(d.engine().sceneLayer(), "box.png", w, h);
     img->x = x;
     img->y = y;
     return img;
@@ -245,7 +245,7 @@ TEST(PhysicsLifetime, ObjectsMayOutliveTheWorld) {
   double y = 0;
   {
     eng::headless::Driver d;
-    img = eng::newImageRect(d.engine().sceneLayer(), "box.png", 30, 30);
+    img = d.engine().newImageRect(d.engine().sceneLayer(), "box.png", 30, 30);
     img->y = 100;
     ASSERT_TRUE(d.engine().physics().addBody(img));
     d.engine().physics().start();

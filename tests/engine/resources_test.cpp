@@ -57,8 +57,8 @@ TEST(LinksTest, OnlyWebLinksOpen) {
 
 TEST(ImageTest, MissingImageGetsPlaceholderAndOneLine) {
   headless::Driver d;
-  auto a = newImageRect(d.engine().sceneLayer(), "assets/images/none.png", 100, 50);
-  auto b = newImage(d.engine().sceneLayer(), "assets/images/none.png");
+  auto a = d.engine().newImageRect(d.engine().sceneLayer(), "assets/images/none.png", 100, 50);
+  auto b = d.engine().newImage(d.engine().sceneLayer(), "assets/images/none.png");
   EXPECT_TRUE(a->missing);
   EXPECT_EQ(a->width, 100);
   EXPECT_EQ(a->height, 50);

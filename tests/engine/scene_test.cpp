@@ -48,13 +48,14 @@ TEST(SceneTest, SwitchAskedForDuringASwitchRunsAfterIt) {
   std::vector<std::string> log;  // outlives the engine, which hides the scene last
   headless::Driver d;
   struct Redirect : RecordingScene {
-    using RecordingScene::RecordingScene;
+    Redirect(std::string i, std::vector<std::string>* l, Engine& e) : RecordingScene(std::move(i), l), en(e) {}
     void create(const GroupPtr& v, const SceneParams& p) override {
       RecordingScene::create(v, p);
-      engine().scenes().gotoScene("b");
+      en.scenes().gotoScene("b");
     }
+    Engine& en;
   };
-  d.engine().scenes().registerScene("a", std::make_shared<Redirect>("a", &log));
+  d.engine().scenes().registerScene("a", std::make_shared<Redirect>("a", &log, d.engine()));
   d.engine().scenes().registerScene("b", std::make_shared<RecordingScene>("b", &log));
   d.engine().scenes().gotoScene("a");
   EXPECT_EQ(log, (std::vector<std::string>{"a.create", "a.show.will", "a.show.did", "a.hide.will", "a.hide.did",

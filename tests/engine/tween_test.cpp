@@ -176,8 +176,8 @@ TEST_F(TweenTest, ZeroTimeTweenCompletesOnTheNextStep) {
 TEST(TimerTest, FiresOnceAtItsTimeAndCanBeCancelled) {
   Driver d;
   int a = 0, b = 0;
-  d.engine().timers().performWithDelay(100, [&] { ++a; });
-  TimerHandle hb = d.engine().timers().performWithDelay(100, [&] { ++b; });
+  d.engine().timers().performWithDelay(100, [&] { ++a; }, Owner::none());
+  TimerHandle hb = d.engine().timers().performWithDelay(100, [&] { ++b; }, Owner::none());
   d.engine().timers().cancel(hb);
   d.advance(66);
   EXPECT_EQ(a, 0);
@@ -201,7 +201,7 @@ TEST(TimerTest, OwnedTimerDiesWithItsOwner) {
 TEST(FrameListenerTest, RunsEveryFrameUntilRemoved) {
   Driver d;
   int n = 0;
-  FrameHandle h = d.engine().frames().add([&](double) { ++n; });
+  FrameHandle h = d.engine().frames().add([&](double) { ++n; }, Owner::none());
   d.advance(1000);
   EXPECT_EQ(n, 30);
   d.engine().frames().remove(h);
@@ -217,7 +217,7 @@ TEST(FrameListenerTest, ListenerRemovingItselfAndOwnerRemoval) {
   h = d.engine().frames().add([&](double) {
     ++self;
     d.engine().frames().remove(h);
-  });
+  }, Owner::none());
   d.engine().frames().add([&](double) { ++owned; }, owner);
   d.frames(3);
   owner->removeSelf();

@@ -12,16 +12,21 @@ namespace eng {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // The pixel size of an image file, or nothing when it cannot be decoded.
+  // The pixel size of an image file, read from its header, or nothing when
+  // it cannot be read.
   virtual std::optional<Size> imageSize(const std::string& fullPath) = 0;
   // The size of a text: one line when boxWidth is 0, else wrapped in a box
-  // of that width. fontFile is a full path (may be empty: a default font).
-  virtual Size measureText(const std::string& text, const std::string& fontFile, double size, double boxWidth) = 0;
+  // of that width. font is a font's name ("Arial", "CherryBomb"); the
+  // backend was given its font files when it was built.
+  virtual Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) = 0;
   virtual Audio& audio() = 0;
   // Opens a web link with the system; only http and https reach here.
   virtual bool openURL(const std::string& url) = 0;
   virtual void setStatusBarHidden(bool /*hidden*/) {}
   virtual void setBusyIndicator(bool /*on*/) {}
+  // Whether the platform asked the program to end (a closed window, a
+  // terminate signal); start-up stops loading once it is set.
+  virtual bool quitRequested() const { return false; }
 };
 
 }  // namespace eng

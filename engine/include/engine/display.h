@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/events.h"
+#include "engine/live_list.h"
 #include "engine/geometry.h"
 #include "engine/props.h"
 #include "engine/touch_event.h"
@@ -20,9 +23,11 @@ using ObjectPtr = std::shared_ptr<DisplayObject>;
 using WeakObject = std::weak_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
 
+class Backend;
+
 enum class Kind { Group, Image, Rect, RoundedRect, Text };
 
-using ListenerId = std::uint64_t;
+using ListenerId = EntryId;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -52,14 +57,34 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   std::string name;
   std::string type;
-  Props props;  // fields that screens add of their own
+  Props props;  // fields that screens add of their own, by name
+
+  // A typed record of fields that one module attaches to its objects (the
+  // factory's layout fields): one record per type, made on first use, so a
+  // misspelt field is a compile error.
+  template <class T>
+  T& fields() {
+    for (auto& [type, value] : ext_)
+      if (*type == typeid(T)) return *static_cast<T*>(value.get());
+    auto made = std::make_shared<T>();
+    T& ref = *made;
+    ext_.emplace_back(&typeid(T), std::move(made));
+    return ref;
+  }
+  template <class T>
+  const T* findFields() const {
+    for (auto& [type, value] : ext_)
+      if (*type == typeid(T)) return static_cast<const T*>(value.get());
+    return nullptr;
+  }
 
   Group* parent() const { return parent_; }
   GroupPtr parentGroup() const;
-  // True once removeSelf() was called on this object or on a group holding it.
+  // True once the object was discarded: removeSelf() was called on it or on
+  // a group holding it, or a group holding it was dropped.
   bool removed() const { return removed_; }
   // Takes the object out of its group and discards it (and its children):
-  // tweens, timers and frame listeners aimed at it end without running.
+  // tweens, timers and frame listeners owned by it end without running.
   void removeSelf();
   void toFront();
   void toBack();
@@ -88,6 +113,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void clearTouchListeners();
   bool hasTouchListeners() const { return !touch_.empty(); }
   bool hasTapListeners() const { return !tap_.empty(); }
+  size_t touchListenerCount() const { return touch_.size() + tap_.size(); }
   // Delivers to this object's handlers; true when one consumed it.
   bool deliverTouch(const TouchEvent& e);
   bool deliverTap(const TapEvent& e);
@@ -107,19 +133,17 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Kind kind_;
   Group* parent_ = nullptr;
   bool removed_ = false;
-  template <class H>
-  struct Entry {
-    ListenerId id;
-    H fn;
-  };
-  std::vector<Entry<TouchHandler>> touch_;
-  std::vector<Entry<TapHandler>> tap_;
+  LiveList<TouchHandler> touch_;
+  LiveList<TapHandler> tap_;
   std::unique_ptr<Dispatcher> own_;
+  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> ext_;
 };
 
 class Group : public DisplayObject {
  public:
   Group() : DisplayObject(Kind::Group) {}
+  // A group dropped while it still holds children discards them: whoever
+  // else holds one sees it removed, and what it owned ends.
   ~Group() override;
   // Puts obj on top of this group's children (taking it out of its old group).
   void insert(const ObjectPtr& obj);
@@ -157,6 +181,9 @@ class Shape : public DisplayObject {
 class Text : public DisplayObject {
  public:
   Text() : DisplayObject(Kind::Text) {}
+  // Measured by the backend of the engine that made it (texts made by
+  // hand are measured by nothing and keep the size they are given).
+  explicit Text(std::weak_ptr<Backend> measurer) : DisplayObject(Kind::Text), measurer_(std::move(measurer)) {}
   std::string text;
   std::string font = "Arial";
   double fontSize = 24;
@@ -164,6 +191,9 @@ class Text : public DisplayObject {
   double boxWidth = 0, boxHeight = 0;
   // Re-measures width and height after text, font or size changed.
   void remeasure();
+
+ private:
+  std::weak_ptr<Backend> measurer_;
 };
 
 using ImagePtr = std::shared_ptr<Image>;
@@ -171,12 +201,9 @@ using ShapePtr = std::shared_ptr<Shape>;
 using TextPtr = std::shared_ptr<Text>;
 
 // Constructors in the usual style. parent may be null: the object is then in
-// no group until someone inserts it.
+// no group until someone inserts it. Pictures and texts need the engine's
+// files and measures: the engine makes them (Engine::newImage, newText).
 GroupPtr newGroup(const GroupPtr& parent = nullptr);
-// At the file's natural size.
-ImagePtr newImage(const GroupPtr& parent, const std::string& path);
-// At the given size.
-ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h);
 // Centred at (x, y).
 ShapePtr newRect(const GroupPtr& parent, double x, double y, double w, double h);
 ShapePtr newRoundedRect(const GroupPtr& parent, double x, double y, double w, double h, double radius);
@@ -188,6 +215,5 @@ struct TextOptions {
   std::string font = "Arial";
   double fontSize = 24;
 };
-TextPtr newText(const GroupPtr& parent, const TextOptions& opt);
 
 }  // namespace eng

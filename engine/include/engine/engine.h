@@ -1,6 +1,7 @@
 #pragma once
-// The engine: the stage, the clock, and every service the game uses. One
-// engine is current at a time; the game reaches it through eng::engine().
+// The engine: the stage, the clock, and every service the game uses. There
+// is no current engine to reach from anywhere: whoever needs it is handed
+// it, and the pictures and texts it makes carry what they need of it.
 
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/events.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/touch.h"
 #include "engine/tween.h"
 
@@ -21,8 +23,8 @@ namespace eng {
 class Physics;
 
 struct EngineConfig {
-  double width = 768, height = 1136;  // the logical screen
-  double fps = 30;
+  double width = kLogicalWidth, height = kLogicalHeight;
+  double fps = kFramesPerSecond;
   std::string resourceDir;
   std::string documentsDir;
 };
@@ -54,6 +56,7 @@ class Engine {
   Resources& resources() { return resources_; }
   Backend& backend() { return *backend_; }
   Audio& audio() { return backend_->audio(); }
+  bool quitRequested() const { return backend_->quitRequested(); }
   Physics& physics();
 
   // Clock in ms since start; advances one fixed step per frame.
@@ -68,9 +71,13 @@ class Engine {
   // One frame: input, timers, tweens, per-frame listeners, physics.
   void step();
 
-  // Fonts by name; "Arial" and "default" resolve to the default font.
-  void registerFont(const std::string& name, const std::string& relativePath);
-  std::string fontFile(const std::string& name) const;
+  // Pictures and texts. parent may be null: the object is then in no
+  // group until someone inserts it. A picture at the file's natural size,
+  // or at the given size; a missing, unreadable or oversized file is drawn
+  // as a placeholder (64 x 64 when no size is given) and reported once.
+  ImagePtr newImage(const GroupPtr& parent, const std::string& path);
+  ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h);
+  TextPtr newText(const GroupPtr& parent, const TextOptions& opt);
 
   // Opens http and https links only; anything else prints a line.
   bool openURL(const std::string& url);
@@ -79,9 +86,17 @@ class Engine {
   // missing or unreadable file is reported once.
   std::optional<Size> imageSize(const std::string& relativePath, std::string* resolved);
 
+  // What is alive now, for checks that a screen left nothing behind.
+  struct Census {
+    size_t tweens, timers, frameListeners, busListeners, touchListeners, objects;
+    bool operator==(const Census&) const = default;
+  };
+  Census census() const;
+
  private:
   EngineConfig cfg_;
-  std::unique_ptr<Backend> backend_;
+  ImagePtr makeImage(const GroupPtr& parent, const std::string& path, std::optional<Size> size);
+  std::shared_ptr<Backend> backend_;
   GroupPtr stage_, sceneLayer_, topLayer_;
   Dispatcher bus_;
   Tweens tweens_;
@@ -92,7 +107,6 @@ class Engine {
   Resources resources_;
   std::unique_ptr<Physics> physics_;
   std::vector<PointerInput> input_;
-  std::map<std::string, std::string> fonts_;
   struct ImageInfo {
     std::string resolved;  // empty when the file is not in the resource folder
     std::optional<Size> size;
@@ -100,11 +114,6 @@ class Engine {
   std::map<std::string, ImageInfo> images_;  // by path inside the resource folder
   double now_ = 0;
   long frame_ = 0;
-  Engine* previous_ = nullptr;
 };
-
-// The current engine (the latest one constructed that still lives).
-Engine& engine();
-bool hasEngine();
 
 }  // namespace eng

@@ -1,37 +1,62 @@
 #pragma once
 // Named events and their dispatchers. The global bus is one Dispatcher;
 // every display object can have a listener list of its own.
+//
+// An event is its name, the object it concerns (held weakly: a record of an
+// event never keeps an object alive) and a typed payload. Each kind of
+// event has its own payload struct; reading a payload as the wrong type
+// prints one line naming the event and gives nothing.
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
+#include <typeinfo>
 
-#include "engine/props.h"
+#include "engine/live_list.h"
 
 namespace eng {
 
-struct Event {
-  std::string name;
-  Props fields;
+class DisplayObject;
 
+class Event {
+ public:
   Event() = default;
   explicit Event(std::string n) : name(std::move(n)) {}
-  template <class T>
-  Event& with(const std::string& key, T value) {
-    fields.set(key, std::move(value));
+  template <class P>
+  Event(std::string n, P payload) : name(std::move(n)), payload_(std::move(payload)) {}
+
+  std::string name;
+
+  Event& withTarget(const std::shared_ptr<DisplayObject>& t) {
+    target_ = t;
     return *this;
   }
-  Event& with(const std::string& key, const char* value) {
-    fields.set(key, value);
-    return *this;
+  std::shared_ptr<DisplayObject> target() const { return target_.lock(); }
+  bool hasPayload() const { return payload_.has_value(); }
+
+  // The payload if it is a P; nullptr when there is none, and nullptr with
+  // one console line when it is of another type.
+  template <class P>
+  const P* data() const {
+    if (!payload_.has_value()) return nullptr;
+    if (const P* p = std::any_cast<P>(&payload_)) return p;
+    wrongPayload(typeid(P).name());
+    return nullptr;
   }
-  bool has(const std::string& key) const { return fields.has(key); }
-  std::string str(const std::string& key, const std::string& def = "") const { return fields.str(key, def); }
-  std::optional<double> num(const std::string& key) const { return fields.num(key); }
-  std::shared_ptr<DisplayObject> target() const { return fields.obj("target"); }
+
+ private:
+  void wrongPayload(const char* wanted) const;
+  std::weak_ptr<DisplayObject> target_;
+  std::any payload_;
+};
+
+// The application's life cycle, sent on the bus as "system" by the
+// platform: "applicationStart", "applicationSuspend", "applicationResume".
+struct SystemEvent {
+  std::string type;
 };
 
 // A handler with an identity: copies of one Handler compare equal, two
@@ -63,24 +88,17 @@ class Dispatcher {
   bool removeEventListener(const std::string& name, const Handler& h);
   void removeAll();
   // Delivers to every handler attached under e.name, in attachment order,
-  // before returning. Handlers removed during the delivery are skipped,
-  // handlers added during it first hear the next event.
+  // before returning (see LiveList for changes made during a delivery).
   void dispatchEvent(const Event& e);
   size_t listenerCount(const std::string& name) const;
+  size_t listenerCount() const;
   bool hasListener(const std::string& name, const Handler& h) const;
 
   // Sees every event before its handlers (used by tests to read the bus).
   void setMonitor(std::function<void(const Event&)> monitor) { monitor_ = std::move(monitor); }
 
  private:
-  struct Entry {
-    Handler handler;
-    bool dead = false;
-  };
-  void sweep();
-  std::map<std::string, std::vector<Entry>> lists_;
-  int depth_ = 0;
-  bool dirty_ = false;
+  std::map<std::string, LiveList<Handler>> lists_;
   std::function<void(const Event&)> monitor_;
 };
 

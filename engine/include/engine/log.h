@@ -16,7 +16,10 @@ using ConsoleSink = std::function<void(const std::string&)>;
 // Replaces the sink; returns the previous one. With no sink, lines go to
 // standard output.
 ConsoleSink setConsoleSink(ConsoleSink sink);
+// Writes one line; control characters in it (a NUL, a line break, an
+// escape) are written as \xNN, so that one call is always one line.
 void printLine(const std::string& line);
+std::string escapeControls(const std::string& text);
 
 namespace detail {
 inline void append(std::string& out, const std::string& s) { out += s; }

@@ -56,25 +56,28 @@ class Props {
     return std::any_cast<T>(&it->second);
   }
 
+  // The typed readers give the default for a field that is not there; a
+  // field that is there with a value of another type prints one line naming
+  // it, then gives the default too.
   std::string str(const std::string& key, const std::string& def = "") const {
-    const auto* v = get<std::string>(key);
+    const auto* v = typed<std::string>(key, "a text");
     return v ? *v : def;
   }
   std::optional<double> num(const std::string& key) const {
-    const auto* v = get<double>(key);
+    const auto* v = typed<double>(key, "a number");
     return v ? std::optional<double>(*v) : std::nullopt;
   }
   double num(const std::string& key, double def) const {
-    const auto* v = get<double>(key);
+    const auto* v = typed<double>(key, "a number");
     return v ? *v : def;
   }
   // True only when the value is the boolean true.
   bool flag(const std::string& key) const {
-    const auto* v = get<bool>(key);
+    const auto* v = typed<bool>(key, "a boolean");
     return v && *v;
   }
   std::shared_ptr<DisplayObject> obj(const std::string& key) const {
-    const auto* v = get<std::shared_ptr<DisplayObject>>(key);
+    const auto* v = typed<std::shared_ptr<DisplayObject>>(key, "an object");
     return v ? *v : nullptr;
   }
 
@@ -83,6 +86,15 @@ class Props {
   std::string describe(const std::string& key) const;
 
  private:
+  template <class T>
+  const T* typed(const std::string& key, const char* what) const {
+    auto it = m_.find(key);
+    if (it == m_.end()) return nullptr;
+    if (const T* v = std::any_cast<T>(&it->second)) return v;
+    wrongType(key, what);
+    return nullptr;
+  }
+  void wrongType(const std::string& key, const char* what) const;
   std::map<std::string, std::any> m_;
 };
 

@@ -4,6 +4,7 @@
 // creates the new scene's screen afresh and shows it (before and after).
 // The Scene objects themselves (module state) live for the whole run.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,9 +38,13 @@ class SceneManager {
   // it. An unknown name prints a console line and changes nothing.
   bool gotoScene(const std::string& name, const SceneParams& params = {});
   const std::string& currentName() const { return current_; }
+  // Changes with every switch (and when the scenes are left).
+  std::uint64_t serial() const { return serial_; }
   GroupPtr currentView() const { return view_; }
   // Hides and destroys the current scene, leaving none.
   void leaveAll();
+  // Leaves the current scene and forgets every registered one.
+  void clear();
 
  private:
   void run(const std::string& name, const SceneParams& params);
@@ -48,6 +53,7 @@ class SceneManager {
   std::string current_;
   GroupPtr view_;
   bool switching_ = false;
+  std::uint64_t serial_ = 0;
   std::vector<std::pair<std::string, SceneParams>> pending_;
 };
 

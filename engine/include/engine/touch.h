@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/live_list.h"
 
 namespace eng {
 
@@ -22,7 +23,10 @@ class TouchManager {
   static constexpr double kTapSlop = 24;
   static constexpr double kTapMaxMs = 700;
 
-  explicit TouchManager(GroupPtr root) : root_(std::move(root)) {}
+  // sceneSerial tells which scene is on screen (it changes with every
+  // switch): a touch's tap is decided against the scene it began in.
+  TouchManager(GroupPtr root, std::function<std::uint64_t()> sceneSerial)
+      : root_(std::move(root)), sceneSerial_(std::move(sceneSerial)) {}
   void handle(const PointerInput& in, double now);
 
   // Sends the rest of the current touch to obj alone; null gives it back.
@@ -33,6 +37,7 @@ class TouchManager {
   // Observers of every touch event (they cannot consume).
   ListenerId addGlobalListener(std::function<void(const TouchEvent&)> fn);
   void removeGlobalListener(ListenerId id);
+  size_t globalListenerCount() const { return globals_.size(); }
 
   // Objects under p with touch (or tap) listeners, front first.
   std::vector<ObjectPtr> hitList(Point p, bool taps) const;
@@ -41,16 +46,13 @@ class TouchManager {
   void deliver(TouchEvent e);
   void deliverTap(const TapEvent& e);
   GroupPtr root_;
+  std::function<std::uint64_t()> sceneSerial_;
   WeakObject focus_;
   bool active_ = false;
   int activeId_ = 0;
   double startX_ = 0, startY_ = 0, startTime_ = 0;
-  struct Global {
-    ListenerId id;
-    std::function<void(const TouchEvent&)> fn;
-  };
-  std::vector<Global> globals_;
-  ListenerId nextId_ = 1;
+  std::uint64_t startScene_ = 0;
+  LiveList<std::function<void(const TouchEvent&)>> globals_;
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/live_list.h"
 
 namespace eng {
 
@@ -28,14 +29,16 @@ struct TweenSpec {
 
 class Tweens {
  public:
-  // target may be null for a wait owned by nobody. A tween aimed at an
-  // object that is discarded (or destroyed) ends without its callback.
+  // A tween is owned by its target: once the target is discarded (or
+  // destroyed) the tween ends without its callback. A null target does
+  // nothing, with one console line.
   TweenHandle to(const ObjectPtr& target, TweenSpec spec);
   // The same, spelled out: to values, time (ms), tag and callback.
   TweenHandle to(const ObjectPtr& target, TweenTo values, double time, std::string tag,
                  std::function<void()> onComplete = {});
-  // A wait of ms on target (which may be null), with a tag and a callback.
-  TweenHandle wait(const ObjectPtr& target, double ms, std::string tag, std::function<void()> onComplete);
+  // A wait of ms that ends with its owner (an object, or a scene's screen
+  // group), with a tag and a callback.
+  TweenHandle wait(Owner owner, double ms, std::string tag, std::function<void()> onComplete);
 
   void cancel(TweenHandle h);
   void cancelTag(const std::string& tag);
@@ -56,45 +59,41 @@ class Tweens {
 
  private:
   struct Tween {
-    TweenHandle handle;
-    WeakObject target;
-    bool hasTarget;
+    WeakObject target;  // null for a wait
     TweenSpec spec;
     double start;
     bool begun = false;
-    bool dead = false;
+    bool done = false;
     TweenTo from;
   };
-  bool targetGone(const Tween& t) const;
-  std::vector<Tween> list_;
-  TweenHandle next_ = 1;
+  TweenHandle add(const ObjectPtr& target, Owner owner, TweenSpec spec);
+  LiveList<Tween> list_;
   double baseTime_ = 0;
-  int depth_ = 0;
 };
 
 using TimerHandle = std::uint64_t;
 
 class Timers {
  public:
-  // Runs fn once after ms. With an owner, the timer dies with the owner.
-  TimerHandle performWithDelay(double ms, std::function<void()> fn, const ObjectPtr& owner = nullptr);
+  // Runs fn once after ms, unless its owner is discarded first.
+  TimerHandle performWithDelay(double ms, std::function<void()> fn, Owner owner);
   void cancel(TimerHandle h);
   void cancelAll();
-  bool isPending(TimerHandle h) const;
+  bool isPending(TimerHandle h) const { return list_.contains(h); }
+  size_t count() const { return list_.size(); }
+  // Fires every timer due by now, earliest first (creation order breaking
+  // ties), timers started by them included.
   void step(double now, Tweens& tweens);
   void setBaseTime(double t) { baseTime_ = t; }
+  // The time new timers count from.
+  double baseTime() const { return baseTime_; }
 
  private:
   struct Timer {
-    TimerHandle handle;
     double due;
     std::function<void()> fn;
-    WeakObject owner;
-    bool hasOwner;
-    bool dead = false;
   };
-  std::vector<Timer> list_;
-  TimerHandle next_ = 1;
+  LiveList<Timer> list_;
   double baseTime_ = 0;
 };
 
@@ -102,22 +101,15 @@ using FrameHandle = std::uint64_t;
 
 class FrameListeners {
  public:
-  FrameHandle add(std::function<void(double now)> fn, const ObjectPtr& owner = nullptr);
+  // Runs fn every frame until it is removed or its owner is discarded.
+  FrameHandle add(std::function<void(double now)> fn, Owner owner);
   void remove(FrameHandle h);
   void clear();
-  size_t count() const;
+  size_t count() const { return list_.size(); }
   void step(double now);
 
  private:
-  struct Entry {
-    FrameHandle handle;
-    std::function<void(double)> fn;
-    WeakObject owner;
-    bool hasOwner;
-    bool dead = false;
-  };
-  std::vector<Entry> list_;
-  FrameHandle next_ = 1;
+  LiveList<std::function<void(double)>> list_;
 };
 
 }  // namespace eng

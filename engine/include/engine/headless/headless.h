@@ -54,7 +54,7 @@ class HeadlessBackend : public Backend {
  public:
   std::optional<Size> imageSize(const std::string& fullPath) override { return pngSize(fullPath); }
   // About half an em a character, 1.2 em a line.
-  Size measureText(const std::string& text, const std::string& fontFile, double size, double boxWidth) override;
+  Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
   Audio& audio() override { return audio_; }
   bool openURL(const std::string& url) override {
     urls.push_back(url);
@@ -62,11 +62,13 @@ class HeadlessBackend : public Backend {
   }
   void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; }
   void setBusyIndicator(bool on) override { busyIndicator = on; }
+  bool quitRequested() const override { return quit; }
 
   HeadlessAudio audio_;
   std::vector<std::string> urls;
   bool statusBarHidden = false;
   bool busyIndicator = false;
+  bool quit = false;
 };
 
 struct DriverOptions {
@@ -96,6 +98,9 @@ class Driver {
   void release(double x, double y);
   void cancel(double x, double y);
   void tap(double x, double y);
+  // A press and release queued for the start of the next frame, as the
+  // platform delivers them (input runs before that frame's timers).
+  void queueTap(double x, double y);
   // A press at (x0, y0), moves in steps, and a release at (x1, y1).
   void drag(double x0, double y0, double x1, double y1, int steps = 8);
 
@@ -107,6 +112,8 @@ class Driver {
   size_t countPrinted(const std::string& line) const;
   void clearConsole() { console_.clear(); }
 
+  // Every bus event sent, in order. Their targets are held weakly: the
+  // record keeps no object alive.
   const std::vector<Event>& busEvents() const { return events_; }
   size_t countEvents(const std::string& name) const;
   const Event* lastEvent(const std::string& name) const;

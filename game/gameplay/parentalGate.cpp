@@ -1,8 +1,8 @@
-#include "utility/parentalGate.h"
+#include "gameplay/parentalGate.h"
 
 #include <algorithm>
 
-#include "app/globals.h"
+#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -17,8 +17,8 @@ const eng::Color kCream{1, 0.97f, 0.92f, 1};
 const eng::Color kButton{0.62f, 0.85f, 1, 1};
 const char* const kBold = "ArialBold";
 
-eng::TextPtr label(const eng::GroupPtr& g, const std::string& s, double x, double y, double size, double box = 0,
-                   const std::string& font = "Arial") {
+eng::TextPtr label(eng::Engine& en, const eng::GroupPtr& g, const std::string& s, double x, double y, double size,
+                   double box = 0, const std::string& font = "Arial") {
   eng::TextOptions o;
   o.font = font;
   o.text = s;
@@ -26,7 +26,7 @@ eng::TextPtr label(const eng::GroupPtr& g, const std::string& s, double x, doubl
   o.y = y;
   o.fontSize = size;
   o.width = box;
-  auto t = eng::newText(g, o);
+  auto t = en.newText(g, o);
   t->tint = kPlum;
   return t;
 }
@@ -54,7 +54,8 @@ Question makeQuestion() {
   return q;
 }
 
-eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
+eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<void()> onPass) {
+  eng::Engine& en = game.engine();
   using game::H;
   using game::W;
   const Question q = makeQuestion();
@@ -86,8 +87,8 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
   panel->cornerRadius = 48;
   panel->addTouchListener([](const eng::TouchEvent&) { return true; });
   panel->addTapListener([](const eng::TapEvent&) { return true; });
-  label(gate, "For grown-ups", cx, cy - 200, 44, 0, kBold);
-  label(gate, q.text, cx, cy - 105, 38, 560);
+  label(en, gate, "For grown-ups", cx, cy - 200, 44, 0, kBold);
+  label(en, gate, q.text, cx, cy - 105, 38, 560);
 
   for (size_t i = 0; i < q.choices.size(); ++i) {
     const int value = q.choices[i];
@@ -95,7 +96,7 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
     auto b = button(gate, bx, cy + 70, 160, 150, kButton);
     b->name = "gateAnswer" + std::to_string(i + 1);
     b->props.set("value", value);
-    label(gate, std::to_string(value), bx, cy + 70, 64, 0, kBold);
+    label(en, gate, std::to_string(value), bx, cy + 70, 64, 0, kBold);
     const bool right = value == q.answer;
     b->addTapListener([close, right, onPass](const eng::TapEvent&) {
       close(right);
@@ -107,7 +108,7 @@ eng::GroupPtr show(const eng::GroupPtr& parent, std::function<void()> onPass) {
   auto x = button(gate, cx + 290, cy - 250, 110, 110, {1, 0.6f, 0.62f, 1});
   x->name = "gateClose";
   x->cornerRadius = 55;
-  label(gate, "X", cx + 290, cy - 250, 56, 0, kBold);
+  label(en, gate, "X", cx + 290, cy - 250, 56, 0, kBold);
   x->addTapListener([close](const eng::TapEvent&) {
     close(false);
     return true;

@@ -1,0 +1,29 @@
+#pragma once
+// The fonts by name, resolved to files once, when a backend is built.
+
+#include <map>
+#include <string>
+
+#include "engine/resources.h"
+
+namespace eng {
+
+class FontTable {
+ public:
+  // Name -> full path of the font file.
+  void set(const std::string& name, std::string file) { files_[name] = std::move(file); }
+  // "" and "default" mean "Arial"; an unknown name falls back to "Arial".
+  // Empty when no font at all could be found.
+  std::string fileFor(const std::string& name) const;
+  const std::map<std::string, std::string>& all() const { return files_; }
+
+ private:
+  std::map<std::string, std::string> files_;
+};
+
+// The game's fonts from the resource folder ("Arial", "ArialBold",
+// "CherryBomb"). A file that is missing falls back to a font the system
+// has, with one console line naming the missing file.
+FontTable standardFonts(const Resources& resources);
+
+}  // namespace eng
