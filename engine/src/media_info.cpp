@@ -2,122 +2,274 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
 namespace eng {
 
 namespace {
-std::vector<unsigned char> readAll(const std::string& path) {
+// Every number read from a file is taken as untrusted: positions are only
+// moved on after checking, by subtraction from the size (which cannot wrap),
+// that the bytes they step over are there.
+
+constexpr size_t kImageHeaderWindow = size_t(2) << 20;
+constexpr size_t kMaxSoundFileBytes = size_t(256) << 20;
+
+// The start of a file, at most limit + 1 bytes (so that a caller sees when a
+// file is over its limit); nothing when the file cannot be opened.
+std::optional<std::string> readStart(const std::string& path, size_t limit) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  if (!in) return std::nullopt;
+  std::string out;
+  char buf[1 << 16];
+  while (out.size() <= limit) {
+    in.read(buf, sizeof buf);
+    const std::streamsize n = in.gcount();
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  if (out.size() > limit + 1) out.resize(limit + 1);
+  return out;
 }
 
-uint32_t be32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint32_t le32(const unsigned char* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+uint8_t u8(std::string_view d, size_t p) { return static_cast<uint8_t>(d[p]); }
+uint32_t be16(std::string_view d, size_t p) { return uint32_t(u8(d, p)) << 8 | u8(d, p + 1); }
+uint32_t be32(std::string_view d, size_t p) { return be16(d, p) << 16 | be16(d, p + 2); }
+uint32_t le16(std::string_view d, size_t p) { return uint32_t(u8(d, p + 1)) << 8 | u8(d, p); }
+uint32_t le32(std::string_view d, size_t p) { return le16(d, p + 2) << 16 | le16(d, p); }
+// Whether d holds tag at p (p may lie anywhere, even past the end).
+bool has(std::string_view d, size_t p, std::string_view tag) {
+  return p <= d.size() && d.size() - p >= tag.size() && d.substr(p, tag.size()) == tag;
+}
 
-std::optional<double> wavLength(const std::vector<unsigned char>& d) {
-  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
-    return std::nullopt;
+ImageHeader claimed(uint32_t width, uint32_t height) {
+  ImageHeader h;
+  h.size = Size{static_cast<double>(width), static_cast<double>(height)};
+  h.tooLarge = width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide);
+  return h;
+}
+
+std::optional<Size> usable(const ImageHeader& h) {
+  if (h.tooLarge) return std::nullopt;
+  return h.size;
+}
+
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+
+// Signature, then the IHDR chunk: its length (13), its name, width, height
+// and five one-byte fields.
+ImageHeader pngHeader(std::string_view d) {
+  if (d.size() < 8 + 8 + 13 || !has(d, 0, kPngSignature) || be32(d, 8) != 13 || !has(d, 12, "IHDR")) return {};
+  const uint32_t w = be32(d, 16), h = be32(d, 20);
+  // PNG sizes are at most 2^31 - 1.
+  if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return {};
+  return claimed(w, h);
+}
+
+bool isJpegFrameHeader(uint8_t marker) {
+  // SOF0..SOF15 but DHT (C4), JPG (C8) and DAC (CC).
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Walks the marker segments from the start of image to the first frame
+// header. A scan, the end of the image or anything that is not a marker
+// before it means the file is unreadable.
+ImageHeader jpegHeader(std::string_view d) {
+  d = d.substr(0, std::min(d.size(), kImageHeaderWindow));
+  if (d.size() < 2 || u8(d, 0) != 0xFF || u8(d, 1) != 0xD8) return {};
+  size_t pos = 2;
+  while (true) {
+    if (pos >= d.size() || u8(d, pos) != 0xFF) return {};
+    while (pos < d.size() && u8(d, pos) == 0xFF) ++pos;  // fill bytes
+    if (pos >= d.size()) return {};
+    const uint8_t marker = u8(d, pos++);
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
+    if (marker == 0x00 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return {};
+    if (d.size() - pos < 2) return {};
+    const uint32_t len = be16(d, pos);  // counts its own two bytes
+    if (len < 2 || len > d.size() - pos) return {};
+    if (isJpegFrameHeader(marker)) {
+      // Precision, height, width, component count, then three bytes a component.
+      if (len < 8) return {};
+      const uint32_t h = be16(d, pos + 3), w = be16(d, pos + 5), components = u8(d, pos + 7);
+      if (w == 0 || h == 0 || components == 0 || len < 8 + 3 * components) return {};
+      return claimed(w, h);
+    }
+    pos += len;
+  }
+}
+
+// RIFF chunks, each an id, a 32-bit length and the body, padded to an even
+// length. The "fmt " chunk gives the byte rate, the "data" chunk the bytes.
+std::optional<double> wavLength(std::string_view d) {
   uint32_t byteRate = 0;
   size_t pos = 12;
-  while (pos + 8 <= d.size()) {
-    const uint32_t len = le32(&d[pos + 4]);
-    if (std::memcmp(&d[pos], "fmt ", 4) == 0 && pos + 8 + 16 <= d.size()) byteRate = le32(&d[pos + 16]);
-    if (std::memcmp(&d[pos], "data", 4) == 0) {
+  while (d.size() - pos >= 8) {
+    const uint64_t len = le32(d, pos + 4);
+    const size_t body = pos + 8;
+    if (len > d.size() - body) return std::nullopt;  // a chunk longer than the file
+    if (has(d, pos, "fmt ")) {
+      if (len < 16) return std::nullopt;
+      const uint32_t channels = le16(d, body + 2), sampleRate = le32(d, body + 4);
+      byteRate = le32(d, body + 8);
+      if (channels == 0 || sampleRate == 0 || byteRate == 0) return std::nullopt;
+    } else if (has(d, pos, "data")) {
       if (byteRate == 0) return std::nullopt;
-      const size_t avail = std::min<size_t>(len, d.size() - pos - 8);
-      return 1000.0 * static_cast<double>(avail) / byteRate;
+      return 1000.0 * static_cast<double>(len) / byteRate;
     }
-    pos += 8 + len + (len & 1);
+    const uint64_t step = len + (len & 1);
+    if (step >= d.size() - body) break;  // the last chunk (its pad byte may be missing)
+    pos = body + static_cast<size_t>(step);
   }
   return std::nullopt;
 }
 
-// Counts MPEG audio frames; a Xing/Info frame holds no audio, and its LAME
-// tag tells how many padding samples the encoder added at both ends.
-std::optional<double> mp3Length(const std::vector<unsigned char>& d) {
-  size_t pos = 0;
-  if (d.size() >= 10 && std::memcmp(d.data(), "ID3", 3) == 0) {
-    const size_t sz = (d[6] & 0x7f) << 21 | (d[7] & 0x7f) << 14 | (d[8] & 0x7f) << 7 | (d[9] & 0x7f);
-    pos = 10 + sz;
-  }
+struct MpegFrame {
+  int version = 0;  // 3 = MPEG1, 2 = MPEG2, 0 = MPEG2.5
+  int rateIndex = 0;
+  int sampleRate = 0;
+  int samples = 0;    // per frame
+  size_t length = 0;  // in bytes, header included
+  bool mono = false;
+  bool crc = false;
+  bool sameStream(const MpegFrame& o) const { return version == o.version && rateIndex == o.rateIndex; }
+};
+
+// The MPEG layer III frame whose header starts at pos, if one does; the
+// header alone is read.
+std::optional<MpegFrame> mpegFrameAt(std::string_view d, size_t pos) {
+  if (pos > d.size() || d.size() - pos < 4) return std::nullopt;
+  const uint8_t b1 = u8(d, pos + 1), b2 = u8(d, pos + 2), b3 = u8(d, pos + 3);
+  if (u8(d, pos) != 0xFF || (b1 & 0xE0) != 0xE0) return std::nullopt;
+  MpegFrame f;
+  f.version = (b1 >> 3) & 3;
+  const int layer = (b1 >> 1) & 3;  // 1 = layer III
+  const int bitrateIndex = b2 >> 4;
+  f.rateIndex = (b2 >> 2) & 3;
+  const int emphasis = b3 & 3;
+  // Reserved values, free format (bitrate index 0) and the other layers.
+  if (f.version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || f.rateIndex == 3 || emphasis == 2)
+    return std::nullopt;
   static const int kBitrates[2][16] = {{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
                                        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}};
   static const int kRates[3] = {44100, 48000, 32000};
-  double samples = 0;
-  int rate = 0;
-  bool first = true;
-  double trim = 0;
-  while (pos + 4 <= d.size()) {
-    if (d[pos] != 0xFF || (d[pos + 1] & 0xE0) != 0xE0) {
-      ++pos;
-      continue;
+  const bool mpeg1 = f.version == 3;
+  f.sampleRate = kRates[f.rateIndex] >> (mpeg1 ? 0 : f.version == 2 ? 1 : 2);
+  f.samples = mpeg1 ? 1152 : 576;
+  const int bitrate = kBitrates[mpeg1 ? 0 : 1][bitrateIndex] * 1000;
+  // At most 144 * 320000 / 32000 + 1: no overflow.
+  f.length = static_cast<size_t>(f.samples / 8 * bitrate / f.sampleRate + ((b2 >> 1) & 1));
+  f.mono = (b3 >> 6) == 3;
+  f.crc = (b1 & 1) == 0;
+  return f;
+}
+
+// Encoder delay and padding, in samples, from the LAME tag of a Xing or Info
+// frame (nothing when the frame is an audio frame); 0 when no tag gives them.
+std::optional<int> infoFrameTrim(std::string_view d, size_t pos, const MpegFrame& f) {
+  const std::string_view frame = d.substr(pos, f.length);
+  const size_t side = f.version == 3 ? (f.mono ? 17 : 32) : (f.mono ? 9 : 17);
+  const size_t tag = 4 + (f.crc ? 2 : 0) + side;
+  if (!has(frame, tag, "Xing") && !has(frame, tag, "Info")) return std::nullopt;
+  if (frame.size() - tag < 8) return 0;
+  const uint32_t flags = be32(frame, tag + 4);
+  // Frame count, byte count, table of contents and quality, when present.
+  const size_t encoder = tag + 8 + (flags & 1 ? 4 : 0) + (flags & 2 ? 4 : 0) + (flags & 4 ? 100 : 0) + (flags & 8 ? 4 : 0);
+  if (encoder > frame.size() || frame.size() - encoder < 24) return 0;
+  if (!has(frame, encoder, "LAME") && !has(frame, encoder, "Lavc") && !has(frame, encoder, "Lavf")) return 0;
+  const size_t q = encoder + 21;
+  const int delay = u8(frame, q) << 4 | u8(frame, q + 1) >> 4;
+  const int padding = (u8(frame, q + 1) & 0x0F) << 8 | u8(frame, q + 2);
+  return delay + padding;
+}
+
+// Counts MPEG audio frames after an ID3v2 tag. A frame found by searching
+// (not right after the one before) counts only when a frame of the same
+// stream follows it or the file ends with it, so stray sync bytes in other
+// data count nothing. A Xing/Info first frame holds no audio.
+std::optional<double> mp3Length(std::string_view d) {
+  size_t pos = 0;
+  if (has(d, 0, "ID3")) {
+    if (d.size() < 10) return std::nullopt;
+    uint32_t size = 0;
+    for (size_t i = 6; i < 10; ++i) {
+      if (u8(d, i) & 0x80) return std::nullopt;  // sizes are 7 bits a byte
+      size = size << 7 | u8(d, i);
     }
-    const int version = (d[pos + 1] >> 3) & 3;  // 3 = MPEG1, 2 = MPEG2, 0 = MPEG2.5
-    const int layer = (d[pos + 1] >> 1) & 3;    // 1 = layer III
-    const int bri = d[pos + 2] >> 4;
-    const int sri = (d[pos + 2] >> 2) & 3;
-    const int pad = (d[pos + 2] >> 1) & 1;
-    if (version == 1 || layer != 1 || bri == 0 || bri == 15 || sri == 3) {
-      ++pos;
-      continue;
-    }
-    const bool mpeg1 = version == 3;
-    int sr = kRates[sri];
-    if (version == 2) sr /= 2;
-    if (version == 0) sr /= 4;
-    const int bitrate = kBitrates[mpeg1 ? 0 : 1][bri] * 1000;
-    const int spf = mpeg1 ? 1152 : 576;
-    const size_t len = static_cast<size_t>(spf / 8 * bitrate / sr + pad);
-    if (len < 4) break;
-    rate = sr;
-    bool info = false;
-    if (first) {
-      const bool mono = (d[pos + 3] >> 6) == 3;
-      const size_t side = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
-      const size_t tag = pos + 4 + side;
-      if (tag + 4 <= d.size() && (std::memcmp(&d[tag], "Xing", 4) == 0 || std::memcmp(&d[tag], "Info", 4) == 0)) {
-        info = true;
-        for (size_t p = tag; p + 24 < std::min(d.size(), pos + len); ++p) {
-          if (std::memcmp(&d[p], "LAME", 4) == 0) {
-            const unsigned char* q = &d[p + 21];
-            const int delay = q[0] << 4 | q[1] >> 4;
-            const int padding = (q[1] & 0x0F) << 8 | q[2];
-            trim = delay + padding;
-            break;
-          }
-        }
-      }
-      first = false;
-    }
-    if (!info) samples += spf;
-    pos += len;
+    const size_t footer = (u8(d, 5) & 0x10) ? 10 : 0;
+    if (size > d.size() - 10 || footer > d.size() - 10 - size) return std::nullopt;
+    pos = 10 + size + footer;
   }
-  if (rate == 0 || samples == 0) return std::nullopt;
-  return 1000.0 * std::max(0.0, samples - trim) / rate;
+  std::optional<MpegFrame> first;
+  bool contiguous = false;
+  double samples = 0;
+  double trim = 0;
+  while (d.size() - pos >= 4) {
+    auto f = mpegFrameAt(d, pos);
+    bool ok = f && (!first || f->sameStream(*first));
+    if (ok && f->length > d.size() - pos) {
+      if (contiguous) break;  // a cut-off last frame
+      ok = false;
+    }
+    if (ok && !contiguous && f->length != d.size() - pos) {
+      auto next = mpegFrameAt(d, pos + f->length);
+      ok = next && next->sameStream(*f);
+    }
+    if (!ok) {
+      ++pos;
+      contiguous = false;
+      continue;
+    }
+    if (!first) {
+      first = f;
+      if (auto t = infoFrameTrim(d, pos, *f)) {
+        trim = *t;
+      } else {
+        samples += f->samples;
+      }
+    } else {
+      samples += f->samples;
+    }
+    pos += f->length;
+    contiguous = true;
+  }
+  if (!first || samples == 0) return std::nullopt;
+  return 1000.0 * std::max(0.0, samples - trim) / first->sampleRate;
 }
 }  // namespace
 
+ImageHeader readImageHeaderOf(std::string_view bytes) {
+  if (has(bytes, 0, kPngSignature)) return pngHeader(bytes);
+  return jpegHeader(bytes);
+}
+
+ImageHeader readImageHeader(const std::string& fullPath) {
+  auto bytes = readStart(fullPath, kImageHeaderWindow);
+  if (!bytes) return {};
+  return readImageHeaderOf(*bytes);
+}
+
+std::optional<Size> imageSizeOf(std::string_view bytes) { return usable(readImageHeaderOf(bytes)); }
+
+std::optional<Size> imageFileSize(const std::string& fullPath) { return usable(readImageHeader(fullPath)); }
+
+std::optional<Size> pngSizeOf(std::string_view bytes) { return usable(pngHeader(bytes)); }
+
 std::optional<Size> pngSize(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  unsigned char h[24];
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
-  static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (std::memcmp(h, sig, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
-  const uint32_t w = be32(h + 16), hh = be32(h + 20);
-  if (w == 0 || hh == 0) return std::nullopt;
-  return Size{static_cast<double>(w), static_cast<double>(hh)};
+  auto bytes = readStart(fullPath, 64);
+  if (!bytes) return std::nullopt;
+  return pngSizeOf(*bytes);
+}
+
+std::optional<double> soundLengthMsOf(std::string_view bytes) {
+  if (bytes.size() > kMaxSoundFileBytes) return std::nullopt;
+  if (has(bytes, 0, "RIFF") && has(bytes, 8, "WAVE")) return wavLength(bytes);
+  return mp3Length(bytes);
 }
 
 std::optional<double> soundLengthMs(const std::string& fullPath) {
-  auto d = readAll(fullPath);
-  if (d.empty()) return std::nullopt;
-  if (auto w = wavLength(d)) return w;
-  return mp3Length(d);
+  auto bytes = readStart(fullPath, kMaxSoundFileBytes);
+  if (!bytes) return std::nullopt;
+  return soundLengthMsOf(*bytes);
 }
 
 }  // namespace eng

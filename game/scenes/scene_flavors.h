@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene.h"
+#include "engine/screen.h"
 
 namespace game {
 class Game;
@@ -27,7 +28,7 @@ inline const std::array<const char*, 19> kFlavors = {
 
 // The card of place i (1 to 19) stands here in the strip.
 double cardX(int place);
-inline constexpr double kCardY = 0.3 * 1136;
+inline constexpr double kCardY = 0.3 * eng::kLogicalHeight;
 
 class Scene : public eng::Scene {
  public:
