@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and run every test. With --sanitize the build uses
-# AddressSanitizer and UndefinedBehaviorSanitizer and fails on any report.
+# AddressSanitizer and UndefinedBehaviorSanitizer and fails on any report;
+# without it, the fuzz targets then run for a bounded time each (they carry
+# the sanitizers of their own).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -11,8 +13,13 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_BUILD_BENCH=OFF)
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # Leaks of the system's libraries, not ours.
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 fi
 cmake -S "$root" -B "$dir" "${flags[@]}"
 cmake --build "$dir" -j"$(nproc)"
 cd "$dir"
 ctest --output-on-failure -j"$(nproc)"
+if [ "${1:-}" != "--sanitize" ]; then
+  bash "$root/fuzz/run.sh" 30
+fi

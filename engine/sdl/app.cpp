@@ -10,15 +10,44 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/fonts.h"
 #include "engine/log.h"
+#include "engine/screen.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
 #include "engine/sdl/frame_clock.h"
 #include "engine/sdl/input.h"
+#include "engine/sdl/quit_signals.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WS_LEAK_CHECKER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WS_LEAK_CHECKER 1
+#endif
+#endif
+#ifdef WS_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace eng::sdl {
 
 namespace {
+
+// While one lives, the leak checker of a sanitizer build takes no note of
+// what is allocated. For the OpenGL driver: Mesa's software one keeps an
+// allocation made once, in a library it unloads when the display closes,
+// after which the checker can no longer tell whose it was.
+struct ForeignAllocations {
+#ifdef WS_LEAK_CHECKER
+  ForeignAllocations() { __lsan_disable(); }
+  ~ForeignAllocations() { __lsan_enable(); }
+#else
+  ForeignAllocations() {}
+#endif
+  ForeignAllocations(const ForeignAllocations&) = delete;
+  ForeignAllocations& operator=(const ForeignAllocations&) = delete;
+};
 
 double nowMs() {
   static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -62,14 +91,18 @@ bool softwareGL(SDL_Renderer* r) {
 SDL_Renderer* makeRenderer(SDL_Window* win) {
   // Vsync where the driver has it; the engine's step stays on its own clock.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-  SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
-  // OpenGL emulated on the processor costs several times what SDL's own
-  // software renderer does for the same picture; use that one instead,
-  // unless a renderer was asked for by name.
-  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && softwareGL(r)) {
-    SDL_DestroyRenderer(r);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    r = nullptr;
+  SDL_Renderer* r = nullptr;
+  {
+    const ForeignAllocations driver;
+    r = SDL_CreateRenderer(win, -1, 0);
+    // OpenGL emulated on the processor costs several times what SDL's own
+    // software renderer does for the same picture; use that one instead,
+    // unless a renderer was asked for by name.
+    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && softwareGL(r)) {
+      SDL_DestroyRenderer(r);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      r = nullptr;
+    }
   }
   if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   return r;
@@ -107,6 +140,11 @@ std::string executableDir() {
 }
 
 int runApp(const AppOptions& options, const std::function<void(Engine&)>& start) {
+  // A terminate signal is a request to end, honoured between start-up's
+  // loading steps and at the next frame; SDL's own handlers would only
+  // queue an event that nobody reads while the game loads.
+  QuitSignals signals;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     print("cannot open a window:", SDL_GetError());
@@ -117,7 +155,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
 
   const EngineConfig& cfg = options.engine;
   int w = 0, h = 0;
-  windowSize(cfg.width, cfg.height, w, h);
+  windowSize(kLogicalWidth, kLogicalHeight, w, h);
   SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* ren = win ? makeRenderer(win) : nullptr;
@@ -131,12 +169,14 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   }
 
   {
-    auto backendOwner = std::make_unique<SdlBackend>(ren, openAudio());
+    Resources files;
+    files.setResourceDir(cfg.resourceDir);
+    auto backendOwner = std::make_unique<SdlBackend>(ren, openAudio(), standardFonts(files));
     SdlBackend& backend = *backendOwner;
     Engine engine(cfg, std::move(backendOwner));
-    InputMapper input(cfg.width, cfg.height);
+    InputMapper input(kLogicalWidth, kLogicalHeight);
     start(engine);
-    engine.bus().dispatchEvent(Event("system").with("type", "applicationStart"));
+    if (!backend.quitRequested()) engine.bus().dispatchEvent(Event("system", SystemEvent{"applicationStart"}));
 
     const bool stats = envFlag("WS_FRAME_STATS");
     FrameClock clock(engine.frameMs(), nowMs());
@@ -146,12 +186,12 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
 
     auto handle = [&](const SDL_Event& e) {
       if (e.type == SDL_QUIT) {
-        running = false;
+        backend.requestQuit();
         return;
       }
       // The application's life cycle reaches the game as "system" events.
       if (const char* type = lifecycleType(e)) {
-        engine.bus().dispatchEvent(Event("system").with("type", type));
+        engine.bus().dispatchEvent(Event("system", SystemEvent{type}));
       }
       if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -164,10 +204,12 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       for (const PointerInput& in : input.translate(e)) engine.queueInput(in);
     };
 
+    // Every pass looks for a request to end: a signal or a closed window
+    // ends the program within a frame.
     while (running) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) handle(e);
-      if (!running) break;
+      if (backend.quitRequested()) break;
 
       const int steps = clock.due(nowMs());
       if (steps == 0) {
@@ -184,8 +226,6 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       }
 
       Viewport view;
-      view.logicalW = cfg.width;
-      view.logicalH = cfg.height;
       SDL_GetRendererOutputSize(ren, &view.pixelW, &view.pixelH);
       SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
       SDL_RenderClear(ren);
@@ -202,6 +242,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
         }
       }
     }
+    if (options.onStop) options.onStop();
     // The engine, then the backend with its textures and sounds, end here,
     // while the renderer and the mixer still exist.
   }

@@ -8,10 +8,13 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/media_info.h"
+#include "engine/sdl/quit_signals.h"
 
 namespace eng::sdl {
 
@@ -86,34 +89,64 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 int pointSize(double size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
+long thousandths(double v) { return std::lround(v * 1000); }
+
+// A text's texture is found by what it shows: its characters, its font's
+// name, the point size it is rendered at and the sizes it was laid out for.
+// Looking one up with a TextKeyView copies nothing.
+struct TextKey {
+  std::string text, font;
+  int pt;
+  long size, box;  // font size and box width, in thousandths of a unit
+};
+struct TextKeyView {
+  std::string_view text, font;
+  int pt;
+  long size, box;
+};
+struct TextKeyLess {
+  using is_transparent = void;
+  template <class K>
+  static auto tied(const K& k) {
+    return std::make_tuple(k.pt, k.size, k.box, std::string_view(k.font), std::string_view(k.text));
+  }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return tied(a) < tied(b);
+  }
+};
+
 }  // namespace
 
 struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
 
-  // Images: one texture per file for the whole run.
-  std::map<std::string, SDL_Surface*> decoded;  // by imageSize, waiting for a texture
-  std::map<std::string, SDL_Texture*> images;   // null: could not be drawn
+  // Images: one texture per file for the whole run, made when first drawn.
+  std::map<std::string, SDL_Texture*> images;  // null: could not be drawn
+  std::set<std::string> tooLarge;               // reported once
   SDL_Texture* placeholder = nullptr;
 
-  // Fonts by file and point size.
+  // Fonts by name, then by file and point size.
+  FontTable fontTable;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-  std::set<std::string> badFonts;
+  std::set<std::string> badFonts, unknownNames, namesWithoutFile;  // reported once
 
+  // Each text's texture keeps the layout it was made from.
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    double layoutHeight = 0;  // of the lines, at the text's own size
     long lastUsed = 0;
   };
-  std::map<std::string, TextEntry> texts;
+  std::map<TextKey, TextEntry, TextKeyLess> texts;
   double textScale = 0;
   long frame = 0;
+  size_t layouts = 0;
 
   std::vector<SDL_Vertex> verts;
   std::vector<int> indices;
 
   ~Impl() {
-    for (auto& [k, s] : decoded) SDL_FreeSurface(s);
     for (auto& [k, t] : images)
       if (t) SDL_DestroyTexture(t);
     if (placeholder) SDL_DestroyTexture(placeholder);
@@ -127,8 +160,17 @@ struct SdlBackend::Impl {
     texts.clear();
   }
 
-  TTF_Font* font(const std::string& file, int pt) {
-    if (file.empty()) return nullptr;
+  // The font a name stands for, at a point size; null (reported once) when
+  // the table has no file for it or the file cannot be read.
+  TTF_Font* font(const std::string& name, int pt) {
+    if (!name.empty() && name != "default" && !fontTable.all().count(name) && unknownNames.insert(name).second)
+      print("unknown font:", name, "- using Arial");
+    const std::string file = fontTable.fileFor(name);
+    if (file.empty()) {
+      if (namesWithoutFile.insert(name).second)
+        print("no font file for", name.empty() ? "the default font" : name, "- texts in it are not drawn");
+      return nullptr;
+    }
     auto key = std::make_pair(file, pt);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
@@ -166,61 +208,89 @@ struct SdlBackend::Impl {
     return t;
   }
 
+  Layout layout(TTF_Font* f, const std::string& text, double boxWidth) {
+    ++layouts;
+    return layoutText(f, text, boxWidth);
+  }
+
+  bool refuseTooLarge(const std::string& path, const Size& s) {
+    if (s.width <= kMaxImageSide && s.height <= kMaxImageSide) return false;
+    if (tooLarge.insert(path).second)
+      print("picture too large:", path, "claims", s.width, "x", s.height, "pixels, at most", kMaxImageSide,
+            "a side");
+    return true;
+  }
+
+  // The size a picture's header claims; nothing for an unreadable one or
+  // one too large to decode.
+  std::optional<Size> headerSize(const std::string& path) {
+    const ImageHeader h = readImageHeader(path);
+    if (!h.size || refuseTooLarge(path, *h.size)) return std::nullopt;
+    return h.size;
+  }
+
   SDL_Texture* imageTexture(const Image& img) {
     if (img.missing || img.resolvedPath.empty()) return nullptr;
     auto it = images.find(img.resolvedPath);
     if (it != images.end()) return it->second;
-    SDL_Surface* s = nullptr;
-    auto d = decoded.find(img.resolvedPath);
-    if (d != decoded.end()) {
-      s = d->second;
-      decoded.erase(d);
-    } else {
-      s = IMG_Load(img.resolvedPath.c_str());
+    SDL_Texture* t = nullptr;
+    // Only a header that promises a picture of a sane size is decoded, and
+    // what it decodes to is checked again.
+    if (headerSize(img.resolvedPath)) {
+      if (SDL_Surface* s = IMG_Load(img.resolvedPath.c_str())) {
+        if (!refuseTooLarge(img.resolvedPath, Size{static_cast<double>(s->w), static_cast<double>(s->h)})) {
+          t = SDL_CreateTextureFromSurface(renderer, s);
+          if (!t) print("image could not be drawn:", img.path, SDL_GetError());
+        }
+        SDL_FreeSurface(s);
+      } else {
+        print("image could not be drawn:", img.path, IMG_GetError());
+      }
+    } else if (!tooLarge.count(img.resolvedPath)) {
+      print("image could not be drawn:", img.path, "(not a readable PNG or JPEG)");
     }
-    SDL_Texture* t = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
-    if (s) SDL_FreeSurface(s);
     if (t) {
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    } else {
-      print("image could not be drawn:", img.path, SDL_GetError());
     }
     images[img.resolvedPath] = t;
     return t;
   }
 
-  const TextEntry* textTexture(const Text& txt, const std::string& file, const Layout& logical) {
-    const int pt = pointSize(txt.fontSize * textScale);
-    std::string key = txt.text;
-    key += '\x1f';
-    key += file;
-    key += '\x1f' + std::to_string(pt) + '\x1f' + std::to_string(std::lround(txt.fontSize * 1000)) + '\x1f' +
-           std::to_string(std::lround(txt.boxWidth * 1000));
+  // The texture showing a text as it now is (null when it cannot be
+  // drawn), made on the first frame that draws it.
+  const TextEntry* textTexture(const Text& txt) {
+    const TextKeyView key{txt.text, txt.font, pointSize(txt.fontSize * textScale), thousandths(txt.fontSize),
+                          thousandths(txt.boxWidth)};
     auto it = texts.find(key);
-    if (it == texts.end()) {
-      TextEntry e;
-      if (TTF_Font* f = font(file, pt)) {
-        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-        // The lines are those measured at the text's own size, so the
-        // picture breaks where the measure did.
-        const std::string joined = joinLines(logical.lines);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-        if (s) {
-          e.texture = SDL_CreateTextureFromSurface(renderer, s);
-          e.w = s->w;
-          e.h = s->h;
-          SDL_FreeSurface(s);
-          if (e.texture) {
-            SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-          }
-        }
-      }
-      it = texts.emplace(key, e).first;
-    }
+    if (it == texts.end())
+      it = texts.emplace(TextKey{txt.text, txt.font, key.pt, key.size, key.box}, renderText(txt, key.pt)).first;
     it->second.lastUsed = frame;
     return it->second.texture ? &it->second : nullptr;
+  }
+
+  TextEntry renderText(const Text& txt, int pt) {
+    TextEntry e;
+    TTF_Font* logicalFont = font(txt.font, pointSize(txt.fontSize));
+    TTF_Font* f = logicalFont ? font(txt.font, pt) : nullptr;
+    if (!f) return e;
+    // The lines are those measured at the text's own size, so the picture
+    // breaks where the measure did.
+    const Layout logical = layout(logicalFont, txt.text, txt.boxWidth);
+    e.layoutHeight = logical.height;
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    const std::string joined = joinLines(logical.lines);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, joined.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!s) return e;
+    e.texture = SDL_CreateTextureFromSurface(renderer, s);
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+    if (e.texture) {
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+    }
+    return e;
   }
 
   // Texts not drawn for ten seconds give their textures back once many
@@ -352,12 +422,8 @@ struct SdlBackend::Impl {
   }
 
   void drawText(const Text& txt, const Affine& m, double alpha) {
-    if (txt.text.empty() || !hasEngine()) return;
-    const std::string file = engine().fontFile(txt.font);
-    TTF_Font* lf = font(file, pointSize(txt.fontSize));
-    if (!lf) return;
-    const Layout logical = layoutText(lf, txt.text, txt.boxWidth);
-    const TextEntry* e = textTexture(txt, file, logical);
+    if (txt.text.empty()) return;
+    const TextEntry* e = textTexture(txt);
     if (!e || e->h <= 0) return;
     const Bounds b = txt.localBox();
     const SDL_Color c = vertexColor(txt.tint, alpha);
@@ -367,7 +433,7 @@ struct SdlBackend::Impl {
       return;
     }
     // In a box: the lines at the top, centred across.
-    const double h = logical.height;
+    const double h = e->layoutHeight;
     const double w = e->w * h / e->h;
     const double cx = (b.xMin + b.xMax) / 2;
     quad(e->texture, m, cx - w / 2, b.yMin, cx + w / 2, b.yMin + h, c);
@@ -395,34 +461,26 @@ struct SdlBackend::Impl {
   }
 };
 
-SdlBackend::SdlBackend(SDL_Renderer* renderer, std::unique_ptr<Audio> audio)
+SdlBackend::SdlBackend(SDL_Renderer* renderer, std::unique_ptr<Audio> audio, FontTable fonts)
     : audio_(std::move(audio)), impl_(std::make_unique<Impl>()) {
   impl_->renderer = renderer;
+  impl_->fontTable = std::move(fonts);
 }
 
 SdlBackend::~SdlBackend() = default;
 
-std::optional<Size> SdlBackend::imageSize(const std::string& fullPath) {
-  auto known = impl_->images.find(fullPath);
-  if (known != impl_->images.end() && known->second) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(known->second, nullptr, nullptr, &w, &h);
-    return Size{static_cast<double>(w), static_cast<double>(h)};
-  }
-  auto d = impl_->decoded.find(fullPath);
-  if (d != impl_->decoded.end()) return Size{static_cast<double>(d->second->w), static_cast<double>(d->second->h)};
-  SDL_Surface* s = IMG_Load(fullPath.c_str());
-  if (!s) return std::nullopt;
-  const Size size{static_cast<double>(s->w), static_cast<double>(s->h)};
-  if (impl_->renderer)
-    impl_->decoded[fullPath] = s;  // the texture is made from it when first drawn
-  else
-    SDL_FreeSurface(s);
-  return size;
+std::optional<Size> SdlBackend::imageSize(const std::string& fullPath) { return impl_->headerSize(fullPath); }
+
+bool SdlBackend::quitRequested() const {
+  if (quit_ || QuitSignals::raised()) return true;
+  // While the game starts up nothing takes events from the queue: a window
+  // closed meanwhile waits there.
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-Size SdlBackend::measureText(const std::string& text, const std::string& fontFile, double size, double boxWidth) {
-  TTF_Font* f = impl_->font(fontFile, pointSize(size));
+Size SdlBackend::measureText(const std::string& text, const std::string& font, double size, double boxWidth) {
+  TTF_Font* f = impl_->font(font, pointSize(size));
   if (!f) {
     // No font to measure with: about half an em a character.
     size_t chars = 0;
@@ -432,7 +490,7 @@ Size SdlBackend::measureText(const std::string& text, const std::string& fontFil
     if (boxWidth <= 0) return {w, 1.2 * size};
     return {boxWidth, 1.2 * size * std::max(1.0, std::ceil(w / boxWidth))};
   }
-  const Layout l = layoutText(f, text, boxWidth);
+  const Layout l = impl_->layout(f, text, boxWidth);
   return {boxWidth > 0 ? boxWidth : static_cast<double>(l.width), static_cast<double>(l.height)};
 }
 
@@ -467,5 +525,7 @@ size_t SdlBackend::textTextureCount() const {
     if (e.texture) ++n;
   return n;
 }
+
+size_t SdlBackend::textLayoutCount() const { return impl_->layouts; }
 
 }  // namespace eng::sdl

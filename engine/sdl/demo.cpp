@@ -27,14 +27,14 @@ int main(int argc, char** argv) {
     spinner->tint = {1, 1, 1, 1};
     en.frames().add([w = eng::WeakObject(spinner)](double now) {
       if (auto s = w.lock()) s->rotation = now * 0.09;
-    });
+    }, spinner);
 
     eng::TextOptions t;
     t.text = "Whirly Shake";
     t.x = 384;
     t.y = 340;
     t.fontSize = 72;
-    auto title = eng::newText(layer, t);
+    auto title = en.newText(layer, t);
     title->tint = {0.25f, 0.12f, 0.05f, 1};
   });
 }

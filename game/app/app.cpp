@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <algorithm>
+
 #include "build_settings.h"
 #include "engine/log.h"
 #include "scenes/scenes.h"
@@ -7,7 +9,11 @@
 namespace game {
 
 namespace {
-Game* g_current = nullptr;
+// The games that run, in the order they started: the last is current.
+std::vector<Game*>& running() {
+  static std::vector<Game*> games;
+  return games;
+}
 
 // A switch asked for this close to the guard's end counts as at its end:
 // frame times are sums of thirds of a millisecond.
@@ -17,9 +23,10 @@ constexpr double kGuardSlack = 1e-6;
 void printTouch(const eng::TouchEvent& e) { eng::print(e.x, e.y, "PERCENT", e.x / W, e.y / H); }
 }  // namespace
 
-Game* current() { return g_current; }
+Game* current() { return running().empty() ? nullptr : running().back(); }
 
 Globals& globals() {
+  Game* g_current = current();
   if (!g_current) {
     // Only a test or a tool can get here: keep it a plain value.
     static Globals none;
@@ -30,6 +37,7 @@ Globals& globals() {
 }
 
 void changeScene(const std::string& sceneName, const eng::SceneParams& params) {
+  Game* g_current = current();
   if (!g_current) {
     eng::print("changeScene: no game is running");
     return;
@@ -40,8 +48,7 @@ void changeScene(const std::string& sceneName, const eng::SceneParams& params) {
 Game::Game(eng::Engine& engine, const StartOptions&)
     : engine_(engine), anchor_(eng::newGroup()), registry_(engine), sounds_(engine, globals_) {
   anchor_->name = "game";
-  previous_ = g_current;
-  g_current = this;
+  running().push_back(this);
 }
 
 Game::~Game() {
@@ -52,7 +59,8 @@ Game::~Game() {
   anchor_->removeSelf();
   if (touchPrinter_) engine_.touch().removeGlobalListener(touchPrinter_);
   if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
-  if (g_current == this) g_current = previous_;
+  auto& games = running();
+  games.erase(std::remove(games.begin(), games.end(), this), games.end());
 }
 
 void Game::send(const std::string& name) { engine_.bus().dispatchEvent(eng::Event(name)); }

@@ -61,7 +61,6 @@ class Game : public std::enable_shared_from_this<Game> {
   eng::TimerHandle guardTimer_ = 0;
   eng::Handler onSystem_;
   eng::ListenerId touchPrinter_ = 0;
-  Game* previous_ = nullptr;
 };
 
 // The game started last that still runs; nullptr when there is none.

@@ -1,6 +1,8 @@
 #include "gameplay/parentalGate.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "app/app.h"
 #include "engine/engine.h"
@@ -10,12 +12,42 @@
 namespace parentalGate {
 
 namespace {
-const char* const kWords[] = {"zero", "one", "two",   "three", "four", "five", "six",
-                              "seven", "eight", "nine", "ten"};
+const char* const kOnes[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
+                             "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+                             "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+
 const eng::Color kPlum{0x3B / 255.f, 0x2A / 255.f, 0x3A / 255.f, 1};
 const eng::Color kCream{1, 0.97f, 0.92f, 1};
-const eng::Color kButton{0.62f, 0.85f, 1, 1};
+const eng::Color kWhite{1, 1, 1, 1};
+const eng::Color kKey{0.62f, 0.85f, 1, 1};
+const eng::Color kClearKey{1, 0.88f, 0.45f, 1};
+const eng::Color kCloseKey{1, 0.6f, 0.62f, 1};
+const eng::Color kWrong{1, 0.45f, 0.45f, 1};
 const char* const kBold = "ArialBold";
+
+// The layout, on the 768 x 1136 screen.
+constexpr double kPanelW = 600, kPanelH = 1016;
+constexpr double kKeySize = 130, kKeyStep = 144;  // 14 between keys
+constexpr double kKeypadTop = 475;                // top edge of the first row
+constexpr double kSlotW = 110, kSlotH = 130, kEntryY = 380;
+constexpr double kDimmed = 0.35;
+// The entry's shake after a wrong answer: offsets from its place, 50 ms each.
+constexpr std::array<double, 5> kShake{22, -22, 14, -14, 0};
+constexpr double kShakeStepMs = 50;
+constexpr double kFadeMs = 150;
+
+// 0 to 99 in words: "seven", "fourteen", "forty", "thirty-six".
+std::string inWords(int n) {
+  if (n < 20) return kOnes[n];
+  std::string s = kTens[n / 10];
+  if (n % 10) s += std::string("-") + kOnes[n % 10];
+  return s;
+}
+
+Question question(int a, const char* op, int b, int answer) {
+  return {"What is " + inWords(a) + " " + op + " " + inWords(b) + "?", answer};
+}
 
 eng::TextPtr label(eng::Engine& en, const eng::GroupPtr& g, const std::string& s, double x, double y, double size,
                    double box = 0, const std::string& font = "Arial") {
@@ -31,44 +63,182 @@ eng::TextPtr label(eng::Engine& en, const eng::GroupPtr& g, const std::string& s
   return t;
 }
 
-eng::ShapePtr button(const eng::GroupPtr& g, double x, double y, double w, double h, eng::Color fill) {
+eng::ShapePtr roundedBox(const eng::GroupPtr& g, double x, double y, double w, double h, eng::Color fill) {
   auto b = eng::newRoundedRect(g, x, y, w, h, std::min(w, h) * 0.3);
   b->tint = fill;
   b->strokeColor = kPlum;
   b->strokeWidth = 5;
   return b;
 }
+
+// Everything the check's handlers share. It holds the check's objects
+// weakly: the handlers that hold it live on those objects, so once the
+// check is discarded nothing of it runs or is touched again.
+struct State {
+  explicit State(eng::Engine& en) : engine(en) {}
+  eng::Engine& engine;
+  std::function<void()> onPass;
+  Question question;
+  std::string entry;  // the digits typed so far, at most two
+  bool locked = false;
+  std::weak_ptr<eng::Group> gate, keypad, entryGroup;
+  std::weak_ptr<eng::Text> questionText;
+  std::array<std::weak_ptr<eng::Text>, 2> digits;
+  std::array<std::weak_ptr<eng::Shape>, 2> slots;
+};
+using StatePtr = std::shared_ptr<State>;
+
+bool open(const State& s) {
+  auto g = s.gate.lock();
+  return g && !g->removed();
+}
+
+void showEntry(State& s) {
+  for (size_t i = 0; i < s.digits.size(); ++i)
+    if (auto t = s.digits[i].lock()) {
+      t->text = i < s.entry.size() ? std::string(1, s.entry[i]) : std::string();
+      t->remeasure();
+    }
+}
+
+void paintSlots(State& s, eng::Color fill) {
+  for (auto& w : s.slots)
+    if (auto slot = w.lock()) slot->tint = fill;
+}
+
+void setQuestion(State& s, Question q) {
+  s.question = std::move(q);
+  if (auto g = s.gate.lock()) g->props.set("answer", s.question.answer);
+  if (auto t = s.questionText.lock()) {
+    t->text = s.question.text;
+    t->remeasure();
+  }
+}
+
+void close(State& s, bool passed) {
+  auto g = s.gate.lock();
+  if (!g || g->removed()) return;
+  eng::print(passed ? "parental gate passed" : "parental gate closed");
+  g->removeSelf();
+}
+
+// One step of the entry's shake; the steps are owned by the entry itself.
+void shake(const std::weak_ptr<eng::Group>& weak, eng::Tweens& tw, size_t step, double home) {
+  auto e = weak.lock();
+  if (!e || step >= kShake.size()) return;
+  tw.to(e, {.x = home + kShake[step]}, kShakeStepMs, kTag,
+        [weak, &tw, step, home] { shake(weak, tw, step + 1, home); });
+}
+
+// Ends the lock: a new question, white slots, the keypad bright again.
+void unlock(const StatePtr& s) {
+  if (!open(*s)) return;
+  Question q = makeQuestion();
+  for (int i = 0; i < 10 && q.text == s->question.text; ++i) q = makeQuestion();
+  setQuestion(*s, std::move(q));
+  s->locked = false;
+  paintSlots(*s, kWhite);
+  if (auto k = s->keypad.lock()) s->engine.tweens().to(k, {.alpha = 1}, kFadeMs, kTag);
+  eng::print("parental gate new question");
+}
+
+// A wrong answer: the entry turns red and shakes, the keypad dims and
+// takes no key for kLockMs; then a new question is asked.
+void wrongAnswer(const StatePtr& s) {
+  auto g = s->gate.lock();
+  if (!g) return;
+  eng::print("parental gate wrong answer");
+  s->locked = true;
+  eng::Tweens& tw = s->engine.tweens();
+  paintSlots(*s, kWrong);
+  shake(s->entryGroup, tw, 0, 0);
+  if (auto k = s->keypad.lock()) tw.to(k, {.alpha = kDimmed}, kFadeMs, kTag);
+  std::weak_ptr<State> weak = s;
+  tw.wait(g, kShakeStepMs * kShake.size(), kTag, [weak] {
+    auto st = weak.lock();
+    if (!st) return;
+    st->entry.clear();
+    showEntry(*st);
+  });
+  tw.wait(g, kLockMs, kTag, [weak] {
+    if (auto st = weak.lock()) unlock(st);
+  });
+}
+
+void pressDigit(const StatePtr& s, char digit) {
+  if (!open(*s) || s->locked || s->entry.size() >= 2) return;
+  s->entry += digit;
+  showEntry(*s);
+  if (s->entry.size() < 2) return;
+  if (std::stoi(s->entry) == s->question.answer) {
+    auto pass = s->onPass;  // the check's handlers go with it
+    close(*s, true);
+    if (pass) pass();
+  } else {
+    wrongAnswer(s);
+  }
+}
+
+void clearEntry(State& s) {
+  if (!open(s) || s.locked) return;
+  s.entry.clear();
+  showEntry(s);
+}
+
+// A key: a group at the key's centre holding its rounded face and label,
+// so that a tap anywhere on it counts and it can bounce as one.
+eng::GroupPtr key(eng::Engine& en, const eng::GroupPtr& parent, const std::string& name, double x, double y,
+                  const std::string& text, double fontSize, eng::Color fill) {
+  auto k = eng::newGroup(parent);
+  k->name = name;
+  k->x = x;
+  k->y = y;
+  roundedBox(k, 0, 0, kKeySize, kKeySize, fill);
+  label(en, k, text, 0, 0, fontSize, 0, kBold);
+  return k;
+}
+
+// A typed key dips and springs back, owned by the key.
+void bounce(eng::Tweens& tw, const eng::GroupPtr& k) {
+  k->xScale = k->yScale = 0.9;
+  tw.to(k, {.xScale = 1, .yScale = 1}, 120, kTag);
+}
 }  // namespace
 
 Question makeQuestion() {
-  Question q;
-  const int a = eng::rng().nextInt(3, 9);
-  const int b = eng::rng().nextInt(3, 9);
-  q.answer = a + b;
-  q.text = std::string("What is ") + kWords[a] + " plus " + kWords[b] + "?";
-  // Two near misses, one above and one below or both above, never equal.
-  int lo = q.answer - eng::rng().nextInt(1, 3);
-  int hi = q.answer + eng::rng().nextInt(1, 3);
-  q.choices = {q.answer, lo, hi};
-  for (int i = 2; i > 0; --i) std::swap(q.choices[static_cast<size_t>(i)], q.choices[static_cast<size_t>(eng::rng().nextInt(0, i))]);
-  return q;
+  eng::Random& r = eng::rng();
+  // Four kinds, each with an answer of two digits: a sum of two small
+  // numbers, a product, a larger number plus or minus a small one.
+  switch (r.nextInt(0, 3)) {
+    case 0: {
+      const int a = r.nextInt(2, 9), b = r.nextInt(std::max(2, 10 - a), 9);
+      return question(a, "plus", b, a + b);
+    }
+    case 1: {
+      const int a = r.nextInt(2, 9), b = r.nextInt(std::max(2, (10 + a - 1) / a), 9);
+      return question(a, "times", b, a * b);
+    }
+    case 2: {
+      const int a = r.nextInt(11, 90), b = r.nextInt(2, std::min(9, 99 - a));
+      return question(a, "plus", b, a + b);
+    }
+    default: {
+      const int a = r.nextInt(20, 99), b = r.nextInt(2, 9);
+      return question(a, "minus", b, a - b);
+    }
+  }
 }
 
 eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<void()> onPass) {
   eng::Engine& en = game.engine();
   using game::H;
   using game::W;
-  const Question q = makeQuestion();
+  auto s = std::make_shared<State>(en);
+  s->onPass = std::move(onPass);
+
   auto gate = eng::newGroup(parent);
   gate->name = "parentalGate";
-  gate->props.set("answer", q.answer);
-  eng::WeakObject weakGate = gate;
-  auto close = [weakGate](bool passed) {
-    auto g = weakGate.lock();
-    if (!g || g->removed()) return;
-    eng::print(passed ? "parental gate passed" : "parental gate closed");
-    g->removeSelf();
-  };
+  s->gate = gate;
 
   // The dimmed screen takes every touch, so nothing beneath moves; a tap on
   // it closes the check.
@@ -76,41 +246,71 @@ eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<
   dim->name = "gateBackdrop";
   dim->tint = {0.1f, 0.05f, 0.1f, 0.6f};
   dim->addTouchListener([](const eng::TouchEvent&) { return true; });
-  dim->addTapListener([close](const eng::TapEvent&) {
-    close(false);
+  dim->addTapListener([s](const eng::TapEvent&) {
+    close(*s, false);
     return true;
   });
 
-  const double cx = W / 2, cy = H / 2;
-  auto panel = button(gate, cx, cy - 20, 640, 480, kCream);
+  const double cx = W / 2, top = (H - kPanelH) / 2;
+  auto panel = roundedBox(gate, cx, H / 2, kPanelW, kPanelH, kCream);
   panel->name = "gatePanel";
   panel->cornerRadius = 48;
   panel->addTouchListener([](const eng::TouchEvent&) { return true; });
   panel->addTapListener([](const eng::TapEvent&) { return true; });
-  label(en, gate, "For grown-ups", cx, cy - 200, 44, 0, kBold);
-  label(en, gate, q.text, cx, cy - 105, 38, 560);
+  // The title stands a little left of the middle, clear of the close button.
+  label(en, gate, "For grown-ups", cx - 36, top + 80, 44, 0, kBold)->name = "gateTitle";
+  auto q = label(en, gate, "", cx, top + 185, 38, 500);
+  q->name = "gateQuestion";
+  s->questionText = q;
+  setQuestion(*s, makeQuestion());
 
-  for (size_t i = 0; i < q.choices.size(); ++i) {
-    const int value = q.choices[i];
-    const double bx = cx + (static_cast<double>(i) - 1) * 190;
-    auto b = button(gate, bx, cy + 70, 160, 150, kButton);
-    b->name = "gateAnswer" + std::to_string(i + 1);
-    b->props.set("value", value);
-    label(en, gate, std::to_string(value), bx, cy + 70, 64, 0, kBold);
-    const bool right = value == q.answer;
-    b->addTapListener([close, right, onPass](const eng::TapEvent&) {
-      close(right);
-      if (right && onPass) onPass();
+  // The entry: two slots that fill as digits are typed.
+  auto entry = eng::newGroup(gate);
+  entry->name = "gateEntry";
+  s->entryGroup = entry;
+  for (size_t i = 0; i < 2; ++i) {
+    const double sx = cx + (i == 0 ? -1 : 1) * (kSlotW / 2 + 10);
+    auto slot = roundedBox(entry, sx, kEntryY, kSlotW, kSlotH, kWhite);
+    slot->name = "gateSlot" + std::to_string(i + 1);
+    s->slots[i] = slot;
+    auto d = label(en, entry, "", sx, kEntryY, 84, 0, kBold);
+    d->name = "gateDigit" + std::to_string(i + 1);
+    s->digits[i] = d;
+  }
+
+  // The keypad: 1 2 3 / 4 5 6 / 7 8 9 / clear 0.
+  auto pad = eng::newGroup(gate);
+  pad->name = "gateKeypad";
+  s->keypad = pad;
+  auto at = [&](int col, int row) {
+    return eng::Point{cx + (col - 1) * kKeyStep, kKeypadTop + kKeySize / 2 + row * kKeyStep};
+  };
+  for (int d = 0; d <= 9; ++d) {
+    const eng::Point p = d == 0 ? at(1, 3) : at((d - 1) % 3, (d - 1) / 3);
+    auto k = key(en, pad, "gateKey" + std::to_string(d), p.x, p.y, std::to_string(d), 72, kKey);
+    std::weak_ptr<eng::Group> weakKey = k;
+    const char digit = static_cast<char>('0' + d);
+    k->addTapListener([s, weakKey, digit](const eng::TapEvent&) {
+      auto self = weakKey.lock();
+      if (self && open(*s) && !s->locked) bounce(s->engine.tweens(), self);
+      pressDigit(s, digit);
       return true;
     });
   }
+  const eng::Point pc = at(0, 3);
+  auto clearKey = key(en, pad, "gateKeyClear", pc.x, pc.y, "Clear", 34, kClearKey);
+  clearKey->addTapListener([s](const eng::TapEvent&) {
+    clearEntry(*s);
+    return true;
+  });
 
-  auto x = button(gate, cx + 290, cy - 250, 110, 110, {1, 0.6f, 0.62f, 1});
+  const double xx = cx + kPanelW / 2 - 75, xy = top + 75;
+  auto x = roundedBox(gate, xx, xy, 110, 110, kCloseKey);
   x->name = "gateClose";
   x->cornerRadius = 55;
-  label(en, gate, "X", cx + 290, cy - 250, 56, 0, kBold);
-  x->addTapListener([close](const eng::TapEvent&) {
-    close(false);
+  label(en, gate, "X", xx, xy, 56, 0, kBold);
+  x->addTapListener([s](const eng::TapEvent&) {
+    close(*s, false);
     return true;
   });
   eng::print("parental gate shown");

@@ -14,10 +14,10 @@ void fileFault(const std::string& file, const std::string& problem) {
 }
 
 Assets build(game::Game& game, const std::string& file, const std::optional<nlohmann::json>& data,
-             const eng::GroupPtr& group, bool exists) {
+             const eng::GroupPtr& group, const std::string& problem) {
   Assets result;
   if (!data) {
-    fileFault(file, exists ? "empty, not valid JSON or nested too deep" : "no such file in the resource folder");
+    fileFault(file, problem == "no such file" ? "no such file in the resource folder" : problem);
     return result;
   }
   if (!data->is_object()) {
@@ -54,9 +54,9 @@ Assets build(game::Game& game, const std::string& file, const std::optional<nloh
 
 Assets getAssets(game::Game& game, const std::string& layoutName, const eng::GroupPtr& group) {
   const std::string file = "assetData/" + layoutName + ".json";
-  const auto& resources = game.engine().resources();
-  const auto data = fileParsing::loadData(resources, file, eng::Folder::Resource);
-  return build(game, file, data, group, resources.pathFor(file).has_value());
+  std::string problem;
+  const auto data = fileParsing::loadData(game.engine().resources(), file, eng::Folder::Resource, problem);
+  return build(game, file, data, group, problem);
 }
 
 Assets getAssets(const std::string& layoutName, const eng::GroupPtr& group) {
@@ -69,7 +69,9 @@ Assets getAssets(const std::string& layoutName, const eng::GroupPtr& group) {
 }
 
 Assets buildLayout(game::Game& game, const std::string& file, std::string_view text, const eng::GroupPtr& group) {
-  return build(game, file, fileParsing::decode(text, file), group, true);
+  std::string problem;
+  const auto data = fileParsing::decode(text, problem);
+  return build(game, file, data, group, problem);
 }
 
 }  // namespace assetManager

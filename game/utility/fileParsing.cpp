@@ -35,26 +35,49 @@ int nesting(std::string_view text, int limit) {
 }
 }  // namespace
 
-std::optional<nlohmann::json> decode(std::string_view text, const std::string& label) {
-  if (text.empty()) return std::nullopt;
+std::optional<nlohmann::json> decode(std::string_view text, std::string& problem) {
+  if (text.empty()) {
+    problem = "empty";
+    return std::nullopt;
+  }
   if (nesting(text, kMaxDepth) > kMaxDepth) {
-    eng::print("data file " + label + " nests deeper than " + std::to_string(kMaxDepth) + " levels; not read");
+    problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
   // The non-throwing parse: text it cannot decode comes back discarded.
   nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
+  if (value.is_discarded()) {
+    problem = "not valid JSON";
+    return std::nullopt;
+  }
   return value;
 }
 
 std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
-                                       eng::Folder folder) {
+                                       eng::Folder folder, std::string& problem) {
   const auto path = resources.pathFor(fileName, folder);
-  if (!path) return std::nullopt;
+  if (!path) {
+    problem = "no such file";
+    return std::nullopt;
+  }
   // readTextFile opens, reads whole and closes the file before it returns.
   const auto content = eng::readTextFile(*path);
-  if (!content) return std::nullopt;
-  return decode(*content, fileName);
+  if (!content) {
+    problem = "cannot be read";
+    return std::nullopt;
+  }
+  return decode(*content, problem);
+}
+
+std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
+                                       eng::Folder folder) {
+  std::string problem;
+  auto value = loadData(resources, fileName, folder, problem);
+  // Only a file too deep to read is worth a line; the rest is the caller's
+  // to tell (a data file that is not there may simply not be made yet).
+  if (!value && problem.rfind("nested", 0) == 0)
+    eng::print("data file " + fileName + " nests deeper than " + std::to_string(kMaxDepth) + " levels; not read");
+  return value;
 }
 
 std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder) {

@@ -24,10 +24,14 @@ inline constexpr int kMaxDepth = 64;
 // and the caller owns what it gets back.
 std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
                                        eng::Folder folder = eng::Folder::Documents);
+// The same, telling the caller what was wrong instead of printing it.
+std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
+                                       eng::Folder folder, std::string& problem);
 // The same from the running game's folders.
 std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
 
-// Decodes text as loadData does (label names it in the console line).
-std::optional<nlohmann::json> decode(std::string_view text, const std::string& label);
+// Decodes text as loadData does; on failure, problem says why ("empty",
+// "not valid JSON", "nested deeper than 64 levels").
+std::optional<nlohmann::json> decode(std::string_view text, std::string& problem);
 
 }  // namespace fileParsing

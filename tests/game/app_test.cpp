@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/globals.h"
+#include "engine/log.h"
 #include "game_fixture.h"
+#include "utility/assetManager.h"
 #include "utility/eventManager.h"
+#include "utility/factory.h"
+#include "utility/fileParsing.h"
 
 using testutil::Game;
 
@@ -39,16 +46,47 @@ TEST(StartupTest, TestModeSetsRainbowAndAsksForTheDecoratingScene) {
   EXPECT_FALSE(g.driver.printed("scenes.scene_menu"));
 }
 
-TEST(StartupTest, RegistryAndSoundsRunBeforeTheFirstScene) {
-  // The menu registers its handlers once shown and sends "menu_music":
-  // both reached running services.
-  Game g;
+TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {
+  // Every console line is seen as it is written, together with whether the
+  // registry and the sound manager were listening on the bus at that moment.
+  eng::headless::Driver d(testutil::inFolder(WS_RESOURCE_DIR));
+  auto& bus = d.engine().bus();
+  struct Moment {
+    std::string line;
+    bool registry, sounds;
+  };
+  std::vector<Moment> moments;
+  eng::ConsoleSink driverSink;
+  driverSink = eng::setConsoleSink([&](const std::string& line) {
+    moments.push_back({line, bus.listenerCount("addEvent") > 0, bus.listenerCount("button_sound") > 0});
+    driverSink(line);
+  });
+  game::StartOptions opt;
+  opt.testMode = false;
+  auto running = game::startup(d.engine(), opt);
+  eng::setConsoleSink(driverSink);
+
+  auto first = std::find_if(moments.begin(), moments.end(),
+                            [](const Moment& m) { return m.line.rfind("scenes.", 0) == 0; });
+  ASSERT_NE(first, moments.end());
+  EXPECT_EQ(first->line, "scenes.scene_menu");
+  EXPECT_TRUE(first->registry) << "the first scene was opened before the registry served";
+  EXPECT_TRUE(first->sounds) << "the first scene was opened before the sound manager served";
+
+  // The menu's handlers, attached through the registry when it was shown,
+  // are still in its list (a registry started afterwards would have begun
+  // with an empty one) and answer: "play" clicks through the sound manager.
   bool registered = false;
   for (auto& r : eventManager::records())
     if (r->name == "play_hit" && r->tag == "menu") registered = true;
   EXPECT_TRUE(registered);
-  g.driver.engine().bus().dispatchEvent(eng::Event("button_sound"));
-  EXPECT_EQ(g.driver.audio().plays().size(), 1u);
+  d.advance(200);  // past the start-up switch's guard
+  auto play = d.find("play");
+  ASSERT_TRUE(play);
+  d.tap(play->x, play->y);
+  EXPECT_EQ(d.engine().scenes().currentName(), "scene_flavors");
+  ASSERT_EQ(d.audio().plays().size(), 1u);
+  EXPECT_NE(d.audio().plays()[0].path.find("click.wav"), std::string::npos);
 }
 
 TEST(ChangeSceneTest, GuardDropsCallsForOneHundredMilliseconds) {
@@ -90,6 +128,70 @@ TEST(TouchPrinterTest, ScreenCentrePrintsPositionAndFractions) {
 TEST(LifecycleTest, ResumeHidesTheBusyIndicator) {
   Game g;
   g.driver.backend().busyIndicator = true;
-  g.driver.engine().bus().dispatchEvent(eng::Event("system").with("type", "applicationResume"));
+  g.driver.engine().bus().dispatchEvent(eng::Event("system", eng::SystemEvent{"applicationResume"}));
   EXPECT_FALSE(g.driver.backend().busyIndicator);
+}
+
+// ---- the game object ---------------------------------------------------------
+
+TEST(RunningGame, TheForwardersReachTheGameStartedLastThatStillRuns) {
+  testutil::BareGame first, second;
+  EXPECT_EQ(game::current(), second.game.get());
+  game::globals().SELECTED_FLAVOR = "lime";
+  EXPECT_EQ(second.game->globals().SELECTED_FLAVOR, "lime");
+  EXPECT_FALSE(first.game->globals().SELECTED_FLAVOR.has_value());
+  second.game.reset();
+  EXPECT_EQ(game::current(), first.game.get());
+  first.game.reset();
+  EXPECT_EQ(game::current(), nullptr);
+}
+
+// Fails: each game keeps the game started before it as a plain pointer and
+// makes it the running one again when it is dropped, even when that earlier
+// game was dropped first (Game::~Game, game/app/app.cpp); current() then
+// names a destroyed game. Run in a child process, so that the pointer left
+// behind cannot reach the tests after this one.
+namespace {
+// Starts two games, drops the earlier one first, and exits with what went
+// wrong: 1 when the later game was not the running one, 2 when a dropped
+// game was left running.
+[[noreturn]] void dropInStartOrder() {
+  int faults = 0;
+  {
+    testutil::BareGame first;
+    testutil::BareGame second;
+    first.game.reset();
+    if (game::current() != second.game.get()) faults |= 1;
+    second.game.reset();
+    if (game::current() != nullptr) faults |= 2;
+  }
+  std::exit(faults);
+}
+}  // namespace
+
+// Fails for now, with exit code 2: each game keeps the game started before it
+// as a plain pointer and makes it the running one again when it is dropped,
+// even when that earlier game was dropped first (Game::~Game in app.cpp), so
+// that current() then names a destroyed game. Run in a child process, so that
+// the pointer left behind cannot reach the tests after this one.
+TEST(RunningGameDeathTest, DroppingTheEarlierGameFirstLeavesTheLaterOneAndThenNone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(dropInStartOrder(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunningGame, WithoutARunningGameEachForwarderSaysSoAndGivesNothing) {
+  eng::headless::Driver d;
+  ASSERT_EQ(game::current(), nullptr);
+  game::changeScene("scene_menu");
+  EXPECT_FALSE(game::globals().SELECTED_FLAVOR.has_value());
+  eventManager::addEvent("a", eng::Handler([](const eng::Event&) {}), "menu");
+  EXPECT_TRUE(eventManager::records().empty());
+  EXPECT_EQ(factory::createObject(nlohmann::json::object()), nullptr);
+  EXPECT_TRUE(assetManager::getAssets("menu/menu", nullptr).empty());
+  EXPECT_FALSE(fileParsing::loadData("notes.json"));
+  EXPECT_EQ(d.console(),
+            (std::vector<std::string>{"changeScene: no game is running", "globals: no game is running",
+                                      "addEvent: no game is running", "eventManager: no game is running",
+                                      "createObject: no game is running", "getAssets: no game is running",
+                                      "loadData: no game is running"}));
 }

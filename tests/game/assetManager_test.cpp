@@ -10,8 +10,10 @@
 
 #include "app/globals.h"
 #include "engine/headless/headless.h"
+#include "game_fixture.h"
 #include "utility/assetManager.h"
 #include "utility/dragBehaviours.h"
+#include "utility/factory.h"
 
 using namespace eng;
 using eng::headless::Driver;
@@ -19,12 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Driver options for a resource folder.
-eng::headless::DriverOptions inFolder(const std::string& resourceDir) {
-  eng::headless::DriverOptions o;
-  o.resourceDir = resourceDir;
-  return o;
-}
+using testutil::inFolder;
 
 std::vector<std::string> childNames(const GroupPtr& g) {
   std::vector<std::string> out;
@@ -66,8 +63,8 @@ class ScratchLayout {
 
 class AssetTest : public ::testing::Test {
  protected:
-  void SetUp() override { dragBehaviours::resetDragState(); }
-  Driver d{inFolder(WS_FIXTURE_DIR)};
+  testutil::BareGame g{inFolder(WS_FIXTURE_DIR)};
+  Driver& d = g.driver;
   GroupPtr scene = newGroup(d.engine().sceneLayer());
 };
 
@@ -78,7 +75,7 @@ TEST_F(AssetTest, EveryRecordGoesIntoTheGroupInRecordOrder) {
   EXPECT_EQ(childNames(scene),
             (std::vector<std::string>{"pic", "label", "box", "area", "net", "netPic", "okButton", "pushButton",
                                       "soundToggle", "", "hotspot", "cherry", "iceSupply", "stick", "glass"}));
-  EXPECT_EQ(scene->child(9), objects.at("spinner")->props.obj("group"));
+  EXPECT_EQ(scene->child(9), factory::fields(objects.at("spinner")).group);
   for (auto& [name, obj] : objects)
     if (name != "spinner") {
       EXPECT_EQ(obj->parent(), scene.get()) << name;
@@ -133,7 +130,8 @@ TEST_P(FaultyLayoutFile, BuildsNothingAndSaysWhy) {
   const FileFault& c = GetParam();
   ScratchLayout res;
   if (c.content) res.write("assetData/broken.json", c.content);
-  Driver d{inFolder(res.path())};
+  testutil::BareGame g{inFolder(res.path())};
+  Driver& d = g.driver;
   auto scene = newGroup(d.engine().sceneLayer());
   auto objects = assetManager::getAssets("broken", scene);
   EXPECT_TRUE(objects.empty());
@@ -145,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layout, FaultyLayoutFile,
     ::testing::Values(
         FileFault{"missing", nullptr, "layout fault: assetData/broken.json: no such file in the resource folder; nothing built"},
-        FileFault{"empty", "", "layout fault: assetData/broken.json: empty or not valid JSON; nothing built"},
-        FileFault{"not JSON", "{\"display_objects\": [", "layout fault: assetData/broken.json: empty or not valid JSON; nothing built"},
+        FileFault{"empty", "", "layout fault: assetData/broken.json: empty; nothing built"},
+        FileFault{"not JSON", "{\"display_objects\": [", "layout fault: assetData/broken.json: not valid JSON; nothing built"},
         FileFault{"a list at the top", "[]",
                   "layout fault: assetData/broken.json: the top level must be a JSON object, not array; nothing built"},
         FileFault{"no list", "{\"objects\": []}",
@@ -154,10 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileFault{"a list that is not one", "{\"display_objects\": {}}",
                   "layout fault: assetData/broken.json: key \"display_objects\" must be an array, not object; nothing "
                   "built"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST(FaultyLayoutName, OutsideTheResourceFolderIsNoFile) {
-  Driver d{inFolder(WS_FIXTURE_DIR)};
+  testutil::BareGame g{inFolder(WS_FIXTURE_DIR)};
+  Driver& d = g.driver;
   auto scene = newGroup(d.engine().sceneLayer());
   EXPECT_TRUE(assetManager::getAssets("../assetData/layouts/empty", scene).empty());
   EXPECT_EQ(d.console(), std::vector<std::string>{"layout fault: assetData/../assetData/layouts/empty.json: no such "
@@ -182,7 +181,8 @@ TEST_P(FaultyRecord, IsReportedOnceAndTheRestIsBuilt) {
   res.write("assetData/broken.json", std::string("{\"display_objects\": [") + c.record +
                                          ", {\"type\": \"rect\", \"name\": \"after\", \"width\": 5, \"height\": 5, "
                                          "\"xPos\": 0.5, \"yPos\": 0.5, \"color\": [1]}]}");
-  Driver d{inFolder(res.path())};
+  testutil::BareGame g{inFolder(res.path())};
+  Driver& d = g.driver;
   auto scene = newGroup(d.engine().sceneLayer());
   auto objects = assetManager::getAssets("broken", scene);
   EXPECT_EQ(d.console(), std::vector<std::string>{std::string("layout fault: assetData/broken.json record 0 ") + c.line});
@@ -240,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"a\": key \"frames\" must be a number, not string; record skipped", false},
         RecordFault{"half a frame", R"({"type": "animation", "name": "a", "filename": "assetData/images/frames/spin",
                     "frames": 2.5, "width": 5, "height": 5, "xPos": 0, "yPos": 0})",
-                    "\"a\": key \"frames\" must be a whole number from 0 to 1000; record skipped", false},
+                    "\"a\": key \"frames\" must be a whole number from 0 up; record skipped", false},
+        RecordFault{"a name with a line break", R"({"type": "sprite", "name": "pic\nture", )" IMG "}",
+                    "\"pic\\x0ature\": key \"type\" names no known kind: \"sprite\"; record skipped", false},
         RecordFault{"a spawner without a clone", R"({"type": "draggable_spawner", "name": "sp", )" IMG R"(,
                     "hitbox": {"width": 1, "height": 1, "xPos": 0, "yPos": 0}})",
                     "\"sp\": key \"clone\" is missing; record skipped", false},
@@ -267,24 +269,72 @@ INSTANTIATE_TEST_SUITE_P(
                     "frames": 5, "width": 5, "height": 5, "xPos": 0, "yPos": 0})",
                     "\"a\": key \"filename\" names 2 of 5 frames that are no image files inside the resource folder, "
                     "the first \"assetData/images/frames/spin4.png\"; drawn as placeholders", true}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 #undef IMG
 
 // ---- the layouts the game ships ------------------------------------------------------
 
-class ShippedLayout : public ::testing::TestWithParam<const char*> {};
+struct ShippedCase {
+  const char* layout;
+  const char* scene;  // the screen built from it
+};
+void PrintTo(const ShippedCase& c, std::ostream* os) { *os << c.layout; }
 
-TEST_P(ShippedLayout, BuildsWithoutAFault) {
-  Driver d{inFolder(WS_RESOURCE_DIR)};
-  const std::string file = std::string("assetData/") + GetParam() + ".json";
-  if (!d.engine().resources().pathFor(file)) GTEST_SKIP() << file << " is not in the resource folder yet";
+class ShippedLayout : public ::testing::TestWithParam<ShippedCase> {};
+
+TEST_P(ShippedLayout, BuildsWithoutAFaultOnceItsScreenExists) {
+  const ShippedCase& c = GetParam();
+  testutil::Game g;
+  auto& d = g.driver;
+  const std::string file = std::string("assetData/") + c.layout + ".json";
+  if (!d.engine().resources().pathFor(file)) {
+    if (!d.engine().scenes().has(c.scene)) GTEST_SKIP() << file << " is not made yet, nor is " << c.scene;
+    FAIL() << c.scene << " is a screen of the game, but " << file << " is not in the resource folder";
+  }
+  d.clearConsole();
   auto scene = newGroup(d.engine().sceneLayer());
-  auto objects = assetManager::getAssets(GetParam(), scene);
+  auto objects = assetManager::getAssets(c.layout, scene);
   EXPECT_FALSE(objects.empty());
   EXPECT_EQ(faultLines(d), std::vector<std::string>{});
   for (auto& line : d.console()) EXPECT_EQ(line.find("image missing"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layout, ShippedLayout, ::testing::Values("menu/menu", "gameplay/mix"),
-                         [](const auto& info) { return std::string(info.index == 0 ? "menu" : "mix"); });
+INSTANTIATE_TEST_SUITE_P(Layout, ShippedLayout,
+                         ::testing::Values(ShippedCase{"menu/menu", "scene_menu"},
+                                           ShippedCase{"gameplay/mix", "scene_mix"}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// ---- limits ------------------------------------------------------------------------
+
+TEST(LayoutLimits, ALongerListBuildsItsFirstRecordsWithOneLine) {
+  ScratchLayout res;
+  std::string list;
+  for (int i = 0; i <= assetManager::kMaxRecords; ++i)
+    list += std::string(i ? ", " : "") + R"({"type": "rect_area", "name": "r)" + std::to_string(i) +
+            R"(", "width": 1, "height": 1, "xPos": 0, "yPos": 0})";
+  res.write("assetData/broken.json", "{\"display_objects\": [" + list + "]}");
+  testutil::BareGame g{inFolder(res.path())};
+  auto scene = newGroup(g.driver.engine().sceneLayer());
+  auto objects = assetManager::getAssets("broken", scene);
+  EXPECT_EQ(objects.size(), static_cast<size_t>(assetManager::kMaxRecords));
+  EXPECT_EQ(scene->numChildren(), static_cast<size_t>(assetManager::kMaxRecords));
+  EXPECT_EQ(objects.count("r1999"), 1u);
+  EXPECT_EQ(objects.count("r2000"), 0u);
+  EXPECT_EQ(g.driver.console(),
+            std::vector<std::string>{"layout fault: assetData/broken.json: 2001 records; the first 2000 are built"});
+}
+
+TEST(LayoutLimits, AFileNestedTooDeepBuildsNothing) {
+  ScratchLayout res;
+  const int depth = 1000;
+  res.write("assetData/broken.json", R"({"display_objects": [)" + std::string(depth, '[') + std::string(depth, ']') +
+                                         "]}");
+  testutil::BareGame g{inFolder(res.path())};
+  auto scene = newGroup(g.driver.engine().sceneLayer());
+  EXPECT_TRUE(assetManager::getAssets("broken", scene).empty());
+  EXPECT_EQ(scene->numChildren(), 0u);
+  // One line, naming the file and why.
+  EXPECT_EQ(g.driver.console(),
+            std::vector<std::string>{"layout fault: assetData/broken.json: nested deeper than 64 levels; nothing built"});
+}

@@ -5,10 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/events.h"
 #include "app/globals.h"
 #include "engine/headless/headless.h"
-#include "utility/dragBehaviours.h"
 #include "game_fixture.h"
+#include "utility/dragBehaviours.h"
 #include "utility/factory.h"
 
 using namespace eng;
@@ -37,7 +38,8 @@ class DragTest : public ::testing::Test {
                              "ended_directional"}) {
       Handler h([this](const Event& e) {
         auto t = e.target();
-        seen.push_back({e.name, t, t ? t->x : 0, t ? t->y : 0, e.str("horiz"), e.str("vert")});
+        const auto* dir = e.name == "moved_directional" ? e.data<game::events::Directional>() : nullptr;
+        seen.push_back({e.name, t, t ? t->x : 0, t ? t->y : 0, dir ? dir->horiz : "", dir ? dir->vert : ""});
       });
       d.engine().bus().addEventListener(name, h);
     }
@@ -74,7 +76,8 @@ class DragTest : public ::testing::Test {
     return out;
   }
 
-  Driver d{inFolder(WS_FIXTURE_DIR)};
+  testutil::BareGame g{inFolder(WS_FIXTURE_DIR)};
+  Driver& d = g.driver;
   GroupPtr scene = newGroup(d.engine().sceneLayer());
   ShapePtr floor;
   std::vector<std::string> floorSaw;
@@ -92,7 +95,7 @@ TEST_F(DragTest, DraggableReportsItsOldPlaceThenJumpsUnderTheFingerAndFollowsIt)
   EXPECT_DOUBLE_EQ(seen[0].y, 300);
   EXPECT_DOUBLE_EQ(cherry->x, 210);  // then its centre under the finger
   EXPECT_DOUBLE_EQ(cherry->y, 305);
-  EXPECT_TRUE(cherry->props.flag("isFocus"));
+  EXPECT_TRUE(factory::fields(cherry).isFocus);
   EXPECT_EQ(d.engine().touch().focus(), cherry);
 
   d.move(250, 295);  // no second jump: by the finger's travel
@@ -104,7 +107,7 @@ TEST_F(DragTest, DraggableReportsItsOldPlaceThenJumpsUnderTheFingerAndFollowsIt)
   EXPECT_DOUBLE_EQ(seen.back().x, 600);
   EXPECT_DOUBLE_EQ(cherry->x, 600);  // it stays where it was let go
   EXPECT_DOUBLE_EQ(cherry->y, 900);
-  EXPECT_FALSE(cherry->props.flag("isFocus"));
+  EXPECT_FALSE(factory::fields(cherry).isFocus);
   EXPECT_EQ(d.engine().touch().focus(), nullptr);
   EXPECT_TRUE(floorSaw.empty());
   EXPECT_EQ(d.console(),
@@ -138,17 +141,17 @@ TEST_F(DragTest, DraggableComesToTheFrontOfItsGroup) {
 
 TEST_F(DragTest, DisabledDraggableNeitherMovesNorSendsAndPassesItsTouch) {
   auto cherry = draggable(200, 300);
-  cherry->props.set("disabled", true);
+  factory::fields(cherry).disabled = true;
   d.drag(205, 300, 400, 500, 3);
   EXPECT_TRUE(seen.empty());
   EXPECT_DOUBLE_EQ(cherry->x, 200);
   EXPECT_DOUBLE_EQ(cherry->y, 300);
-  EXPECT_FALSE(cherry->props.flag("isFocus"));
+  EXPECT_FALSE(factory::fields(cherry).isFocus);
   EXPECT_EQ(floorSaw, (std::vector<std::string>{"began", "moved", "moved", "moved", "ended"}));
   EXPECT_EQ(d.console().front(), "began");  // its two lines still come first
   EXPECT_EQ(d.console().at(1), "FERSED");
 
-  cherry->props.set("disabled", false);  // switched back on by the scene
+  factory::fields(cherry).disabled = false;  // switched back on by the scene
   d.press(205, 300);
   EXPECT_EQ(names(), "began_drag");
 }
@@ -169,7 +172,7 @@ TEST_F(DragTest, CancelledTouchEndsTheDragAsAReleaseWould) {
   d.move(260, 330);
   d.cancel(260, 330);
   EXPECT_EQ(names(), "began_drag check_collision stop_drag");
-  EXPECT_FALSE(cherry->props.flag("isFocus"));
+  EXPECT_FALSE(factory::fields(cherry).isFocus);
   EXPECT_DOUBLE_EQ(cherry->x, 260);
   EXPECT_EQ(d.console().at(4), "cancelled");
   EXPECT_EQ(d.console().at(5), "FERSED");
@@ -201,7 +204,7 @@ TEST_F(DragTest, EachTouchOnASpawnerMakesOneCloneThatGoesAtTheEnd) {
     EXPECT_EQ(clone->type, "displayGroup");
     EXPECT_DOUBLE_EQ(clone->x, 380);  // its origin under the finger
     EXPECT_DOUBLE_EQ(clone->y, 570);
-    EXPECT_TRUE(clone->props.flag("isFocus"));
+    EXPECT_TRUE(factory::fields(clone).isFocus);
     EXPECT_EQ(d.engine().touch().focus(), clone);
     ASSERT_EQ(names(), "began_drag");
     EXPECT_EQ(seen[0].target, clone);
@@ -217,7 +220,7 @@ TEST_F(DragTest, EachTouchOnASpawnerMakesOneCloneThatGoesAtTheEnd) {
     EXPECT_DOUBLE_EQ(seen.back().x, 500);
     EXPECT_EQ(top->numChildren(), 0u);
     EXPECT_TRUE(clone->removed());
-    EXPECT_FALSE(clone->props.flag("isFocus"));
+    EXPECT_FALSE(factory::fields(clone).isFocus);
     // The spawner never moves.
     EXPECT_DOUBLE_EQ(supply->x, 0);
     EXPECT_DOUBLE_EQ(std::static_pointer_cast<Group>(supply)->child(0)->x, 384);
@@ -232,7 +235,7 @@ TEST_F(DragTest, CloneHoldsItsImageOffsetFromTheFingerAndItsHitboxAbove) {
   auto clone = std::static_pointer_cast<Group>(d.engine().topLayer()->child(0));
   ASSERT_EQ(clone->numChildren(), 2u);
   const ObjectPtr image = clone->child(0), hitbox = clone->child(1);
-  EXPECT_EQ(clone->props.obj("hitbox"), hitbox);
+  EXPECT_EQ(factory::fields(clone).hitbox, hitbox);
   EXPECT_EQ(std::static_pointer_cast<Image>(image)->path, "assetData/images/tall.png");
   EXPECT_NEAR(image->x, 0.1 * game::W, 1e-9);  // fractions of the screen
   EXPECT_NEAR(image->y, -0.05 * game::H, 1e-9);
@@ -249,13 +252,20 @@ TEST_F(DragTest, CloneHoldsItsImageOffsetFromTheFingerAndItsHitboxAbove) {
   EXPECT_NEAR((b.yMin + b.yMax) / 2, 558, 1e-9);
 }
 
-TEST_F(DragTest, CloneIsBuiltFromTheSpawnersCloneDataAtTheTouch) {
+// The spawner reads its "clone" and "hitbox" records once, when it is
+// built: the copies it keeps in its fields are for reading only.
+TEST_F(DragTest, CloneIsBuiltFromTheRecordAsItWasWhenTheSpawnerWasBuilt) {
   auto supply = spawner();
-  json* data = supply->props.get<json>("cloneData");
-  ASSERT_NE(data, nullptr);
-  (*data)["name"] = "bigScoop";
+  auto& f = factory::fields(supply);
+  ASSERT_TRUE(f.cloneData && f.hitboxData);
+  (*f.cloneData)["name"] = "bigScoop";
+  (*f.cloneData)["filename"] = "assetData/images/wide.png";
+  (*f.hitboxData)["width"] = 99;
   d.press(384, 568);
-  EXPECT_EQ(d.engine().topLayer()->child(0)->name, "bigScoop");
+  auto clone = std::static_pointer_cast<Group>(d.engine().topLayer()->child(0));
+  EXPECT_EQ(clone->name, "iceScoop");
+  EXPECT_EQ(std::static_pointer_cast<Image>(clone->child(0))->path, "assetData/images/tall.png");
+  EXPECT_DOUBLE_EQ(factory::fields(clone).hitbox->width, 30);
 }
 
 TEST_F(DragTest, CloneWithoutAnOffsetHasItsPictureUnderTheFinger) {
@@ -346,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         PushCase{"the finger, not the button, is remembered", -20, 20, -10, 10, {{30, 0}, {60, 0}, {59, 0}}, 19, 0,
                  "", ""},
         PushCase{"back from the bottom", -20, 20, -10, 10, {{0, 40}, {0, 38}}, 0, 8, "", ""}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(DragTest, DirectionalButtonSpringsBackAtOnceWhenLetGo) {
   auto button = make({{"type", "directional_button"}, {"name", "stick"}, {"filename", "assetData/images/square.png"},
@@ -354,14 +364,14 @@ TEST_F(DragTest, DirectionalButtonSpringsBackAtOnceWhenLetGo) {
   d.press(384, 568);
   d.move(400, 575);
   d.move(900, 1000);  // the touch stays with it off the button
-  EXPECT_TRUE(button->props.flag("isFocus"));
+  EXPECT_TRUE(factory::fields(button).isFocus);
   d.release(900, 1000);
   EXPECT_EQ(names(), "began_directional moved_directional moved_directional ended_directional");
   EXPECT_DOUBLE_EQ(seen.back().x, 384);  // "ended_directional" sees it back in place
   EXPECT_DOUBLE_EQ(seen.back().y, 568);
   EXPECT_DOUBLE_EQ(button->x, 384);
   EXPECT_EQ(d.engine().tweens().count(), 0u);  // no tween
-  EXPECT_FALSE(button->props.flag("isFocus"));
+  EXPECT_FALSE(factory::fields(button).isFocus);
   EXPECT_FALSE(dragBehaviours::rememberedFinger());  // forgotten
   EXPECT_TRUE(floorSaw.empty());                     // it held the touch
 }

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/events.h"
 #include "engine/headless/headless.h"
+#include "game_fixture.h"
 
 using eventManager::ListenerRecord;
 using eventManager::Target;
 
 class EventManagerTest : public ::testing::Test {
  protected:
-  eng::headless::Driver d;
+  testutil::BareGame g;
+  eng::headless::Driver& d = g.driver;
   std::vector<std::string> heard;
   void SetUp() override { eventManager::initialize(); }
   eng::Handler recorder(const std::string& who) {
@@ -61,7 +64,8 @@ class RecordDuplicates : public ::testing::TestWithParam<DupCase> {};
 
 TEST_P(RecordDuplicates, DifferInAnyFieldAndBothAreAttached) {
   const DupCase c = GetParam();
-  eng::headless::Driver d;
+  testutil::BareGame g;
+  auto& d = g.driver;
   eventManager::initialize();
   eng::Handler h([](const eng::Event&) {}), other([](const eng::Event&) {});
   auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
@@ -78,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(EventManager, RecordDuplicates,
                                            DupCase{"another name", false, true, true, true, false},
                                            DupCase{"another handler", true, false, true, true, false},
                                            DupCase{"another target", true, true, false, true, false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST(GetIfEqualTest, OnlyTheFieldsOfTheFirstRecordAreCompared) {
   eng::Handler h([](const eng::Event&) {});
@@ -99,7 +103,7 @@ TEST_F(EventManagerTest, RecordWithoutTagIsADuplicateOfAnyThatAgrees) {
   rec->name = "play_hit";
   rec->func = h;
   rec->target = Target::bus();
-  d.engine().bus().dispatchEvent(eng::Event("addEvent").with("data", rec));
+  d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{rec}));
   EXPECT_EQ(eventManager::records().size(), 1u);
   EXPECT_TRUE(d.printed("LISTENER ALREADY IN TABLE"));
 }
@@ -177,4 +181,51 @@ TEST_F(EventManagerTest, HandlerRemovingItsOwnTagDuringDelivery) {
   eventManager::addEvent("go", recorder("second"), "other");
   send("go");
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "second:go"}));
+}
+
+TEST_F(EventManagerTest, RequestsWithAnotherPayloadChangeNothingAndSaySo) {
+  eventManager::addEvent("a", recorder("1"), "menu");
+  d.clearConsole();
+  auto& bus = d.engine().bus();
+  bus.dispatchEvent(eng::Event("addEvent", game::events::Toggle{"on"}));
+  bus.dispatchEvent(eng::Event("removeEvent", eventManager::RemoveAllEvents{"menu"}));
+  bus.dispatchEvent(eng::Event("removeAllEvents", eventManager::RemoveEvent{"a"}));
+  EXPECT_EQ(tags(), (std::vector<std::string>{"a/menu"}));
+  ASSERT_EQ(d.console().size(), 3u);
+  for (const auto& line : d.console()) EXPECT_EQ(line.rfind("event \"", 0), 0u) << line;
+  send("a");
+  EXPECT_EQ(heard, (std::vector<std::string>{"1:a"}));
+}
+
+TEST_F(EventManagerTest, ARecordWithoutANameOrAHandlerIsKeptOut) {
+  auto noName = std::make_shared<ListenerRecord>();
+  noName->func = recorder("x");
+  noName->tag = "menu";
+  auto noHandler = std::make_shared<ListenerRecord>();
+  noHandler->name = "play_hit";
+  noHandler->tag = "menu";
+  d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{noName}));
+  d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{noHandler}));
+  EXPECT_TRUE(eventManager::records().empty());
+  EXPECT_EQ(d.countPrinted("addEvent: a listener record needs a name and a handler"), 2u);
+}
+
+TEST_F(EventManagerTest, AnObjectTargetThatIsGoneAttachesNothing) {
+  auto obj = eng::newRect(nullptr, 0, 0, 1, 1);
+  const Target target = Target::of(obj);
+  obj.reset();
+  eventManager::addEvent("poke", recorder("obj"), "deco", target);
+  EXPECT_TRUE(eventManager::records().empty());
+  EXPECT_TRUE(d.printed("addEvent: the record's object is gone; nothing attached"));
+}
+
+TEST_F(EventManagerTest, ARecordKeepsItsObjectOnlyWeakly) {
+  auto obj = eng::newRect(nullptr, 0, 0, 1, 1);
+  std::weak_ptr<eng::DisplayObject> weak = obj;
+  eventManager::addEvent("poke", recorder("obj"), "deco", Target::of(obj));
+  ASSERT_EQ(eventManager::records().size(), 1u);
+  obj.reset();
+  EXPECT_TRUE(weak.expired());
+  eventManager::removeAllEvents("deco");  // its object is gone: nothing to detach from
+  EXPECT_TRUE(eventManager::records().empty());
 }

@@ -7,11 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/events.h"
 #include "app/globals.h"
+#include "engine/fonts.h"
 #include "engine/headless/headless.h"
-#include "utility/assetManager.h"
-#include "utility/dragBehaviours.h"
 #include "game_fixture.h"
+#include "utility/assetManager.h"
 #include "utility/factory.h"
 
 using namespace eng;
@@ -20,6 +21,7 @@ using nlohmann::json;
 
 namespace {
 
+using factory::fields;
 using testutil::inFolder;
 
 // A full-screen catcher beneath everything: it records what reaches it and
@@ -65,12 +67,39 @@ json imageRecord(const json& extra = json::object()) {
   return r;
 }
 
+// Whether the factory field of that name is set: an optional that holds a
+// value, an object, a number other than 0, a flag that is on.
+bool hasField(const factory::Fields& f, const std::string& name) {
+  if (name == "dispatch") return f.dispatch.has_value();
+  if (name == "filename") return f.filename.has_value();
+  if (name == "originalX") return f.originalX.has_value();
+  if (name == "originalY") return f.originalY.has_value();
+  if (name == "minX") return f.minX != 0;
+  if (name == "maxX") return f.maxX != 0;
+  if (name == "minY") return f.minY != 0;
+  if (name == "maxY") return f.maxY != 0;
+  if (name == "loopCount") return f.loopCount.has_value();
+  if (name == "numFrames") return f.numFrames.has_value();
+  if (name == "toggleOn") return f.toggleOn != nullptr;
+  if (name == "toggleOff") return f.toggleOff != nullptr;
+  if (name == "image") return f.image != nullptr;
+  if (name == "hitbox") return f.hitbox != nullptr;
+  if (name == "group") return f.group != nullptr;
+  if (name == "tool") return f.tool.has_value();
+  if (name == "hitboxData") return f.hitboxData.has_value();
+  if (name == "cloneData") return f.cloneData.has_value();
+  ADD_FAILURE() << "no factory field " << name;
+  return false;
+}
+
+const game::events::InputNet* inputNet(const Event& e) { return e.data<game::events::InputNet>(); }
+
 }  // namespace
 
 class FactoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { dragBehaviours::resetDragState(); }
-  Driver d{inFolder(WS_FIXTURE_DIR)};
+  testutil::BareGame g{inFolder(WS_FIXTURE_DIR)};
+  Driver& d = g.driver;
   GroupPtr scene = newGroup(d.engine().sceneLayer());
 };
 
@@ -81,7 +110,7 @@ struct BuiltCase {
   Kind kind;
   double x, y, width, height, alpha;
   bool visible;
-  std::vector<std::string> props;
+  std::vector<std::string> fields;  // the factory fields it carries
 };
 void PrintTo(const BuiltCase& c, std::ostream* os) { *os << c.name; }
 
@@ -100,7 +129,10 @@ TEST_P(EveryKindBuilds, WithItsPlaceSizeAndFields) {
   EXPECT_NEAR(obj->height, c.height, 1e-9);
   EXPECT_NEAR(obj->alpha, c.alpha, 1e-9);
   EXPECT_EQ(obj->isVisible, c.visible);
-  for (auto& key : c.props) EXPECT_TRUE(obj->props.has(key)) << key;
+  const factory::Fields* f = factory::findFields(obj);
+  if (!c.fields.empty()) ASSERT_NE(f, nullptr);
+  for (auto& key : c.fields) EXPECT_TRUE(hasField(*f, key)) << key;
+  EXPECT_TRUE(obj->props.empty());  // the factory keeps nothing there
   EXPECT_TRUE(d.console().empty()) << consoleLines(d);
 }
 
@@ -199,10 +231,11 @@ TEST_F(FactoryTest, InputNetSendsEachPhaseThenTheTapWithoutPhase) {
   d.release(390, 570);
   ASSERT_EQ(d.countEvents("inputNetTouched"), 4u);
   const auto& ev = d.busEvents();
-  EXPECT_EQ(ev[0].str("phase"), "began");
-  EXPECT_EQ(ev[1].str("phase"), "moved");
-  EXPECT_EQ(ev[2].str("phase"), "ended");
-  EXPECT_FALSE(ev[3].has("phase"));
+  for (size_t i = 0; i < 4; ++i) ASSERT_NE(inputNet(ev[i]), nullptr) << i;
+  EXPECT_EQ(inputNet(ev[0])->phase, "began");
+  EXPECT_EQ(inputNet(ev[1])->phase, "moved");
+  EXPECT_EQ(inputNet(ev[2])->phase, "ended");
+  EXPECT_FALSE(inputNet(ev[3])->phase.has_value());
 }
 
 TEST_F(FactoryTest, InputNetHoldsTheTouchWhereverTheFingerGoesAndPassesACancel) {
@@ -215,8 +248,10 @@ TEST_F(FactoryTest, InputNetHoldsTheTouchWhereverTheFingerGoesAndPassesACancel) 
   d.cancel(10, 10);
   EXPECT_EQ(floor.str(), "");
   ASSERT_EQ(d.countEvents("inputNetTouched"), 3u);
-  EXPECT_EQ(d.busEvents()[1].str("phase"), "moved");
-  EXPECT_EQ(d.busEvents()[2].str("phase"), "cancelled");
+  ASSERT_NE(inputNet(d.busEvents()[1]), nullptr);
+  ASSERT_NE(inputNet(d.busEvents()[2]), nullptr);
+  EXPECT_EQ(inputNet(d.busEvents()[1])->phase, "moved");
+  EXPECT_EQ(inputNet(d.busEvents()[2])->phase, "cancelled");
   EXPECT_EQ(d.engine().touch().focus(), nullptr);
 }
 
@@ -238,19 +273,21 @@ TEST_F(FactoryTest, ButtonEventCarriesTheButtonAndTheTap) {
     const ObjectPtr button = objects.at(name);
     const double x = button->x + 3, y = button->y - 2;
     d.tap(x, y);
-    const Event* e = d.lastEvent(button->props.str("dispatch"));
+    const Event* e = d.lastEvent(fields(button).dispatch.value_or(""));
     ASSERT_NE(e, nullptr) << name;
     EXPECT_EQ(e->target(), button);
-    const auto* tap = e->fields.get<TapEvent>("event");
+    const auto* tap = e->data<game::events::ButtonHit>();
     ASSERT_NE(tap, nullptr);
     EXPECT_DOUBLE_EQ(tap->x, x);
     EXPECT_DOUBLE_EQ(tap->y, y);
+    EXPECT_DOUBLE_EQ(tap->time, d.now());
+    EXPECT_EQ(tap->numTaps, 1);
   }
 }
 
 TEST_F(FactoryTest, ButtonSendsWhatItsDispatchFieldSaysAtTheTap) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
-  objects.at("okButton")->props.set("dispatch", "changed_hit");
+  fields(objects.at("okButton")).dispatch = "changed_hit";
   d.tap(0.3 * W, 0.3 * H);
   EXPECT_EQ(d.countEvents("changed_hit"), 1u);
   EXPECT_EQ(d.countEvents("ok_hit"), 0u);
@@ -267,10 +304,10 @@ TEST_F(FactoryTest, RectOneStateButtonLetsADragThroughAndTakesOnlyTaps) {
 TEST_F(FactoryTest, ToggleStartsOnAndSwitchesOffThenOn) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
   const ObjectPtr toggle = objects.at("soundToggle");
-  const ObjectPtr on = toggle->props.obj("toggleOn"), off = toggle->props.obj("toggleOff");
+  const ObjectPtr on = fields(toggle).toggleOn, off = fields(toggle).toggleOff;
   ASSERT_TRUE(on && off);
-  EXPECT_EQ(on->props.str("filename"), "assetData/images/square.png");
-  EXPECT_EQ(off->props.str("filename"), "assetData/images/wide.png");
+  EXPECT_EQ(fields(on).filename, "assetData/images/square.png");
+  EXPECT_EQ(fields(off).filename, "assetData/images/wide.png");
   // Off below, on above; each at its own file's size.
   ASSERT_EQ(std::static_pointer_cast<Group>(toggle)->numChildren(), 2u);
   EXPECT_EQ(std::static_pointer_cast<Group>(toggle)->child(0), off);
@@ -286,7 +323,8 @@ TEST_F(FactoryTest, ToggleStartsOnAndSwitchesOffThenOn) {
     d.tap(0.7 * W, 0.3 * H);
     const Event* e = d.lastEvent("toggle_sound");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->str("toggle"), state);
+    ASSERT_NE(e->data<game::events::Toggle>(), nullptr);
+    EXPECT_EQ(e->data<game::events::Toggle>()->toggle, state);
     EXPECT_EQ(e->target(), toggle);
     EXPECT_EQ(on->isVisible, onVisible);
     EXPECT_EQ(off->isVisible, !onVisible);
@@ -304,14 +342,15 @@ TEST_F(FactoryTest, ToggleImagesShareTheRecordsSizeWhereGiven) {
                                        {"yPos", 0.5},
                                        {"dispatch", "toggle_music"}});
   ASSERT_TRUE(toggle);
-  for (const char* key : {"toggleOn", "toggleOff"}) {
-    auto img = toggle->props.obj(key);
-    EXPECT_DOUBLE_EQ(img->width, 50) << key;
-    EXPECT_DOUBLE_EQ(img->rotation, 10) << key;
-    EXPECT_DOUBLE_EQ(img->x, 384) << key;
+  const ObjectPtr on = fields(toggle).toggleOn, off = fields(toggle).toggleOff;
+  ASSERT_TRUE(on && off);
+  for (const ObjectPtr& img : {on, off}) {
+    EXPECT_DOUBLE_EQ(img->width, 50) << fields(img).filename.value_or("");
+    EXPECT_DOUBLE_EQ(img->rotation, 10) << fields(img).filename.value_or("");
+    EXPECT_DOUBLE_EQ(img->x, 384) << fields(img).filename.value_or("");
   }
-  EXPECT_DOUBLE_EQ(toggle->props.obj("toggleOn")->height, 30);
-  EXPECT_DOUBLE_EQ(toggle->props.obj("toggleOff")->height, 20);
+  EXPECT_DOUBLE_EQ(on->height, 30);
+  EXPECT_DOUBLE_EQ(off->height, 20);
 }
 
 TEST_F(FactoryTest, PushButtonShowsTouchedWhilePressedAndSendsABareEventOnRelease) {
@@ -338,7 +377,8 @@ TEST_F(FactoryTest, PushButtonShowsTouchedWhilePressedAndSendsABareEventOnReleas
   EXPECT_FALSE(down->isVisible);
   const Event* e = d.lastEvent("push_hit");
   ASSERT_NE(e, nullptr);
-  EXPECT_TRUE(e->fields.empty());  // no target, no tap
+  EXPECT_FALSE(e->hasPayload());  // no tap
+  EXPECT_EQ(e->target(), nullptr);
   EXPECT_TRUE(d.printed("push_hit"));
 }
 
@@ -385,11 +425,12 @@ TEST_F(FactoryTest, RectAreaIsNeverDrawnNorTouched) {
 // ---- make-up of the kinds ---------------------------------------------------
 
 struct ScopeCase {
+  const char* what;
   const char* name;
   double yScale;  // in the record
   double drawn;
 };
-void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScopeCase& c, std::ostream* os) { *os << c.what; }
 
 class ScopeMirror : public FactoryTest, public ::testing::WithParamInterface<ScopeCase> {};
 
@@ -408,9 +449,11 @@ TEST_P(ScopeMirror, OnlyTheButtonNamedScopeIsUpsideDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factory, ScopeMirror,
-                         ::testing::Values(ScopeCase{"scope", 1, -1}, ScopeCase{"scope", 2, -2},
-                                           ScopeCase{"scopes", 1, 1}, ScopeCase{"Scope", 1, 1}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         ::testing::Values(ScopeCase{"scope is upside down", "scope", 1, -1},
+                                           ScopeCase{"scope keeps its record's scale", "scope", 2, -2},
+                                           ScopeCase{"a longer name is not scope", "scopes", 1, 1},
+                                           ScopeCase{"a capital is not scope", "Scope", 1, 1}),
+                         [](const auto& info) { return testutil::caseName(info.param.what); });
 
 struct ImageRuleCase {
   const char* what;
@@ -434,9 +477,9 @@ TEST_P(SharedImageRule, AppliesTheRecordsKeysOverTheFilesOwnSize) {
   EXPECT_DOUBLE_EQ(img->rotation, c.rotation);
   EXPECT_DOUBLE_EQ(img->x, 384);
   EXPECT_DOUBLE_EQ(img->y, 284);
-  EXPECT_DOUBLE_EQ(img->props.num("originalX", -1), 384);
-  EXPECT_DOUBLE_EQ(img->props.num("originalY", -1), 284);
-  EXPECT_EQ(img->props.str("filename"), "assetData/images/square.png");
+  EXPECT_DOUBLE_EQ(fields(img).originalX.value_or(-1), 384);
+  EXPECT_DOUBLE_EQ(fields(img).originalY.value_or(-1), 284);
+  EXPECT_EQ(fields(img).filename, "assetData/images/square.png");
   EXPECT_EQ(img->parent(), nullptr);
 }
 
@@ -448,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageRuleCase{"anchors", {{"anchorX", 0}, {"anchorY", 1}}, 30, 30, 0, 1, 1, 1, 0},
                       ImageRuleCase{"scales", {{"xScale", 2}, {"yScale", -1}}, 30, 30, 0.5, 0.5, 2, -1, 0},
                       ImageRuleCase{"rotation", {{"rotation", 45}}, 30, 30, 0.5, 0.5, 1, 1, 45}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 struct ColorCase {
   const char* what;
@@ -481,7 +524,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"red green blue", {1, 0.5, 0}, {1, 0.5f, 0, 1}, 1},
                       ColorCase{"red green blue opacity", {1, 0.5, 0, 0.75}, {1, 0.5f, 0, 1}, 0.75},
                       ColorCase{"out of range is clamped", {2, -1, 0.5}, {1, 0, 0.5f, 1}, 1}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 struct TextCase {
   const char* what;
@@ -523,12 +566,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"a height alone changes nothing", {{"height", 90}}, "Arial", 100, 12},
                       TextCase{"a box wraps", {{"width", 40}}, "Arial", 40, 36},
                       TextCase{"a box of a given height", {{"width", 40}, {"height", 90}}, "Arial", 40, 90}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(FactoryTest, ImageCarriesItsToolUnchanged) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
-  const auto* tool = objects.at("pic")->props.get<json>("tool");
-  ASSERT_NE(tool, nullptr);
+  const auto& tool = fields(objects.at("pic")).tool;
+  ASSERT_TRUE(tool);
   EXPECT_EQ(*tool, json::parse(R"({"kind": "spoon", "sizes": [1, 2]})"));
 }
 
@@ -536,9 +579,9 @@ TEST_F(FactoryTest, AnimationIsAnInvisibleFrameSet) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
   const ObjectPtr set = objects.at("spinner");
   EXPECT_EQ(set->parent(), nullptr);  // the frame set itself is never drawn
-  EXPECT_DOUBLE_EQ(set->props.num("numFrames", 0), 3);
-  EXPECT_DOUBLE_EQ(set->props.num("loopCount", 0), 2);
-  auto frames = std::dynamic_pointer_cast<Group>(set->props.obj("group"));
+  EXPECT_EQ(fields(set).numFrames, 3);
+  EXPECT_EQ(fields(set).loopCount, 2);
+  auto frames = std::dynamic_pointer_cast<Group>(fields(set).group);
   ASSERT_TRUE(frames);
   EXPECT_EQ(frames->parent(), scene.get());
   EXPECT_DOUBLE_EQ(frames->x, 691);  // logical units, not fractions
@@ -558,10 +601,35 @@ TEST_F(FactoryTest, AnimationIsAnInvisibleFrameSet) {
   }
 }
 
+TEST_F(FactoryTest, AnimationOfMoreFramesThanTheLimitBuildsTheFirstOnes) {
+  for (const double frames : {double(factory::kMaxFrames + 1), 1e12}) {
+    d.clearConsole();
+    auto set = factory::createObject({{"type", "animation"},
+                                      {"name", "a"},
+                                      {"filename", "assetData/images/frames/spin"},
+                                      {"frames", frames},
+                                      {"width", 5},
+                                      {"height", 5},
+                                      {"xPos", 0},
+                                      {"yPos", 0}},
+                                     {"assetData/test.json", 2});
+    ASSERT_TRUE(set) << frames;
+    EXPECT_EQ(fields(set).numFrames, factory::kMaxFrames);
+    auto group = std::dynamic_pointer_cast<Group>(fields(set).group);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->numChildren(), static_cast<size_t>(factory::kMaxFrames));
+    EXPECT_TRUE(d.printed("layout fault: assetData/test.json record 2 \"a\": key \"frames\" asks for " +
+                          formatNumber(frames) + " frames; the first 1000 are built"))
+        << consoleLines(d);
+    // The other line names the frames that are missing (all but three).
+    EXPECT_EQ(d.console().size(), 2u) << consoleLines(d);
+  }
+}
+
 TEST_F(FactoryTest, HitboxObjectHoldsItsImageAndAHiddenHitbox) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
   auto glass = std::static_pointer_cast<Group>(objects.at("glass"));
-  const ObjectPtr image = glass->props.obj("image"), hitbox = glass->props.obj("hitbox");
+  const ObjectPtr image = fields(glass).image, hitbox = fields(glass).hitbox;
   ASSERT_TRUE(image && hitbox);
   ASSERT_EQ(glass->numChildren(), 2u);
   EXPECT_EQ(glass->child(0), image);
@@ -574,7 +642,7 @@ TEST_F(FactoryTest, HitboxObjectHoldsItsImageAndAHiddenHitbox) {
   EXPECT_DOUBLE_EQ(hitbox->height, 30);
   EXPECT_DOUBLE_EQ(hitbox->alpha, 0.4);
   EXPECT_FALSE(hitbox->isVisible);
-  EXPECT_EQ(hitbox->props.str("dispatch"), "glass_hit");
+  EXPECT_EQ(fields(hitbox).dispatch, "glass_hit");
 }
 
 TEST_F(FactoryTest, SpawnerKeepsItsSubRecordsAndItsImageInPlace) {
@@ -582,37 +650,40 @@ TEST_F(FactoryTest, SpawnerKeepsItsSubRecordsAndItsImageInPlace) {
   auto spawner = std::static_pointer_cast<Group>(objects.at("iceSupply"));
   const json layout = json::parse(R"({"clone": {"name": "iceScoop", "filename": "assetData/images/tall.png",
       "xPos": 0.1, "yPos": -0.05}, "hitbox": {"width": 30, "height": 20, "xPos": 5, "yPos": -10}})");
-  EXPECT_EQ(*spawner->props.get<json>("cloneData"), layout["clone"]);
-  EXPECT_EQ(*spawner->props.get<json>("hitboxData"), layout["hitbox"]);
-  EXPECT_EQ(spawner->props.str("dispatch"), "ice_drag");
+  ASSERT_TRUE(fields(spawner).cloneData && fields(spawner).hitboxData);
+  EXPECT_EQ(*fields(spawner).cloneData, layout["clone"]);
+  EXPECT_EQ(*fields(spawner).hitboxData, layout["hitbox"]);
+  EXPECT_EQ(fields(spawner).dispatch, "ice_drag");
   ASSERT_EQ(spawner->numChildren(), 1u);
   const ObjectPtr img = spawner->child(0);
   EXPECT_NEAR(img->x, 0.5 * W, 1e-9);
   EXPECT_NEAR(img->y, 0.5 * H, 1e-9);
   EXPECT_EQ(img->name, "iceSupply");
   EXPECT_EQ(img->type, "draggable_spawner");
-  EXPECT_EQ(img->props.str("dispatch"), "ice_drag");
+  EXPECT_EQ(fields(img).dispatch, "ice_drag");
 }
 
 TEST_F(FactoryTest, DirectionalButtonCarriesItsLimits) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
   const ObjectPtr stick = objects.at("stick");
-  EXPECT_DOUBLE_EQ(stick->props.num("minX", 0), -20);
-  EXPECT_DOUBLE_EQ(stick->props.num("maxX", 0), 20);
-  EXPECT_DOUBLE_EQ(stick->props.num("minY", 0), -10);
-  EXPECT_DOUBLE_EQ(stick->props.num("maxY", 0), 10);
-  EXPECT_NEAR(stick->props.num("originalX", 0), 0.7 * W, 1e-9);
-  EXPECT_NEAR(stick->props.num("originalY", 0), 0.5 * H, 1e-9);
-  EXPECT_FALSE(stick->props.has("dispatch"));  // optional, and absent here
+  const auto& f = fields(stick);
+  EXPECT_DOUBLE_EQ(f.minX, -20);
+  EXPECT_DOUBLE_EQ(f.maxX, 20);
+  EXPECT_DOUBLE_EQ(f.minY, -10);
+  EXPECT_DOUBLE_EQ(f.maxY, 10);
+  EXPECT_NEAR(f.originalX.value_or(0), 0.7 * W, 1e-9);
+  EXPECT_NEAR(f.originalY.value_or(0), 0.5 * H, 1e-9);
+  EXPECT_FALSE(f.dispatch.has_value());  // optional, and absent here
 }
 
 // The image's centre sits at the group's origin whatever its anchor, scale
 // and rotation, for both kinds whose position is their image's centre.
 struct CentreCase {
+  const char* what;
   const char* type;
   json extra;
 };
-void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.type; }
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.what; }
 
 class CentredImage : public FactoryTest, public ::testing::WithParamInterface<CentreCase> {};
 
@@ -634,12 +705,15 @@ TEST_P(CentredImage, SitsWithItsCentreOnThePosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Factory, CentredImage,
-    ::testing::Values(CentreCase{"draggable", json::object()},
-                      CentreCase{"draggable", {{"anchorX", 0}, {"anchorY", 1}}},
-                      CentreCase{"draggable", {{"anchorX", 1}, {"anchorY", 0}, {"xScale", 2}, {"rotation", 30}}},
-                      CentreCase{"directional_button", {{"anchorX", 0}, {"anchorY", 0}}},
-                      CentreCase{"directional_button", {{"anchorX", 0.2}, {"yScale", -3}, {"rotation", -70}}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    ::testing::Values(
+        CentreCase{"draggable", "draggable", json::object()},
+        CentreCase{"draggable anchored bottom left", "draggable", {{"anchorX", 0}, {"anchorY", 1}}},
+        CentreCase{"draggable scaled and turned", "draggable",
+                   {{"anchorX", 1}, {"anchorY", 0}, {"xScale", 2}, {"rotation", 30}}},
+        CentreCase{"directional anchored top left", "directional_button", {{"anchorX", 0}, {"anchorY", 0}}},
+        CentreCase{"directional mirrored and turned", "directional_button",
+                   {{"anchorX", 0.2}, {"yScale", -3}, {"rotation", -70}}}),
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(FactoryTest, DraggableImageCarriesTheRecordsNameTypeAndDispatch) {
   auto objects = assetManager::getAssets("kinds/every_kind", scene);
@@ -648,8 +722,8 @@ TEST_F(FactoryTest, DraggableImageCarriesTheRecordsNameTypeAndDispatch) {
   const ObjectPtr img = cherry->child(0);
   EXPECT_EQ(img->name, "cherry");
   EXPECT_EQ(img->type, "draggable");
-  EXPECT_EQ(img->props.str("dispatch"), "cherry_drag");
-  EXPECT_EQ(cherry->props.str("dispatch"), "cherry_drag");
+  EXPECT_EQ(fields(img).dispatch, "cherry_drag");
+  EXPECT_EQ(fields(cherry).dispatch, "cherry_drag");
 }
 
 // ---- images outside the resource folder ---------------------------------------
@@ -686,12 +760,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceholderCase{"climbing out", "assetData/../../factory_test.cpp", json::object(), 64, 64},
                       PlaceholderCase{"absolute", "/etc/hostname", {{"width", 10}, {"height", 12}}, 10, 12},
                       PlaceholderCase{"a folder", "assetData/images", {{"width", 10}}, 10, 64}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return testutil::caseName(info.param.what); });
 
 // ---- the shadow caption -------------------------------------------------------
 
 TEST(ShadowText, IsAWhiteCopyOverABlackOneInTheTitleFont) {
-  Driver d{inFolder(WS_RESOURCE_DIR)};
+  testutil::BareGame g{inFolder(WS_RESOURCE_DIR)};
+  Driver& d = g.driver;
   auto caption = factory::forgeShadowText("Add ingredients to the cup!", "Helvetica", 48);
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->parent(), nullptr);  // the caller inserts it
@@ -712,9 +787,11 @@ TEST(ShadowText, IsAWhiteCopyOverABlackOneInTheTitleFont) {
   EXPECT_NEAR((b.xMin + b.xMax) / 2, 0, 1e-9);
   EXPECT_NEAR((b.yMin + b.yMax) / 2, 0, 1e-9);
   // The title font is a file of its own in the resource folder.
-  const std::string file = d.engine().fontFile("CherryBomb");
+  const FontTable fonts = standardFonts(d.engine().resources());
+  const std::string file = fonts.fileFor(factory::kTitleFont);
   EXPECT_NE(file.find("fonts/CherryBomb-Regular.otf"), std::string::npos) << file;
-  EXPECT_NE(file, d.engine().fontFile("Arial"));
+  EXPECT_NE(file, fonts.fileFor("Arial"));
+  EXPECT_TRUE(d.console().empty());
 }
 
 // ---- no layout crashes the game -------------------------------------------------

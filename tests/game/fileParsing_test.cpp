@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/headless/headless.h"
+#include "game_fixture.h"
 #include "utility/fileParsing.h"
 
 using eng::Folder;
@@ -29,9 +30,12 @@ size_t openFiles() {
 
 }  // namespace
 
+// A scratch area holding the resource folder, the documents folder and,
+// beside them, a valid data file that neither folder holds.
 class FileParsingTest : public ::testing::Test {
  protected:
-  FileParsingTest() : resources(scratchFolder("ws_res")), documents(scratchFolder("ws_docs")) {
+  FileParsingTest()
+      : root(scratchFolder("ws_data")), resources(root / "res"), documents(root / "docs"), outside(root / "outside.json") {
     write(resources / "data/layout.json", R"({"display_objects": [{"name": "a"}], "other": 1})");
     write(resources / "data/empty.json", "");
     write(resources / "data/blank.json", "  \n\t ");
@@ -39,25 +43,30 @@ class FileParsingTest : public ::testing::Test {
     write(resources / "data/trailing.json", R"({"a": 1} {"b": 2})");
     write(resources / "data/list.json", "[1, 2, 3]");
     write(documents / "notes.json", R"({"where": "documents"})");
+    write(outside, R"({"where": "outside"})");
+    fs::create_symlink(outside, resources / "data/link.json");
+    fs::create_symlink(outside, documents / "link.json");
     driver = std::make_unique<Driver>(eng::headless::DriverOptions{resources.string(), documents.string()});
   }
   ~FileParsingTest() override {
     driver.reset();
     std::error_code ec;
-    fs::remove_all(resources, ec);
-    fs::remove_all(documents, ec);
+    fs::remove_all(root, ec);
   }
   static void write(const fs::path& p, const std::string& content) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
   }
+  std::optional<nlohmann::json> load(const std::string& name, Folder folder = Folder::Documents) {
+    return fileParsing::loadData(driver->engine().resources(), name, folder);
+  }
 
-  fs::path resources, documents;
+  fs::path root, resources, documents, outside;
   std::unique_ptr<Driver> driver;
 };
 
 TEST_F(FileParsingTest, ReadsALayoutFromTheResourceFolder) {
-  auto data = fileParsing::loadData("data/layout.json", Folder::Resource);
+  auto data = load("data/layout.json", Folder::Resource);
   ASSERT_TRUE(data);
   ASSERT_TRUE(data->is_object());
   ASSERT_TRUE((*data)["display_objects"].is_array());
@@ -65,17 +74,17 @@ TEST_F(FileParsingTest, ReadsALayoutFromTheResourceFolder) {
 }
 
 TEST_F(FileParsingTest, ReadsAnyJsonValue) {
-  auto data = fileParsing::loadData("data/list.json", Folder::Resource);
+  auto data = load("data/list.json", Folder::Resource);
   ASSERT_TRUE(data);
   EXPECT_EQ(*data, nlohmann::json({1, 2, 3}));
 }
 
 TEST_F(FileParsingTest, TwoReadsAreIndependentValues) {
-  auto first = fileParsing::loadData("data/layout.json", Folder::Resource);
+  auto first = load("data/layout.json", Folder::Resource);
   ASSERT_TRUE(first);
   (*first)["display_objects"].clear();
   (*first)["added"] = true;
-  auto second = fileParsing::loadData("data/layout.json", Folder::Resource);
+  auto second = load("data/layout.json", Folder::Resource);
   ASSERT_TRUE(second);
   EXPECT_EQ((*second)["display_objects"].size(), 1u);
   EXPECT_FALSE(second->contains("added"));
@@ -83,23 +92,29 @@ TEST_F(FileParsingTest, TwoReadsAreIndependentValues) {
 
 TEST_F(FileParsingTest, NothingIsCached) {
   write(documents / "notes.json", R"({"version": 1})");
-  EXPECT_EQ((*fileParsing::loadData("notes.json"))["version"], 1);
+  EXPECT_EQ((*load("notes.json"))["version"], 1);
   write(documents / "notes.json", R"({"version": 2})");
-  EXPECT_EQ((*fileParsing::loadData("notes.json"))["version"], 2);
+  EXPECT_EQ((*load("notes.json"))["version"], 2);
 }
 
 TEST_F(FileParsingTest, TheDocumentsFolderIsTheDefault) {
-  auto data = fileParsing::loadData("notes.json");
+  auto data = load("notes.json");
   ASSERT_TRUE(data);
   EXPECT_EQ((*data)["where"], "documents");
-  EXPECT_FALSE(fileParsing::loadData("notes.json", Folder::Resource));
-  EXPECT_FALSE(fileParsing::loadData("data/layout.json"));
+  EXPECT_FALSE(load("notes.json", Folder::Resource));
+  EXPECT_FALSE(load("data/layout.json"));
 }
+
+// kOutside in a name stands for the full path of the data file beside the
+// folders.
+constexpr const char* kOutside = "<outside>";
 
 struct NothingCase {
   const char* what;
   const char* name;
   Folder folder;
+  // The name leads to a readable data file: only the path check keeps it out.
+  bool leadsToAFile = false;
 };
 void PrintTo(const NothingCase& c, std::ostream* os) { *os << c.what; }
 
@@ -107,8 +122,16 @@ class YieldsNothing : public FileParsingTest, public ::testing::WithParamInterfa
 
 TEST_P(YieldsNothing, AndLeavesNoFileOpenAndSaysNothing) {
   const NothingCase& c = GetParam();
+  std::string name = c.name;
+  if (name == kOutside) name = outside.string();
+  if (c.leadsToAFile) {
+    const fs::path reached = fs::path(name).is_absolute() ? fs::path(name)
+                                                          : (c.folder == Folder::Resource ? resources : documents) / name;
+    ASSERT_TRUE(fs::is_regular_file(reached)) << reached;
+    ASSERT_TRUE(fileParsing::decode(*eng::readTextFile(reached.string()), name)) << reached;
+  }
   const size_t before = openFiles();
-  EXPECT_FALSE(fileParsing::loadData(c.name, c.folder)) << c.what;
+  EXPECT_FALSE(load(name, c.folder)) << c.what;
   EXPECT_EQ(openFiles(), before);
   EXPECT_TRUE(driver->console().empty());
 }
@@ -123,13 +146,37 @@ INSTANTIATE_TEST_SUITE_P(
                       NothingCase{"only spaces", "data/blank.json", Folder::Resource},
                       NothingCase{"cut short", "data/broken.json", Folder::Resource},
                       NothingCase{"two values", "data/trailing.json", Folder::Resource},
-                      NothingCase{"climbing out", "../ws_docs/notes.json", Folder::Resource},
-                      NothingCase{"an absolute path", "/etc/hostname", Folder::Resource},
-                      NothingCase{"an absolute path in the documents", "/etc/hostname", Folder::Documents}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+                      NothingCase{"climbing out", "../outside.json", Folder::Resource, true},
+                      NothingCase{"climbing out of the documents", "../outside.json", Folder::Documents, true},
+                      NothingCase{"a link leading out", "data/link.json", Folder::Resource, true},
+                      NothingCase{"a link in the documents leading out", "link.json", Folder::Documents, true},
+                      NothingCase{"an absolute path", kOutside, Folder::Resource, true},
+                      NothingCase{"an absolute path in the documents", kOutside, Folder::Documents, true}),
+    [](const auto& info) { return testutil::caseName(info.param.what); });
+
+TEST_F(FileParsingTest, NestingDeeperThanTheLimitIsRefusedWithOneLine) {
+  const int depth = fileParsing::kMaxDepth;
+  write(resources / "data/deepest.json", std::string(depth, '[') + std::string(depth, ']'));
+  write(resources / "data/deeper.json", std::string(depth + 1, '[') + std::string(depth + 1, ']'));
+  // Brackets inside texts are no nesting.
+  write(resources / "data/brackets.json", "[\"" + std::string(200, '[') + "\"]");
+  EXPECT_TRUE(load("data/deepest.json", Folder::Resource));
+  EXPECT_TRUE(load("data/brackets.json", Folder::Resource));
+  EXPECT_TRUE(driver->console().empty());
+  EXPECT_FALSE(load("data/deeper.json", Folder::Resource));
+  EXPECT_EQ(driver->console(),
+            std::vector<std::string>{"data file data/deeper.json nests deeper than 64 levels; not read"});
+}
+
+TEST(FileParsingGameTest, TheRunningGamesFoldersAreRead) {
+  testutil::BareGame g(testutil::inFolder(WS_FIXTURE_DIR));
+  auto data = fileParsing::loadData("assetData/layouts/empty.json", Folder::Resource);
+  ASSERT_TRUE(data);
+  EXPECT_TRUE((*data)["display_objects"].empty());
+}
 
 TEST_F(FileParsingTest, ASuccessfulReadLeavesNoFileOpen) {
   const size_t before = openFiles();
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(fileParsing::loadData("data/layout.json", Folder::Resource));
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(load("data/layout.json", Folder::Resource));
   EXPECT_EQ(openFiles(), before);
 }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,22 @@
 namespace testutil {
 
 namespace fs = std::filesystem;
+
+// A readable test name made of a case's description: "a list at the top"
+// becomes "AListAtTheTop" (anything but letters and digits separates words).
+inline std::string caseName(const std::string& what) {
+  std::string out;
+  bool upper = true;
+  for (char c : what) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return out;
+}
 
 // Driver options for a resource folder.
 inline eng::headless::DriverOptions inFolder(const std::string& resourceDir) {
@@ -74,14 +91,27 @@ class ScratchResources {
   fs::path dir_;
 };
 
-// The game started on a headless engine.
+// The game started on a headless engine. The driver is declared first, so
+// that the game, which holds the engine, is dropped before it.
 struct Game {
   explicit Game(const std::string& resourceDir = WS_RESOURCE_DIR, game::StartOptions opt = {}, uint32_t seed = 1)
       : driver(eng::headless::DriverOptions{resourceDir, "", seed}) {
     if (!opt.testMode) opt.testMode = false;
-    game::startup(driver.engine(), opt);
+    game = game::startup(driver.engine(), opt);
   }
   eng::headless::Driver driver;
+  std::shared_ptr<game::Game> game;
+};
+
+// The game's state on a headless engine without its start-up steps: no
+// scene is registered or shown, the listener registry and the sound manager
+// wait for their initialize(). The forwarding functions (createObject,
+// getAssets, eventManager::addEvent and the rest) reach it.
+struct BareGame {
+  explicit BareGame(eng::headless::DriverOptions opt = {})
+      : driver(std::move(opt)), game(std::make_shared<game::Game>(driver.engine(), game::StartOptions{})) {}
+  eng::headless::Driver driver;
+  std::shared_ptr<game::Game> game;
 };
 
 }  // namespace testutil

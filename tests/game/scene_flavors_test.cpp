@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "game_fixture.h"
+#include "utility/eventManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,13 +130,33 @@ TEST_F(FlavorsTest, LeavingDuringTheSlideInAndComingBackSlidesInAfresh) {
   EXPECT_EQ(game::globals().SELECTED_FLAVOR, "rainbow");
 }
 
-TEST_F(FlavorsTest, HideCancelsTheSlideAndDetachesTheTag) {
-  d.advance(250);
+TEST_F(FlavorsTest, LeavingStopsTheSlideAndDetachesTheTag) {
+  d.advance(250);  // card 1 is sliding, cards 2 to 5 wait
+  // Held here so that they can still be looked at once the screen is gone.
+  std::vector<eng::ObjectPtr> cards;
+  for (const char* flavor : scene_flavors::kFlavors) cards.push_back(d.find(flavor));
+  auto catcher = d.find("touchCatcher");
+  ASSERT_TRUE(catcher);
+  ASSERT_GT(d.engine().tweens().countTag("slect"), 0u);
   d.clearEvents();
   d.tap(691.2, 113.6);
+  ASSERT_EQ(d.engine().scenes().currentName(), "scene_menu");
   const eng::Event* e = d.lastEvent("removeAllEvents");
   ASSERT_TRUE(e);
-  EXPECT_EQ(e->str("eventTag"), "slect");
+  ASSERT_NE(e->data<eventManager::RemoveAllEvents>(), nullptr);
+  EXPECT_EQ(e->data<eventManager::RemoveAllEvents>()->eventTag, "slect");
+  EXPECT_EQ(d.engine().tweens().countTag("slect"), 0u);
+
+  // Nothing of the slide moves or calls back afterwards: the cards stay
+  // where they were left, and the last slide never switches the choice on.
+  std::vector<double> left;
+  for (auto& card : cards) left.push_back(card->x);
+  EXPECT_GT(left[0], scene_flavors::cardX(1));  // card 1 was on its way
+  d.advance(2000);
+  for (size_t i = 0; i < cards.size(); ++i) EXPECT_DOUBLE_EQ(cards[i]->x, left[i]) << cards[i]->name;
+  EXPECT_FALSE(catcher->hasTouchListeners());
+  for (auto& card : cards) EXPECT_FALSE(card->hasTapListeners()) << card->name;
+  EXPECT_EQ(d.engine().tweens().countTag("slect"), 0u);
 }
 
 class ChooseEveryFlavor : public ::testing::TestWithParam<int> {};

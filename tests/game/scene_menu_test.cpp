@@ -4,8 +4,9 @@
 
 #include "app/globals.h"
 #include "game_fixture.h"
+#include "gameplay/parentalGate.h"
 #include "utility/eventManager.h"
-#include "utility/parentalGate.h"
+#include "utility/fields.h"
 
 #include <set>
 
@@ -40,8 +41,8 @@ TEST(MenuTest, BuildsTheLayoutWithTitlePlayMoreGamesAndSoundSwitch) {
   auto& d = g.driver;
   EXPECT_TRUE(d.printed("creating menu scene"));
   for (const char* n : {"background", "title", "play", "more_games", "sound_toggle"}) EXPECT_TRUE(d.find(n)) << n;
-  EXPECT_EQ(d.find("play")->props.str("dispatch"), "play_hit");
-  EXPECT_EQ(d.find("more_games")->props.str("dispatch"), "more_games_hit");
+  EXPECT_EQ(factory::fields(d.find("play")).dispatch, "play_hit");
+  EXPECT_EQ(factory::fields(d.find("more_games")).dispatch, "more_games_hit");
   EXPECT_FALSE(d.find("demoGame"));  // switched off by default
   EXPECT_EQ(d.countEvents("menu_music"), 1u);
 }
@@ -143,35 +144,45 @@ TEST(MenuTest, SoundSwitchShowsTheRealStateAfterAVisitElsewhere) {
   d.advance(200);
   game::changeScene("scene_menu");
   auto toggle = d.find("sound_toggle");
-  EXPECT_FALSE(toggle->props.obj("toggleOn")->isVisible);
-  EXPECT_TRUE(toggle->props.obj("toggleOff")->isVisible);
+  const factory::Fields& f = factory::fields(toggle);
+  ASSERT_TRUE(f.toggleOn && f.toggleOff);
+  EXPECT_FALSE(f.toggleOn->isVisible);
+  EXPECT_TRUE(f.toggleOff->isVisible);
   tapObject(d, "sound_toggle");  // one tap switches the effects back on
   EXPECT_FALSE(game::globals().SOUND_MUTED);
-  EXPECT_TRUE(toggle->props.obj("toggleOn")->isVisible);
+  EXPECT_TRUE(f.toggleOn->isVisible);
 }
 
 struct LinkCase {
+  const char* name;
   const char* what;
   bool gate;
   const char* answer;  // "right", "wrong", "close", "backdrop", or "" (no gate)
   bool opens;
+  bool gateStays;  // a wrong answer keeps the check up, locked
 };
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
 
 class MoreGamesLink : public ::testing::TestWithParam<LinkCase> {};
 
+// Types two digits on the check's keypad.
+void typeOnGate(eng::headless::Driver& d, int number) {
+  tapObject(d, "gateKey" + std::to_string(number / 10));
+  tapObject(d, "gateKey" + std::to_string(number % 10));
+}
+
 void answerGate(eng::headless::Driver& d, const std::string& how) {
   auto gate = d.find("parentalGate");
   ASSERT_TRUE(gate);
   const int answer = static_cast<int>(gate->props.num("answer", -1));
+  ASSERT_GE(answer, 10);
+  ASSERT_LE(answer, 99);
   if (how == "close") return tapObject(d, "gateClose");
-  if (how == "backdrop") return tapObject(d, "more_games");  // below the panel: the menu takes none of it
-  for (int i = 1; i <= 3; ++i) {
-    auto b = d.find("gateAnswer" + std::to_string(i));
-    const bool right = static_cast<int>(b->props.num("value", -2)) == answer;
-    if (right == (how == "right")) return tapObject(d, b->name);
-  }
-  FAIL() << "no answer button for " << how;
+  // Left of the panel, level with more games: the menu takes none of it.
+  if (how == "backdrop") return d.tap(30, d.find("more_games")->y);
+  if (how == "right") return typeOnGate(d, answer);
+  if (how == "wrong") return typeOnGate(d, answer == 99 ? 98 : answer + 1);
+  FAIL() << "no way to answer: " << how;
 }
 
 TEST_P(MoreGamesLink, OpensOnlyPastTheGrownUpsCheck) {
@@ -186,7 +197,8 @@ TEST_P(MoreGamesLink, OpensOnlyPastTheGrownUpsCheck) {
   if (c.gate) {
     EXPECT_TRUE(d.backend().urls.empty()) << c.what;
     answerGate(d, c.answer);
-    EXPECT_FALSE(d.find("parentalGate")) << c.what;
+    EXPECT_EQ(d.find("parentalGate") != nullptr, c.gateStays) << c.what;
+    EXPECT_EQ(d.countEvents("button_sound"), 1u) << c.what;  // no menu button under the check heard a tap
   }
   if (c.opens)
     EXPECT_EQ(d.backend().urls, std::vector<std::string>{game::globals().MORE_GAMES_LINK}) << c.what;
@@ -195,26 +207,27 @@ TEST_P(MoreGamesLink, OpensOnlyPastTheGrownUpsCheck) {
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MoreGamesLink,
-                         ::testing::Values(LinkCase{"gate off: straight to the link", false, "", true},
-                                           LinkCase{"right answer", true, "right", true},
-                                           LinkCase{"wrong answer", true, "wrong", false},
-                                           LinkCase{"close button", true, "close", false},
-                                           LinkCase{"tap beside the check, over more games", true, "backdrop", false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MoreGamesLink,
+    ::testing::Values(LinkCase{"GateOff", "gate off: straight to the link", false, "", true, false},
+                      LinkCase{"RightAnswer", "right answer", true, "right", true, false},
+                      LinkCase{"WrongAnswer", "wrong answer", true, "wrong", false, true},
+                      LinkCase{"CloseButton", "close button", true, "close", false, false},
+                      LinkCase{"Backdrop", "tap on the dim backdrop beside the panel", true, "backdrop", false,
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MenuTest, GateQuestionsVaryAndAlwaysHoldTheAnswer) {
+TEST(MenuTest, GateQuestionsVaryAndAlwaysHaveTwoDigitAnswers) {
   eng::rng().seed(3);
   std::set<std::string> texts;
   for (int i = 0; i < 50; ++i) {
     auto q = parentalGate::makeQuestion();
     texts.insert(q.text);
-    std::set<int> distinct(q.choices.begin(), q.choices.end());
-    EXPECT_EQ(distinct.size(), 3u);
-    EXPECT_EQ(distinct.count(q.answer), 1u);
+    EXPECT_GE(q.answer, 10) << q.text;
+    EXPECT_LE(q.answer, 99) << q.text;
     EXPECT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << q.text;  // words, not digits
   }
-  EXPECT_GT(texts.size(), 10u);
+  EXPECT_GT(texts.size(), 40u);
 }
 
 class DemoButton : public ::testing::TestWithParam<bool> {};

@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include "app/events.h"
 #include "app/globals.h"
 #include "game_fixture.h"
 #include "utility/eventManager.h"
 
 using eng::Event;
+using game::events::PlaySound;
+using game::events::StopSound;
+using game::events::Toggle;
 
 class SoundManagerTest : public ::testing::Test {
  protected:
   testutil::ScratchResources res;
-  eng::headless::Driver d{{res.path(), "", 1}};
+  testutil::BareGame g{{res.path(), "", 1}};
+  eng::headless::Driver& d = g.driver;
   eng::headless::HeadlessAudio& audio = d.audio();
   void SetUp() override {
     game::globals() = game::Globals{};
@@ -52,17 +57,17 @@ TEST_F(SoundManagerTest, ThirtyFirstRequestIsDroppedSilently) {
 }
 
 TEST_F(SoundManagerTest, LoopsUntilStopped) {
-  send(Event("drink_sound").with("loops", -1));
+  send(Event("drink_sound", PlaySound{-1}));
   d.advance(10000);
   EXPECT_EQ(on(1), "drink1.mp3");
   d.clearConsole();
-  send(Event("stop_sound").with("sound", "drink_sound"));
+  send(Event("stop_sound", StopSound{"drink_sound"}));
   EXPECT_EQ(on(1), "");
   EXPECT_EQ(d.console(), (std::vector<std::string>{"STOPPING", "drink_sound", "1"}));
 }
 
 TEST_F(SoundManagerTest, LoopsCountRepeatsAfterTheFirstPlay) {
-  send(Event("button_sound").with("loops", 2));  // three plays of 100 ms
+  send(Event("button_sound", PlaySound{2}));  // three plays of 100 ms
   d.advance(266);
   EXPECT_EQ(on(1), "click.wav");
   d.advance(100);
@@ -72,25 +77,25 @@ TEST_F(SoundManagerTest, LoopsCountRepeatsAfterTheFirstPlay) {
 TEST_F(SoundManagerTest, StopLeavesAChannelThatAnotherSoundHasTaken) {
   send("button_sound");  // channel 1, 100 ms
   d.advance(200);
-  send(Event("mixer_sound").with("loops", -1));  // takes channel 1
+  send(Event("mixer_sound", PlaySound{-1}));  // takes channel 1
   ASSERT_EQ(on(1), "blender.mp3");
-  send(Event("stop_sound").with("sound", "button_sound"));
-  send(Event("stop_sound").with("sound", "button_sound"));
+  send(Event("stop_sound", StopSound{"button_sound"}));
+  send(Event("stop_sound", StopSound{"button_sound"}));
   EXPECT_EQ(on(1), "blender.mp3");
-  send(Event("stop_sound").with("sound", "mixer_sound"));
+  send(Event("stop_sound", StopSound{"mixer_sound"}));
   EXPECT_EQ(on(1), "");
 }
 
 TEST_F(SoundManagerTest, StopForANameNeverPlayedOnlyPrints) {
-  send(Event("mixer_sound").with("loops", -1));
+  send(Event("mixer_sound", PlaySound{-1}));
   d.clearConsole();
-  send(Event("stop_sound").with("sound", "drink_sound"));
+  send(Event("stop_sound", StopSound{"drink_sound"}));
   EXPECT_EQ(on(1), "blender.mp3");
   EXPECT_EQ(d.console(), (std::vector<std::string>{"STOPPING", "drink_sound", "none"}));
 }
 
 TEST_F(SoundManagerTest, MutedEffectsStillTakeChannelsSilently) {
-  send(Event("toggle_sound").with("toggle", "off"));
+  send(Event("toggle_sound", Toggle{"off"}));
   EXPECT_TRUE(game::globals().SOUND_MUTED);
   send("button_sound");
   EXPECT_EQ(on(1), "click.wav");
@@ -101,9 +106,9 @@ TEST_F(SoundManagerTest, MutedEffectsStillTakeChannelsSilently) {
 }
 
 TEST_F(SoundManagerTest, SwitchingEffectsOnClicksAudibly) {
-  send(Event("toggle_sound").with("toggle", "off"));
+  send(Event("toggle_sound", Toggle{"off"}));
   d.advance(1000);
-  send(Event("toggle_sound").with("toggle", "on"));
+  send(Event("toggle_sound", Toggle{"on"}));
   EXPECT_FALSE(game::globals().SOUND_MUTED);
   ASSERT_FALSE(audio.plays().empty());
   EXPECT_NE(audio.plays().back().path.find("click.wav"), std::string::npos);
@@ -111,20 +116,20 @@ TEST_F(SoundManagerTest, SwitchingEffectsOnClicksAudibly) {
 }
 
 TEST_F(SoundManagerTest, ToggleMusicTouchesOnlyChannel31) {
-  send(Event("toggle_music").with("toggle", "off"));
+  send(Event("toggle_music", Toggle{"off"}));
   EXPECT_TRUE(game::globals().MUSIC_MUTED);
   EXPECT_EQ(audio.volume(31), 0.f);
   for (int ch = 1; ch <= 30; ++ch) EXPECT_EQ(audio.volume(ch), 1.f);
   ASSERT_EQ(audio.plays().size(), 1u);  // its click, heard
   EXPECT_EQ(audio.plays()[0].volume, 1.f);
-  send(Event("toggle_music").with("toggle", "on"));
+  send(Event("toggle_music", Toggle{"on"}));
   EXPECT_FALSE(game::globals().MUSIC_MUTED);
   EXPECT_EQ(audio.volume(31), 1.f);
 }
 
 TEST_F(SoundManagerTest, OtherToggleValuesDoNothing) {
-  send(Event("toggle_sound").with("toggle", "maybe"));
-  send(Event("toggle_music").with("toggle", "maybe"));
+  send(Event("toggle_sound", Toggle{"maybe"}));
+  send(Event("toggle_music", Toggle{"maybe"}));
   EXPECT_FALSE(game::globals().SOUND_MUTED);
   EXPECT_FALSE(game::globals().MUSIC_MUTED);
   EXPECT_EQ(audio.plays().size(), 1u);  // only the music switch's click
@@ -137,7 +142,7 @@ TEST_F(SoundManagerTest, NamesOutsideTheTablePlayNothing) {
 
 TEST(SoundManagerLoadTest, DrawsThreeRandomNumbersAtLoad) {
   testutil::ScratchResources res;
-  eng::headless::Driver d{{res.path(), "", 42}};
+  testutil::BareGame g{{res.path(), "", 42}};
   eng::rng().seed(42);
   for (int i = 0; i < 3; ++i) eng::rng().next();
   const double expected = eng::rng().next();
@@ -150,7 +155,8 @@ TEST(SoundManagerLoadTest, MissingFileIsReportedAndPlaysNothing) {
   auto lengths = testutil::ScratchResources::defaultLengths();
   lengths.erase("pop.mp3");
   testutil::ScratchResources res(lengths);
-  eng::headless::Driver d{{res.path(), "", 1}};
+  testutil::BareGame g{{res.path(), "", 1}};
+  auto& d = g.driver;
   soundManager::initialize();
   EXPECT_TRUE(d.printed("sound missing or unreadable: assets/sound/pop.mp3"));
   d.engine().bus().dispatchEvent(Event("pop_sound"));

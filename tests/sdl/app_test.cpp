@@ -46,32 +46,28 @@ class AppTest : public ::testing::Test {
 TEST_F(AppTest, RunsPacedFramesAndEndsCleanly) {
   int starts = 0;
   long frames = 0;
-  bool current = false;
   std::string resources;
   const auto t0 = std::chrono::steady_clock::now();
   const int rc = eng::sdl::runApp(options(15), [&](eng::Engine& en) {
     ++starts;
-    current = &eng::engine() == &en;
     resources = en.resources().resourceDir();
     const eng::GroupPtr& layer = en.sceneLayer();
     eng::newRect(layer, 384, 568, 768, 1136)->tint = {0.2f, 0.4f, 0.6f, 1};
-    auto img = eng::newImageRect(layer, "red.png", 100, 100);
+    auto img = en.newImageRect(layer, "red.png", 100, 100);
     img->rotation = 30;
-    eng::newImage(layer, "missing.png");
+    en.newImage(layer, "missing.png");
     eng::newRoundedRect(layer, 300, 300, 200, 100, 30)->strokeWidth = 4;
     eng::TextOptions t;
     t.text = "Whirly Shake";
     t.width = 200;
-    eng::newText(layer, t);
-    en.frames().add([&frames](double) { ++frames; });
+    en.newText(layer, t);
+    en.frames().add([&frames](double) { ++frames; }, eng::Owner::none());
   });
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   EXPECT_EQ(rc, 0);
   EXPECT_EQ(starts, 1);
-  EXPECT_TRUE(current);
   EXPECT_EQ(resources, dir_.path().string());
   EXPECT_EQ(frames, 15);
-  EXPECT_FALSE(eng::hasEngine());  // gone with the window
   // Paced at 30 a second, not run flat out: 15 frames span 14 steps at least.
   EXPECT_GE(ms, 14 * 1000.0 / 30 - 5);
 }
@@ -79,6 +75,25 @@ TEST_F(AppTest, RunsPacedFramesAndEndsCleanly) {
 TEST_F(AppTest, RunsAgainAfterAClose) {
   EXPECT_EQ(eng::sdl::runApp(options(2), [](eng::Engine&) {}), 0);
   EXPECT_EQ(eng::sdl::runApp(options(2), [](eng::Engine&) {}), 0);
+}
+
+// Closing the window while the game starts up: start-up sees the request,
+// and the program ends before its first frame.
+TEST_F(AppTest, AWindowClosedDuringStartUpEndsBeforeTheFirstFrame) {
+  bool before = true, after = false;
+  long frames = 0;
+  const int rc = eng::sdl::runApp(options(30), [&](eng::Engine& en) {
+    before = en.quitRequested();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    after = en.quitRequested();
+    en.frames().add([&frames](double) { ++frames; }, eng::Owner::none());
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+  EXPECT_EQ(frames, 0);
 }
 
 TEST_F(AppTest, FrameStatsOnRequest) {

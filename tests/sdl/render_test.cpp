@@ -5,13 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/fonts.h"
 #include "engine/log.h"
+#include "engine/screen.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
 #include "test_files.h"
@@ -56,7 +62,16 @@ class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
     sdltest::copyFonts(dir_.path());
 
     previousSink_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
-    auto backend = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>());
+    makeEngine();
+  }
+
+  // An engine on a fresh backend, with the fonts the resource folder has.
+  void makeEngine() {
+    engine_.reset();
+    eng::Resources files;
+    files.setResourceDir(dir_.path().string());
+    auto backend = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>(),
+                                                          eng::standardFonts(files));
     backend_ = backend.get();
     eng::EngineConfig cfg;
     cfg.resourceDir = dir_.path().string();
@@ -76,7 +91,7 @@ class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
 
   eng::ImagePtr image(const eng::GroupPtr& parent, const std::string& path, double x, double y, double w,
                       double h) {
-    auto img = eng::newImageRect(parent, path, w, h);
+    auto img = engine_->newImageRect(parent, path, w, h);
     img->x = x;
     img->y = y;
     return img;
@@ -101,8 +116,8 @@ class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
     const Uint32 v = pixels_.at(static_cast<size_t>(py) * pixelW_ + px);
     return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
   }
-  int px(double lx) const { return std::min(pixelW_ - 1, static_cast<int>(lx * pixelW_ / 768.0)); }
-  int py(double ly) const { return std::min(pixelH_ - 1, static_cast<int>(ly * pixelH_ / 1136.0)); }
+  int px(double lx) const { return std::min(pixelW_ - 1, static_cast<int>(lx * pixelW_ / eng::kLogicalWidth)); }
+  int py(double ly) const { return std::min(pixelH_ - 1, static_cast<int>(ly * pixelH_ / eng::kLogicalHeight)); }
   // The colour at a logical point.
   Rgb at(double lx, double ly) const { return pixel(px(lx), py(ly)); }
 
@@ -281,13 +296,13 @@ TEST_P(RenderTest, TextIsDrawnInsideItsMeasuredBox) {
   o.x = 384;
   o.y = 200;
   o.fontSize = 80;
-  auto line = eng::newText(layer(), o);
+  auto line = engine_->newText(layer(), o);
   line->tint = {0, 0, 0, 1};
   o.text = "one two three four five six";
   o.y = 600;
   o.fontSize = 40;
   o.width = 200;
-  auto boxed = eng::newText(layer(), o);
+  auto boxed = engine_->newText(layer(), o);
   boxed->tint = {0, 0, 1, 1};
 
   render();
@@ -344,14 +359,94 @@ TEST_P(RenderTest, OneTexturePerFileAndPerText) {
   for (int i = 0; i < 3; ++i) {
     o.x = 200 * i + 100;
     o.y = 600;
-    eng::newText(layer(), o);
+    engine_->newText(layer(), o);
   }
   o.text = "Other";
-  eng::newText(layer(), o);
+  engine_->newText(layer(), o);
   render();
   render();
   EXPECT_EQ(backend_->imageTextureCount(), 2u);
   EXPECT_EQ(backend_->textTextureCount(), 2u);
+}
+
+// A frame that draws the same texts as the one before breaks no text into
+// lines; a changed text is laid out again, and a new window scale renders
+// every text afresh.
+TEST_P(RenderTest, UnchangedTextsAreNotLaidOutAgain) {
+  eng::TextOptions o;
+  o.text = "Whirly Shake";
+  o.x = 384;
+  o.y = 200;
+  o.fontSize = 60;
+  auto title = engine_->newText(layer(), o);
+  o.text = "one two three four five six";
+  o.y = 600;
+  o.width = 200;
+  engine_->newText(layer(), o);
+  o.text = "";
+  o.y = 900;
+  engine_->newText(layer(), o);
+  render();
+  const size_t drawn = backend_->textLayoutCount();
+  render();
+  render();
+  EXPECT_EQ(backend_->textLayoutCount(), drawn);
+  EXPECT_EQ(backend_->textTextureCount(), 2u);
+
+  title->text = "Whirly";
+  title->remeasure();
+  const size_t measured = backend_->textLayoutCount();
+  EXPECT_GT(measured, drawn);
+  render();
+  const size_t redrawn = backend_->textLayoutCount();
+  EXPECT_GT(redrawn, measured);
+  render();
+  EXPECT_EQ(backend_->textLayoutCount(), redrawn);
+
+  eng::sdl::Viewport larger;
+  larger.pixelW = 2 * pixelW_;
+  larger.pixelH = 2 * pixelH_;
+  backend_->draw(*engine_->stage(), larger);
+  const size_t rescaled = backend_->textLayoutCount();
+  EXPECT_GT(rescaled, redrawn);
+  EXPECT_EQ(backend_->textTextureCount(), 2u);  // the old scale's are gone
+  backend_->draw(*engine_->stage(), larger);
+  EXPECT_EQ(backend_->textLayoutCount(), rescaled);
+}
+
+// Without the fonts in the resource folder texts are still drawn, in a font
+// the system has; one line names each missing file.
+TEST_P(RenderTest, TextInSystemFontsWhenTheFolderHasNone) {
+  std::filesystem::remove_all(dir_.path() / "fonts");
+  console_.clear();
+  makeEngine();
+  EXPECT_EQ(console_.size(), 3u);
+  for (const char* file : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "CherryBomb-Regular.otf"}) {
+    int lines = 0;
+    for (auto& l : console_)
+      if (l.find(file) != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1) << file;
+  }
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {1, 1, 1, 1};
+  eng::TextOptions o;
+  o.text = "Hello";
+  o.x = 384;
+  o.fontSize = 80;
+  std::vector<eng::TextPtr> texts;
+  for (const char* font : {"Arial", "ArialBold", "CherryBomb"}) {
+    o.y += 250;
+    o.font = font;
+    texts.push_back(engine_->newText(layer(), o));
+    texts.back()->tint = {0, 0, 0, 1};
+  }
+  render();
+  auto dark = [](Rgb c) { return c.r < 100 && c.g < 100; };
+  for (const auto& t : texts) {
+    const eng::Bounds b = t->contentBounds();
+    EXPECT_GT(b.width(), 150) << t->font;
+    EXPECT_GT(count(b.xMin, b.yMin, b.xMax, b.yMax, dark), 50) << t->font;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdl, RenderTest,
@@ -365,36 +460,169 @@ INSTANTIATE_TEST_SUITE_P(Sdl, RenderTest,
 TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
   ASSERT_EQ(TTF_Init(), 0);
   {
-    eng::sdl::SdlBackend be(nullptr, std::make_unique<eng::sdl::SilentAudio>());
-    const std::string font = std::string(WS_FONT_DIR) + "/LiberationSans-Regular.ttf";
-    const eng::Size one = be.measureText("Hello", font, 40, 0);
+    eng::FontTable fonts;
+    fonts.set("Arial", std::string(WS_FONT_DIR) + "/LiberationSans-Regular.ttf");
+    fonts.set("Broken", "/nonexistent/font.ttf");
+    eng::sdl::SdlBackend be(nullptr, std::make_unique<eng::sdl::SilentAudio>(), fonts);
+    const eng::Size one = be.measureText("Hello", "Arial", 40, 0);
     EXPECT_GT(one.width, 60);
     EXPECT_LT(one.width, 140);
     EXPECT_GT(one.height, 40);
     EXPECT_LT(one.height, 60);
-    const eng::Size two = be.measureText("Hello Hello", font, 40, 0);
+    const eng::Size two = be.measureText("Hello Hello", "Arial", 40, 0);
     EXPECT_GT(two.width, 2 * one.width);
     EXPECT_NEAR(two.height, one.height, 1e-9);
 
     // In a box a little wider than one word: one line per word.
-    const eng::Size boxed = be.measureText("Hello Hello Hello", font, 40, one.width + 5);
+    const eng::Size boxed = be.measureText("Hello Hello Hello", "Arial", 40, one.width + 5);
     EXPECT_NEAR(boxed.width, one.width + 5, 1e-9);
     EXPECT_GT(boxed.height, 2.5 * one.height);
     EXPECT_LT(boxed.height, 3.5 * one.height);
-    const eng::Size breaks = be.measureText("a\nb", font, 40, 0);
+    const eng::Size breaks = be.measureText("a\nb", "Arial", 40, 0);
     EXPECT_GT(breaks.height, 1.5 * one.height);
 
-    // Without the font: an estimate, and one line saying so.
     std::vector<std::string> lines;
     auto prev = eng::setConsoleSink([&](const std::string& l) { lines.push_back(l); });
-    const eng::Size guess = be.measureText("abcd", "/nonexistent/font.ttf", 20, 0);
-    be.measureText("abcd", "/nonexistent/font.ttf", 30, 0);
+    // The default and unknown names are set in Arial; an unknown one is
+    // named once.
+    for (const char* name : {"", "default", "Comic", "Comic"})
+      EXPECT_NEAR(be.measureText("Hello", name, 40, 0).width, one.width, 1e-9) << name;
+    // Without a readable file: an estimate, and one line naming the file.
+    const eng::Size guess = be.measureText("abcd", "Broken", 20, 0);
+    be.measureText("abcd", "Broken", 30, 0);
     eng::setConsoleSink(std::move(prev));
     EXPECT_NEAR(guess.width, 40, 1e-9);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("/nonexistent/font.ttf"), std::string::npos);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Comic"), std::string::npos);
+    EXPECT_NE(lines[1].find("/nonexistent/font.ttf"), std::string::npos);
   }
   TTF_Quit();
 }
+
+// Picture files as the backend meets them: sized from their headers,
+// decoded when first drawn, and never decoded when they claim more than
+// kMaxImageSide pixels on a side.
+struct PictureCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;
+  std::optional<eng::Size> size;  // what imageSize says
+  const char* line;               // in the one line naming the file, or null for none
+  bool drawn;                     // a texture is made when it is drawn
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+// The signature and IHDR chunk of a PNG claiming w x h pixels, and nothing
+// after them.
+std::string pngHeader(uint32_t w, uint32_t h) {
+  std::string chunk("IHDR");
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((v >> shift) & 0xFF);
+  chunk += std::string("\x08\x06\0\0\0", 5);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : chunk) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0d", 12);
+  s += chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((crc >> shift) & 0xFF);
+  return s;
+}
+
+class PictureFileTest : public ::testing::TestWithParam<PictureCase> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("picture test", 0, 0, 200, 200, 0);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
+    backend_ = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>(),
+                                                      eng::FontTable());
+  }
+  void TearDown() override {
+    backend_.reset();
+    eng::setConsoleSink(std::move(previous_));
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+  sdltest::TempDir dir_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<eng::sdl::SdlBackend> backend_;
+  std::vector<std::string> console_;
+  eng::ConsoleSink previous_;
+};
+
+TEST_P(PictureFileTest, SizedFromTheHeaderAndDecodedOnlyWhenSane) {
+  const PictureCase& c = GetParam();
+  const std::string path = dir_.file("sample");
+  c.make(path);
+
+  const std::optional<eng::Size> size = backend_->imageSize(path);
+  ASSERT_EQ(size.has_value(), c.size.has_value());
+  if (size) {
+    EXPECT_EQ(size->width, c.size->width);
+    EXPECT_EQ(size->height, c.size->height);
+  }
+  EXPECT_EQ(backend_->imageTextureCount(), 0u);  // nothing decoded yet
+
+  // Drawn even so (as a picture the engine did not size would be): the
+  // backend itself keeps from decoding what it refused.
+  auto root = eng::newGroup();
+  auto img = std::make_shared<eng::Image>();
+  img->path = "sample";
+  img->resolvedPath = path;
+  img->width = img->height = 100;
+  img->x = img->y = 100;
+  root->insert(img);
+  eng::sdl::Viewport view;
+  view.logicalW = view.logicalH = 200;
+  view.pixelW = view.pixelH = 200;
+  backend_->draw(*root, view);
+  backend_->draw(*root, view);
+  EXPECT_EQ(backend_->imageTextureCount(), c.drawn ? 1u : 0u);
+
+  // One line at most, naming the file, however often it is asked for.
+  int lines = 0;
+  for (auto& l : console_)
+    if (l.find("sample") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, c.line ? 1 : 0);
+  if (c.line) {
+    ASSERT_FALSE(console_.empty());
+    EXPECT_NE(console_[0].find(c.line), std::string::npos) << console_[0];
+  }
+}
+
+const std::vector<sdltest::Band> kRedBand = {{0, 1, kRed}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, PictureFileTest,
+    ::testing::Values(
+        PictureCase{"Png", [](const std::string& p) { sdltest::writePng(p, 40, 20, kRedBand); }, eng::Size{40, 20},
+                    nullptr, true},
+        PictureCase{"Jpeg", [](const std::string& p) { sdltest::writeJpg(p, 30, 10, kRedBand); }, eng::Size{30, 10},
+                    nullptr, true},
+        PictureCase{"LargestSide", [](const std::string& p) { sdltest::writePng(p, 8192, 1, kRedBand); },
+                    eng::Size{8192, 1}, nullptr, true},
+        PictureCase{"TooWide", [](const std::string& p) { sdltest::writePng(p, 8193, 2, kRedBand); }, std::nullopt,
+                    "8193 x 2", false},
+        PictureCase{"TooTall", [](const std::string& p) { sdltest::writePng(p, 2, 9000, kRedBand); }, std::nullopt,
+                    "2 x 9000", false},
+        PictureCase{"HugeHeader", [](const std::string& p) { sdltest::writeBytes(p, pngHeader(100000, 100000)); },
+                    std::nullopt, "100000 x 100000", false},
+        // Sized from its header; its data is found wanting when drawn.
+        PictureCase{"CutShort", [](const std::string& p) { sdltest::writeBytes(p, pngHeader(40, 20)); },
+                    eng::Size{40, 20}, "could not be drawn", false},
+        PictureCase{"NotAPicture", [](const std::string& p) { sdltest::writeBytes(p, "GIF89a and so on"); },
+                    std::nullopt, "could not be drawn", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

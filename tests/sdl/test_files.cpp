@@ -27,7 +27,8 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-void writePng(const std::string& path, int w, int h, const std::vector<Band>& bands) {
+namespace {
+void writePicture(const std::string& path, int w, int h, const std::vector<Band>& bands, bool jpeg) {
   fs::create_directories(fs::path(path).parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
   if (!s) throw std::runtime_error(SDL_GetError());
@@ -37,9 +38,18 @@ void writePng(const std::string& path, int w, int h, const std::vector<Band>& ba
     auto c = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
     SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c(b.color.r), c(b.color.g), c(b.color.b), c(b.color.a)));
   }
-  const int rc = IMG_SavePNG(s, path.c_str());
+  const int rc = jpeg ? IMG_SaveJPG(s, path.c_str(), 90) : IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) throw std::runtime_error(IMG_GetError());
+}
+}  // namespace
+
+void writePng(const std::string& path, int w, int h, const std::vector<Band>& bands) {
+  writePicture(path, w, h, bands, false);
+}
+
+void writeJpg(const std::string& path, int w, int h, const std::vector<Band>& bands) {
+  writePicture(path, w, h, bands, true);
 }
 
 void writeWav(const std::string& path, double ms, int rate) {

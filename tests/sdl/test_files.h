@@ -31,6 +31,8 @@ struct Band {
 
 // A PNG of w x h pixels in vertical bands of colour, left to right.
 void writePng(const std::string& path, int w, int h, const std::vector<Band>& bands);
+// The same as a JPEG.
+void writeJpg(const std::string& path, int w, int h, const std::vector<Band>& bands);
 // A mono 16-bit tone of ms milliseconds.
 void writeWav(const std::string& path, double ms, int rate = 22050);
 void writeBytes(const std::string& path, const std::string& bytes);

@@ -19,10 +19,9 @@ shift 5
 mkdir -p "$work"
 rm -f "$work"/window.xwd "$work"/window.png "$work"/out.txt
 
-# In a sanitizer build, the window system's own libraries (X11, D-Bus,
-# Mesa) hold allocations until the end; leaks of ours are looked for by the
-# offscreen tests, which load none of them.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# In a sanitizer build a leak makes the exit code non-zero; the window
+# system's own (D-Bus) are suppressed by tests/lsan.supp, which
+# scripts/test.sh --sanitize passes on in LSAN_OPTIONS.
 WS_FRAME_STATS=1 "$program" "$@" >"$work/out.txt" 2>"$work/err.txt" &
 pid=$!
 fail() {

@@ -7,6 +7,7 @@
 // delivery asks to include it (tweens started by a completion run in the
 // same step). Deliveries may nest. Entries die with their owner.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <type_traits>
@@ -31,13 +32,11 @@ class LiveList {
 
   // Marks the entry dead; false when there was no live entry of that id.
   bool remove(EntryId id) {
-    for (auto& e : entries_)
-      if (e.id == id && !e.dead) {
-        kill(e);
-        sweepIfIdle();
-        return true;
-      }
-    return false;
+    Entry* e = locate(id);
+    if (!e || e->dead) return false;
+    kill(*e);
+    sweepIfIdle();
+    return true;
   }
 
   // Marks the newest live entry for which pred(value) holds; false if none.
@@ -72,14 +71,12 @@ class LiveList {
 
   // The value of a live entry, else nullptr.
   T* find(EntryId id) {
-    for (auto& e : entries_)
-      if (e.id == id) return live(e) ? &e.value : nullptr;
-    return nullptr;
+    Entry* e = locate(id);
+    return e && live(*e) ? &e->value : nullptr;
   }
   const T* find(EntryId id) const {
-    for (auto& e : entries_)
-      if (e.id == id) return live(e) ? &e.value : nullptr;
-    return nullptr;
+    const Entry* e = const_cast<LiveList*>(this)->locate(id);
+    return e && live(*e) ? &e->value : nullptr;
   }
   bool contains(EntryId id) const { return find(id) != nullptr; }
 
@@ -90,7 +87,11 @@ class LiveList {
       if (live(e)) ++n;
     return n;
   }
-  bool empty() const { return size() == 0; }
+  bool empty() const {
+    for (auto& e : entries_)
+      if (live(e)) return false;
+    return true;
+  }
   template <class P>
   size_t countWhere(P pred) const {
     size_t n = 0;
@@ -136,6 +137,14 @@ class LiveList {
     LiveList& list;
   };
 
+  // Entries stay in the order of their ids (added at the end, swept in
+  // order), so an id is found by halving.
+  Entry* locate(EntryId id) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry& e, EntryId want) { return e.id < want; });
+    return it != entries_.end() && it->id == id ? &*it : nullptr;
+  }
+
   static bool live(const Entry& e) { return !e.dead && e.owner.alive(); }
   void kill(Entry& e) {
     if (!e.dead) {
@@ -167,11 +176,9 @@ class LiveList {
   }
 
   void sweepIfIdle() {
-    if (depth_ > 0) return;
-    // Entries whose owner was discarded go too.
-    for (auto& e : entries_)
-      if (!e.dead && !e.owner.alive()) kill(e);
-    if (!dirty_) return;
+    // Entries whose owner was discarded are marked when a delivery meets
+    // them, and go with the next sweep.
+    if (depth_ > 0 || !dirty_) return;
     std::deque<Entry> keep;
     for (auto& e : entries_)
       if (!e.dead) keep.push_back(std::move(e));

@@ -8,6 +8,8 @@
 
 #include "engine/backend.h"
 #include "engine/display.h"
+#include "engine/fonts.h"
+#include "engine/screen.h"
 
 struct SDL_Renderer;
 
@@ -16,8 +18,8 @@ namespace eng::sdl {
 // The logical screen on a renderer's pixels, each axis stretched on its own
 // (no borders, nothing cut off).
 struct Viewport {
-  double logicalW = 768, logicalH = 1136;
-  int pixelW = 768, pixelH = 1136;
+  double logicalW = kLogicalWidth, logicalH = kLogicalHeight;
+  int pixelW = static_cast<int>(kLogicalWidth), pixelH = static_cast<int>(kLogicalHeight);
   double sx() const { return pixelW / logicalW; }
   double sy() const { return pixelH / logicalH; }
   // Texts are rendered at this many pixels a unit so that they stay crisp.
@@ -27,16 +29,25 @@ struct Viewport {
 class SdlBackend : public Backend {
  public:
   // TTF_Init and SDL video must be up while the backend lives; renderer may
-  // be null for a backend that only measures.
-  SdlBackend(SDL_Renderer* renderer, std::unique_ptr<Audio> audio);
+  // be null for a backend that only measures. Texts are set in the files
+  // the table gives for their fonts' names.
+  SdlBackend(SDL_Renderer* renderer, std::unique_ptr<Audio> audio, FontTable fonts);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
+  // From the file's header (PNG or JPEG); nothing for a picture over
+  // kMaxImageSide on a side, which is never decoded (one line names it).
+  // Pictures are decoded when first drawn.
   std::optional<Size> imageSize(const std::string& fullPath) override;
-  Size measureText(const std::string& text, const std::string& fontFile, double size, double boxWidth) override;
+  Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
   Audio& audio() override { return *audio_; }
   bool openURL(const std::string& url) override;
+  // A terminate or interrupt signal came (see QuitSignals), the frame loop
+  // saw the window close (requestQuit), or a close waits in SDL's queue.
+  // Call it from the thread that made the window: it pumps SDL's events.
+  bool quitRequested() const override;
+  void requestQuit() { quit_ = true; }
 
   // Draws root, with its place in the tree, and everything it holds.
   void draw(const DisplayObject& root, const Viewport& view);
@@ -44,10 +55,14 @@ class SdlBackend : public Backend {
   // Textures kept: one per image file, one per distinct text.
   size_t imageTextureCount() const;
   size_t textTextureCount() const;
+  // How many times a text was broken into lines, to measure it or to make
+  // its texture; drawing texts that have textures adds nothing.
+  size_t textLayoutCount() const;
 
  private:
   struct Impl;
   std::unique_ptr<Audio> audio_;
+  bool quit_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,81 @@
+#include "engine/fonts.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace eng {
+
+namespace {
+
+const char* const kDefaultFont = "Arial";
+
+struct StandardFont {
+  const char* name;
+  const char* relative;  // in the resource folder
+  // Debian's copies, tried in order when the resource folder lacks it.
+  std::vector<const char*> system;
+};
+
+const std::vector<StandardFont>& standardList() {
+  static const std::vector<StandardFont> list = {
+      {"Arial",
+       "fonts/LiberationSans-Regular.ttf",
+       {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
+      {"ArialBold",
+       "fonts/LiberationSans-Bold.ttf",
+       {"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+      // Titles: without the bubbly face a bold one still stands out.
+      {"CherryBomb",
+       "fonts/CherryBomb-Regular.otf",
+       {"/usr/share/fonts/opentype/cherrybomb/CherryBomb-Regular.otf",
+        "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+        "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+  };
+  return list;
+}
+
+bool isFile(const char* path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string FontTable::fileFor(const std::string& name) const {
+  auto it = files_.find(name.empty() || name == "default" ? std::string(kDefaultFont) : name);
+  if (it == files_.end()) it = files_.find(kDefaultFont);
+  return it == files_.end() ? std::string() : it->second;
+}
+
+FontTable standardFonts(const Resources& resources) {
+  FontTable table;
+  for (const StandardFont& f : standardList()) {
+    if (auto full = resources.pathFor(f.relative)) {
+      table.set(f.name, *full);
+      continue;
+    }
+    const char* fallback = nullptr;
+    for (const char* path : f.system)
+      if (isFile(path)) {
+        fallback = path;
+        break;
+      }
+    if (fallback) {
+      print("font missing:", f.relative, "- using", fallback);
+      table.set(f.name, fallback);
+    } else {
+      print("font missing:", f.relative, "- no system font to use instead");
+    }
+  }
+  return table;
+}
+
+}  // namespace eng
