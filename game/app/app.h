@@ -38,7 +38,7 @@ class Game : public std::enable_shared_from_this<Game> {
   soundManager::SoundManager& sounds() { return sounds_; }
   dragBehaviours::DragState& drag() { return drag_; }
 
-  // The switch of Part-named changeScene: ignored while the guard is set,
+  // The scene switch behind changeScene: ignored while the guard is set,
   // that is for 100 ms after each switch.
   void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
   // Sends a bus event that carries nothing.

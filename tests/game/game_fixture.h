@@ -14,6 +14,8 @@
 
 #include "app/app.h"
 #include "app/globals.h"
+#include <gtest/gtest.h>
+
 #include "engine/headless/headless.h"
 
 namespace testutil {
@@ -113,5 +115,19 @@ struct BareGame {
   eng::headless::Driver driver;
   std::shared_ptr<game::Game> game;
 };
+
+// The centre of an object on screen.
+inline eng::Point centre(const eng::ObjectPtr& o) {
+  const eng::Bounds b = o->contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+// A tap where the object of that name is drawn, as a finger would make it.
+inline void tapObject(eng::headless::Driver& d, const std::string& name) {
+  auto o = d.find(name);
+  ASSERT_TRUE(o) << name;
+  const eng::Point p = centre(o);
+  d.tap(p.x, p.y);
+}
 
 }  // namespace testutil

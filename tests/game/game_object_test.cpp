@@ -7,24 +7,14 @@
 #include "app/app.h"
 #include "app/events.h"
 #include "engine/headless/headless.h"
+#include "game_fixture.h"
 #include "utility/eventManager.h"
 
 namespace {
 
-struct Running {
-  explicit Running(game::StartOptions opt = {}) : driver(eng::headless::DriverOptions{WS_RESOURCE_DIR, "", 1}) {
-    if (!opt.testMode) opt.testMode = false;
-    game = game::startup(driver.engine(), opt);
-  }
-  ~Running() { game.reset(); }  // the game goes before its engine
-  eng::headless::Driver driver;
-  std::shared_ptr<game::Game> game;
-};
+using Running = testutil::Game;
 
-eng::Point centre(const eng::ObjectPtr& o) {
-  const eng::Bounds b = o->contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
+using testutil::centre;
 
 }  // namespace
 

@@ -15,17 +15,8 @@ namespace {
 
 using parentalGate::kLockMs;
 
-eng::Point centre(const eng::ObjectPtr& o) {
-  const eng::Bounds b = o->contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
-
-void tapObject(eng::headless::Driver& d, const std::string& name) {
-  auto o = d.find(name);
-  ASSERT_TRUE(o) << name;
-  const eng::Point p = centre(o);
-  d.tap(p.x, p.y);
-}
+using testutil::centre;
+using testutil::tapObject;
 
 // Types a number of two digits on the keypad, tens first.
 void type(eng::headless::Driver& d, int number) {

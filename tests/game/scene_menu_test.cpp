@@ -22,18 +22,8 @@ size_t playHandlers() {
   return n;
 }
 
-// The centre of an object on screen.
-eng::Point centre(const eng::ObjectPtr& o) {
-  const eng::Bounds b = o->contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
-
-void tapObject(eng::headless::Driver& d, const std::string& name) {
-  auto o = d.find(name);
-  ASSERT_TRUE(o) << name;
-  const eng::Point p = centre(o);
-  d.tap(p.x, p.y);
-}
+using testutil::centre;
+using testutil::tapObject;
 }  // namespace
 
 TEST(MenuTest, BuildsTheLayoutWithTitlePlayMoreGamesAndSoundSwitch) {
