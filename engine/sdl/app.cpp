@@ -8,7 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "engine/fonts.h"
 #include "engine/log.h"
@@ -88,26 +91,6 @@ bool softwareGL(SDL_Renderer* r) {
   return false;
 }
 
-SDL_Renderer* makeRenderer(SDL_Window* win) {
-  // Vsync where the driver has it; the engine's step stays on its own clock.
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-  SDL_Renderer* r = nullptr;
-  {
-    const ForeignAllocations driver;
-    r = SDL_CreateRenderer(win, -1, 0);
-    // OpenGL emulated on the processor costs several times what SDL's own
-    // software renderer does for the same picture; use that one instead,
-    // unless a renderer was asked for by name.
-    if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && softwareGL(r)) {
-      SDL_DestroyRenderer(r);
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      r = nullptr;
-    }
-  }
-  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-  return r;
-}
-
 bool envFlag(const char* name) {
   const char* v = std::getenv(name);
   return v && std::strcmp(v, "1") == 0;
@@ -127,7 +110,76 @@ const char* lifecycleType(const SDL_Event& e) {
   }
 }
 
+// SDL's software renderer draws into the window's own surface; SDL would
+// otherwise put an OpenGL texture behind that surface, which on a machine
+// without a graphics card costs half as much again each frame.
+void plainWindowSurface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+// Window events after which the picture on screen must be drawn again
+// whether or not the scene changed.
+bool needsRedraw(const SDL_Event& e) {
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+    default: return false;
+  }
+}
+
+bool truthy(const char* v) {
+  if (!v) return false;
+  for (const char* yes : {"1", "true", "yes", "y"})
+    if (SDL_strcasecmp(v, yes) == 0) return true;
+  return false;
+}
+
 }  // namespace
+
+RendererPlan planRenderer(const char* namedDriver, const char* libglAlwaysSoftware, bool graphicsDevice) {
+  if (namedDriver && *namedDriver) return RendererPlan::Named;
+  if (truthy(libglAlwaysSoftware) || !graphicsDevice) return RendererPlan::Software;
+  return RendererPlan::ProbeAccelerated;
+}
+
+bool hasGraphicsDevice(const std::string& dir) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* win) {
+  // Vsync where the driver has it; the engine's step stays on its own clock.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const RendererPlan plan = planRenderer(named, std::getenv("LIBGL_ALWAYS_SOFTWARE"), hasGraphicsDevice("/dev/dri"));
+  SDL_Renderer* r = nullptr;
+  if (plan != RendererPlan::Software) {
+    if (named && SDL_strcasecmp(named, "software") == 0) plainWindowSurface();
+    const ForeignAllocations driver;
+    r = SDL_CreateRenderer(win, -1, 0);
+    // OpenGL emulated on the processor costs several times what SDL's own
+    // software renderer does for the same picture; use that one instead,
+    // unless a renderer was asked for by name.
+    if (r && plan == RendererPlan::ProbeAccelerated && softwareGL(r)) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
+  }
+  if (!r) {
+    plainWindowSurface();
+    r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  }
+  return r;
+}
 
 std::string executableDir() {
   std::string dir;
@@ -158,7 +210,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   windowSize(kLogicalWidth, kLogicalHeight, w, h);
   SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  SDL_Renderer* ren = win ? makeRenderer(win) : nullptr;
+  SDL_Renderer* ren = win ? createRenderer(win) : nullptr;
   if (!ren) {
     print("cannot open a window:", SDL_GetError());
     if (win) SDL_DestroyWindow(win);
@@ -181,14 +233,18 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
     const bool stats = envFlag("WS_FRAME_STATS");
     FrameClock clock(engine.frameMs(), nowMs());
     double statsStart = nowMs();
-    int statsFrames = 0;
+    int statsFrames = 0, statsDrawn = 0;
     bool running = true;
+    // The digest of the picture on screen; a frame that would draw the same
+    // is not drawn, unless the window asks for its picture again.
+    std::optional<std::uint64_t> onScreen;
 
     auto handle = [&](const SDL_Event& e) {
       if (e.type == SDL_QUIT) {
         backend.requestQuit();
         return;
       }
+      if (needsRedraw(e)) onScreen.reset();
       // The application's life cycle reaches the game as "system" events.
       if (const char* type = lifecycleType(e)) {
         engine.bus().dispatchEvent(Event("system", SystemEvent{type}));
@@ -227,17 +283,25 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
 
       Viewport view;
       SDL_GetRendererOutputSize(ren, &view.pixelW, &view.pixelH);
-      SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-      SDL_RenderClear(ren);
-      backend.draw(*engine.stage(), view);
-      SDL_RenderPresent(ren);
+      const std::uint64_t signature = drawSignature(*engine.stage(), view);
+      if (onScreen != signature) {
+        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+        SDL_RenderClear(ren);
+        backend.draw(*engine.stage(), view);
+        SDL_RenderPresent(ren);
+        onScreen = signature;
+        ++statsDrawn;
+      } else {
+        backend.releaseUnused();
+      }
 
       if (stats) {
         ++statsFrames;
         const double t = nowMs();
         if (t - statsStart >= 1000) {
           print("fps", statsFrames);
-          statsFrames = 0;
+          print("drawn", statsDrawn);
+          statsFrames = statsDrawn = 0;
           statsStart += 1000 * std::floor((t - statsStart) / 1000);
         }
       }

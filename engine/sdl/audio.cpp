@@ -113,7 +113,9 @@ std::unique_ptr<Audio> openAudio() {
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     print("no sound device, playing silently:", Mix_GetError());
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem stays up until SDL_Quit: shutting it down here
+    // would wait a tenth of a second for its device watcher, in the middle
+    // of start-up.
     return std::make_unique<SilentAudio>();
   }
   return std::make_unique<MixerAudio>();

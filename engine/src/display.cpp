@@ -27,7 +27,9 @@ void DisplayObject::markRemoved() {
   tap_.clear();
   if (own_) own_->removeAll();
   if (isGroup()) {
-    for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
+    const auto& kids = static_cast<Group*>(this)->children_;
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (kids[i]) kids[i]->markRemoved();
   }
 }
 
@@ -45,18 +47,22 @@ void DisplayObject::toFront() {
   if (!parent_) return;
   Group* p = parent_;
   ObjectPtr self = shared_from_this();
+  p->compact();
   auto& v = p->children_;
   v.erase(std::remove(v.begin(), v.end(), self), v.end());
   v.push_back(self);
+  p->renumber(0);
 }
 
 void DisplayObject::toBack() {
   if (!parent_) return;
   Group* p = parent_;
   ObjectPtr self = shared_from_this();
+  p->compact();
   auto& v = p->children_;
   v.erase(std::remove(v.begin(), v.end(), self), v.end());
   v.insert(v.begin(), self);
+  p->renumber(0);
 }
 
 Affine DisplayObject::localTransform() const {
@@ -161,13 +167,15 @@ ObjectPtr DisplayObject::findByName(const std::string& n) {
   if (name == n) return shared_from_this();
   if (isGroup()) {
     for (auto& c : static_cast<Group*>(this)->children_)
-      if (auto f = c->findByName(n)) return f;
+      if (c)
+        if (auto f = c->findByName(n)) return f;
   }
   return nullptr;
 }
 
 Group::~Group() {
   for (auto& c : children_) {
+    if (!c) continue;
     c->parent_ = nullptr;
     c->markRemoved();
   }
@@ -181,29 +189,66 @@ void Group::insert(size_t index, const ObjectPtr& obj) {
     if (p == obj.get()) return;  // would make a cycle
   ObjectPtr keep = obj;
   if (obj->parent_) obj->parent_->detach(obj);
-  index = std::min(index, children_.size());
-  children_.insert(children_.begin() + static_cast<long>(index), keep);
   keep->parent_ = this;
+  if (index >= numChildren()) {
+    // On top: the others keep their places, empty ones included.
+    keep->slot_ = children_.size();
+    children_.push_back(std::move(keep));
+    return;
+  }
+  compact();
+  children_.insert(children_.begin() + static_cast<long>(index), std::move(keep));
+  renumber(index);
 }
 
 bool Group::detach(const ObjectPtr& obj) {
   if (!obj) return false;
-  auto it = std::find(children_.begin(), children_.end(), obj);
-  if (it == children_.end()) return false;
-  (*it)->parent_ = nullptr;
-  children_.erase(it);
+  size_t i = obj->slot_;
+  if (obj->parent_ != this || i >= children_.size() || children_[i] != obj) {
+    auto it = std::find(children_.begin(), children_.end(), obj);
+    if (it == children_.end()) return false;
+    i = static_cast<size_t>(it - children_.begin());
+  }
+  // obj may be this very place: nothing reads it after the move.
+  const ObjectPtr gone = std::move(children_[i]);
+  gone->parent_ = nullptr;
+  ++holes_;
+  // Closing the places once they are half the list keeps it from growing
+  // when nothing reads it.
+  if (holes_ * 2 > children_.size()) compact();
   return true;
 }
 
+void Group::compact() const {
+  size_t out = 0;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (!children_[i]) continue;
+    if (out != i) children_[out] = std::move(children_[i]);
+    children_[out]->slot_ = out;
+    ++out;
+  }
+  children_.resize(out);
+  holes_ = 0;
+}
+
+void Group::renumber(size_t from) const {
+  for (size_t i = from; i < children_.size(); ++i)
+    if (children_[i]) children_[i]->slot_ = i;
+}
+
 int Group::indexOf(const DisplayObject* obj) const {
-  for (size_t i = 0; i < children_.size(); ++i)
-    if (children_[i].get() == obj) return static_cast<int>(i);
+  const auto& kids = children();
+  if (obj && obj->parent_ == this && obj->slot_ < kids.size() && kids[obj->slot_].get() == obj)
+    return static_cast<int>(obj->slot_);
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (kids[i].get() == obj) return static_cast<int>(i);
   return -1;
 }
 
 Bounds Group::contentBounds() const {
   Bounds b;
-  for (auto& c : children_) b.add(c->contentBounds());
+  for (auto& c : children_)
+    if (c) b.add(c->contentBounds());
   return b;
 }
 

@@ -10,42 +10,56 @@ void Event::wrongPayload(const char* wanted) const {
 
 void Dispatcher::addEventListener(const std::string& name, const Handler& h) {
   if (!h) return;
-  lists_[name].add(h);
+  Listeners& l = lists_[name];
+  l.attachments[h.id()].push_back(l.list.add(h));
 }
 
 bool Dispatcher::removeEventListener(const std::string& name, const Handler& h) {
   auto it = lists_.find(name);
-  if (it == lists_.end()) return false;
-  return it->second.removeNewestWhere([&](const Handler& x) { return x == h; });
+  if (it == lists_.end() || !h) return false;
+  Listeners& l = it->second;
+  auto at = l.attachments.find(h.id());
+  if (at == l.attachments.end()) return false;
+  const EntryId latest = at->second.back();
+  at->second.pop_back();
+  if (at->second.empty()) l.attachments.erase(at);
+  return l.list.remove(latest);
 }
 
 void Dispatcher::removeAll() {
-  for (auto& [n, list] : lists_) list.clear();
+  // Letting handlers go may run destructors that attach others (which can
+  // rehash the table): walk the lists by their nodes, which stay put.
+  std::vector<Listeners*> all;
+  all.reserve(lists_.size());
+  for (auto& [n, l] : lists_) all.push_back(&l);
+  for (Listeners* l : all) {
+    l->attachments.clear();
+    l->list.clear();
+  }
 }
 
 void Dispatcher::dispatchEvent(const Event& e) {
   if (monitor_) monitor_(e);
   auto it = lists_.find(e.name);
   if (it == lists_.end()) return;
-  // std::map nodes stay put when handlers attach under other names.
-  it->second.deliver([&](const Handler& h) { h(e); });
+  // The node stays put when handlers attach under other names.
+  it->second.list.deliver([&](const Handler& h) { h(e); });
 }
 
 size_t Dispatcher::listenerCount(const std::string& name) const {
   auto it = lists_.find(name);
-  return it == lists_.end() ? 0 : it->second.size();
+  return it == lists_.end() ? 0 : it->second.list.size();
 }
 
 size_t Dispatcher::listenerCount() const {
   size_t n = 0;
-  for (auto& [name, list] : lists_) n += list.size();
+  for (auto& [name, l] : lists_) n += l.list.size();
   return n;
 }
 
 bool Dispatcher::hasListener(const std::string& name, const Handler& h) const {
   auto it = lists_.find(name);
-  if (it == lists_.end()) return false;
-  return it->second.countWhere([&](const Handler& x) { return x == h; }) > 0;
+  return it != lists_.end() && h && it->second.attachments.count(h.id()) > 0;
 }
 
 }  // namespace eng

@@ -19,32 +19,72 @@ bool Resources::isSafeRelative(const std::string& rel) {
   return rel.back() != '/';
 }
 
-static bool inside(const fs::path& root, const fs::path& p) {
+namespace {
+// Distinct paths remembered at most; past it the memory starts afresh, so
+// that a layout naming endless made-up files cannot grow it without bound.
+constexpr size_t kMaxRemembered = 4096;
+
+// Whether the canonical form of p lies inside the canonical root.
+bool inside(const fs::path& root, const fs::path& p) {
   std::error_code ec;
-  const fs::path r = fs::weakly_canonical(root, ec);
-  if (ec) return false;
   const fs::path c = fs::weakly_canonical(p, ec);
   if (ec) return false;
-  auto rit = r.begin();
+  auto rit = root.begin();
   auto cit = c.begin();
-  for (; rit != r.end(); ++rit, ++cit) {
+  for (; rit != root.end(); ++rit, ++cit) {
     if (rit->empty()) continue;  // trailing separator
     if (cit == c.end() || *rit != *cit) return false;
   }
   return true;
 }
+}  // namespace
 
-std::optional<std::string> Resources::pathFor(const std::string& rel, Folder folder) const {
-  if (!isSafeRelative(rel)) return std::nullopt;
-  const std::string& base = folder == Folder::Resource ? resourceDir_ : documentsDir_;
-  if (base.empty()) return std::nullopt;
-  const fs::path full = fs::path(base) / rel;
-  if (!inside(base, full)) return std::nullopt;  // a link leading out
-  if (folder == Folder::Resource) {
+Resources::Root Resources::rootOf(std::string dir) {
+  Root r;
+  r.given = std::move(dir);
+  if (r.given.empty()) return r;
+  std::error_code ec;
+  const fs::path c = fs::weakly_canonical(r.given, ec);
+  if (!ec) r.canonical = c.string();
+  return r;
+}
+
+void Resources::setResourceDir(std::string dir) {
+  resourceDir_ = dir;
+  resourceRoot_ = rootOf(std::move(dir));
+  resolved_.clear();
+}
+
+void Resources::setDocumentsDir(std::string dir) {
+  documentsDir_ = dir;
+  documentsRoot_ = rootOf(std::move(dir));
+}
+
+std::optional<std::string> Resources::resolve(const Root& root, const std::string& rel, bool mustExist) {
+  if (root.given.empty() || root.canonical.empty()) return std::nullopt;
+  const fs::path full = fs::path(root.given) / rel;
+  if (!inside(root.canonical, full)) return std::nullopt;  // a link leading out
+  if (mustExist) {
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) return std::nullopt;
   }
   return full.string();
+}
+
+std::optional<std::string> Resources::pathFor(const std::string& rel, Folder folder) const {
+  if (!isSafeRelative(rel)) return std::nullopt;
+  if (folder == Folder::Documents) {
+    // The documents folder can change while the game runs: asked afresh.
+    return resolve(documentsRoot_, rel, false);
+  }
+  // The resource folder ships read-only with the game and does not change
+  // while it runs, so both answers are remembered: a file found stays
+  // found, and one missing stays missing.
+  if (auto it = resolved_.find(rel); it != resolved_.end()) return it->second;
+  if (resolved_.size() >= kMaxRemembered) resolved_.clear();
+  auto answer = resolve(resourceRoot_, rel, true);
+  resolved_.emplace(rel, answer);
+  return answer;
 }
 
 std::optional<std::string> readTextFile(const std::string& fullPath) {

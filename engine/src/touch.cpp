@@ -18,7 +18,9 @@ const char* phaseName(Phase p) {
 namespace {
 // Walks obj's subtree front to back. Objects that take the event are
 // appended to out; returns whether any content under p was found, so that
-// a group with listeners is asked after the children it holds.
+// a group with listeners is asked after the children it holds. Whether an
+// object is drawn plays no part: hidden objects and those at opacity 0
+// take nothing, and everything else takes touches, drawn or not.
 bool collect(const ObjectPtr& obj, Point p, bool taps, std::vector<ObjectPtr>& out) {
   if (!obj->isVisible || obj->alpha <= 0) return false;
   const bool wants = taps ? obj->hasTapListeners() : obj->hasTouchListeners();

@@ -125,38 +125,60 @@ void Tweens::step(double now) {
 }
 
 TimerHandle Timers::performWithDelay(double ms, std::function<void()> fn, Owner owner) {
-  return list_.add(Timer{baseTime_ + std::max(0.0, ms), std::move(fn)}, std::move(owner));
+  const double due = baseTime_ + std::max(0.0, ms);
+  const TimerHandle h = list_.add(Timer{due, std::move(fn)}, std::move(owner));
+  queue_.push({due, h});
+  return h;
 }
 
-void Timers::cancel(TimerHandle h) { list_.remove(h); }
+// A cancelled timer leaves its pair in the queue, skipped when it comes up.
+// Once such pairs are half the queue it is made again from the pending
+// timers, so that cancelling costs O(log n) amortised and the queue stays
+// the size of the list.
+void Timers::cancel(TimerHandle h) {
+  if (list_.remove(h) && ++cancelled_ > 64 && cancelled_ * 2 > queue_.size()) rebuildQueue();
+}
 
-void Timers::cancelAll() { list_.clear(); }
+void Timers::cancelAll() {
+  list_.clear();
+  queue_ = {};
+  cancelled_ = 0;
+}
 
+void Timers::rebuildQueue() {
+  std::vector<Due> pending;
+  // A delivery also ends the timers whose owner was discarded.
+  list_.deliver([&](TimerHandle id, const Timer& t) { pending.push_back({t.due, id}); });
+  queue_ = decltype(queue_)(std::greater<Due>(), std::move(pending));
+  cancelled_ = 0;
+}
 
 void Timers::step(double now, Tweens& tweens) {
-  for (int fired = 0;; ++fired) {
-    // The earliest due timer, creation order breaking ties.
-    TimerHandle best = 0;
-    double bestDue = 0;
-    list_.deliver(
-        [&](TimerHandle id, Timer& t) {
-          if (t.due <= now && (best == 0 || t.due < bestDue)) {
-            best = id;
-            bestDue = t.due;
-          }
-        },
-        LiveList<Timer>::Order::OldestFirst, true);
-    if (best == 0) break;
+  int fired = 0;
+  while (!queue_.empty() && queue_.top().first <= now) {
+    const auto [due, id] = queue_.top();
+    Timer* t = list_.find(id);
+    if (!t) {
+      // Cancelled, or its owner was discarded: it ends without running.
+      queue_.pop();
+      list_.remove(id);
+      if (cancelled_ > 0) --cancelled_;
+      continue;
+    }
     if (fired >= kMaxTimersPerStep) {
       print("timers: too many timers in one frame, the rest wait");
       break;
     }
-    auto fn = std::move(list_.find(best)->fn);
-    list_.remove(best);
+    queue_.pop();
+    ++fired;
+    auto fn = std::move(t->fn);
+    list_.remove(id);
     const double savedBase = baseTime_;
     const double savedTweenBase = tweens.baseTime();
-    baseTime_ = bestDue;
-    tweens.setBaseTime(bestDue);
+    baseTime_ = due;
+    tweens.setBaseTime(due);
+    // A timer that this one starts and that is already due fires in this
+    // step too.
     if (fn) fn();
     baseTime_ = savedBase;
     tweens.setBaseTime(savedTweenBase);

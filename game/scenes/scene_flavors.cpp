@@ -33,6 +33,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   auto catcher = eng::newRect(view, W / 2, H / 2, W, H);
   catcher->name = "touchCatcher";
   catcher->alpha = 0.01;  // practically invisible, yet it takes touches
+  catcher->drawn = false;  // and nothing to draw
   catcher_ = catcher;
 
   strip_ = eng::newGroup(view);

@@ -1,5 +1,8 @@
 #include "utility/eventManager.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -33,7 +36,7 @@ void printRecord(const ListenerRecord& r) {
 }
 }  // namespace
 
-Registry::~Registry() { detachAll(); }
+Registry::~Registry() { detachEverything(); }
 
 eng::Dispatcher* Registry::dispatcherOf(const ListenerRecord& r) {
   if (!r.target || r.target->isBus()) return &engine_.bus();
@@ -41,8 +44,51 @@ eng::Dispatcher* Registry::dispatcherOf(const ListenerRecord& r) {
   return o ? &o->listeners() : nullptr;  // an object that is gone took its listeners along
 }
 
-void Registry::detachAll() {
-  removeWhere([](const ListenerRecord&) { return true; });
+const std::vector<RecordPtr>& Registry::records() const {
+  if (viewStale_) {
+    view_.clear();
+    for (const auto& [seq, rec] : stored_) view_.push_back(rec);
+    viewStale_ = false;
+  }
+  return view_;
+}
+
+void Registry::detach(Seq seq) {
+  auto it = stored_.find(seq);
+  if (it == stored_.end()) return;
+  // Held until the indexes are right: letting the record go may run the
+  // destructors of what its handler holds.
+  const RecordPtr rec = it->second;
+  stored_.erase(it);
+  viewStale_ = true;
+  auto named = byName_.find(*rec->name);
+  if (named != byName_.end()) {
+    auto byFunc = named->second.find(rec->func->id());
+    if (byFunc != named->second.end()) {
+      byFunc->second.erase(seq);
+      if (byFunc->second.empty()) named->second.erase(byFunc);
+    }
+    if (named->second.empty()) byName_.erase(named);
+  }
+  if (rec->tag) {
+    auto tagged = byTag_.find(*rec->tag);
+    if (tagged != byTag_.end()) {
+      tagged->second.erase(seq);
+      if (tagged->second.empty()) byTag_.erase(tagged);
+    }
+  }
+  if (eng::Dispatcher* from = dispatcherOf(*rec)) from->removeEventListener(*rec->name, *rec->func);
+}
+
+void Registry::detachAll(std::vector<Seq> seqs) {
+  std::sort(seqs.begin(), seqs.end(), std::greater<Seq>());
+  for (Seq seq : seqs) detach(seq);
+}
+
+void Registry::detachEverything() {
+  std::vector<Seq> all;
+  for (const auto& [seq, rec] : stored_) all.push_back(seq);
+  detachAll(std::move(all));
   auto& bus = engine_.bus();
   if (add_) bus.removeEventListener("addEvent", add_);
   if (remove_) bus.removeEventListener("removeEvent", remove_);
@@ -50,18 +96,26 @@ void Registry::detachAll() {
 }
 
 void Registry::initialize() {
-  detachAll();
-  records_.clear();
+  detachEverything();
+  stored_.clear();
+  byName_.clear();
+  byTag_.clear();
+  viewStale_ = true;
   add_ = eng::Handler([this](const eng::Event& e) { onAdd(e); });
   remove_ = eng::Handler([this](const eng::Event& e) {
     const auto* r = e.data<RemoveEvent>();
     if (!r) return;
-    removeWhere([&](const ListenerRecord& rec) { return rec.name && *rec.name == r->eventName; });
+    std::vector<Seq> seqs;
+    if (auto named = byName_.find(r->eventName); named != byName_.end())
+      for (const auto& [func, ids] : named->second) seqs.insert(seqs.end(), ids.begin(), ids.end());
+    detachAll(std::move(seqs));
   });
   removeAll_ = eng::Handler([this](const eng::Event& e) {
     const auto* r = e.data<RemoveAllEvents>();
     if (!r) return;
-    removeWhere([&](const ListenerRecord& rec) { return rec.tag && *rec.tag == r->eventTag; });
+    auto tagged = byTag_.find(r->eventTag);
+    if (tagged == byTag_.end()) return;
+    detachAll(std::vector<Seq>(tagged->second.begin(), tagged->second.end()));
   });
   auto& bus = engine_.bus();
   bus.addEventListener("addEvent", add_);
@@ -69,41 +123,61 @@ void Registry::initialize() {
   bus.addEventListener("removeAllEvents", removeAll_);
 }
 
+// The same answer as asking getIfEqual(rec, stored) of every stored record.
+// Stored records all have a name and a handler, so a record with a name can
+// only match those of its name, and one with a handler too only those of
+// its name and handler: the common case looks at one record or none. A
+// record without a name is compared with every record.
+bool Registry::isDuplicate(const ListenerRecord& rec) const {
+  auto matches = [&](const Seqs& seqs) {
+    for (Seq seq : seqs)
+      if (utilities::getIfEqual(rec, *stored_.at(seq))) return true;
+    return false;
+  };
+  if (!rec.name) {
+    for (const auto& [seq, stored] : stored_)
+      if (utilities::getIfEqual(rec, *stored)) return true;
+    return false;
+  }
+  auto named = byName_.find(*rec.name);
+  if (named == byName_.end()) return false;
+  if (rec.func) {
+    if (!*rec.func) return false;  // stored handlers are never empty
+    auto byFunc = named->second.find(rec.func->id());
+    return byFunc != named->second.end() && matches(byFunc->second);
+  }
+  for (const auto& [func, seqs] : named->second)
+    if (matches(seqs)) return true;
+  return false;
+}
+
 void Registry::onAdd(const eng::Event& e) {
   const auto* req = e.data<AddEvent>();
   if (!req || !req->data) return;
-  const RecordPtr& rec = req->data;
-  for (const auto& stored : records_) {
-    if (utilities::getIfEqual(*rec, *stored)) {
-      eng::print("LISTENER ALREADY IN TABLE");
-      printRecord(*rec);
-      eng::print("END ALREADY IN TABLE");
-      return;
-    }
+  const ListenerRecord& rec = *req->data;
+  if (isDuplicate(rec)) {
+    eng::print("LISTENER ALREADY IN TABLE");
+    printRecord(rec);
+    eng::print("END ALREADY IN TABLE");
+    return;
   }
   // A record the bus could not deliver (no name or no handler) is kept out.
-  if (!rec->name || !rec->func || !*rec->func) {
+  if (!rec.name || !rec.func || !*rec.func) {
     eng::print("addEvent: a listener record needs a name and a handler");
     return;
   }
-  eng::Dispatcher* to = dispatcherOf(*rec);
+  eng::Dispatcher* to = dispatcherOf(rec);
   if (!to) {
     eng::print("addEvent: the record's object is gone; nothing attached");
     return;
   }
-  to->addEventListener(*rec->name, *rec->func);
-  records_.push_back(rec);
-}
-
-template <class Pred>
-void Registry::removeWhere(Pred matches) {
-  // From the last record to the first, so that removing never skips one.
-  for (size_t i = records_.size(); i-- > 0;) {
-    if (!matches(*records_[i])) continue;
-    const RecordPtr rec = records_[i];
-    if (eng::Dispatcher* from = dispatcherOf(*rec)) from->removeEventListener(*rec->name, *rec->func);
-    records_.erase(records_.begin() + static_cast<long>(i));
-  }
+  auto kept = std::make_shared<ListenerRecord>(rec);
+  to->addEventListener(*kept->name, *kept->func);
+  const Seq seq = next_++;
+  stored_.emplace(seq, kept);
+  byName_[*kept->name][kept->func->id()].insert(seq);
+  if (kept->tag) byTag_[*kept->tag].insert(seq);
+  viewStale_ = true;
 }
 
 namespace {

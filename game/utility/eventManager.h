@@ -4,9 +4,13 @@
 // of a tag at once when they leave the screen. Requests arrive over the bus:
 // "addEvent", "removeEvent" and "removeAllEvents".
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display.h"
@@ -64,17 +68,33 @@ class Registry {
   // Attaches the three request handlers to the bus and starts with an empty
   // list. A second call starts afresh: nothing is attached twice.
   void initialize();
-  // The records attached so far, in attachment order.
-  const std::vector<RecordPtr>& records() const { return records_; }
+  // The records attached so far, in attachment order. The registry keeps a
+  // copy of each record it attaches, so a sender changing its record later
+  // changes nothing here.
+  const std::vector<RecordPtr>& records() const;
 
  private:
+  using Seq = std::uint64_t;  // attachment order
+  using Seqs = std::set<Seq>;
   void onAdd(const eng::Event& e);
-  template <class Pred>
-  void removeWhere(Pred matches);
-  void detachAll();
+  bool isDuplicate(const ListenerRecord& rec) const;
+  // Detaches the records of seqs, the latest first, so that each removal
+  // from the bus takes back the attachment its record made.
+  void detachAll(std::vector<Seq> seqs);
+  void detach(Seq seq);
+  void detachEverything();
   eng::Dispatcher* dispatcherOf(const ListenerRecord& r);
   eng::Engine& engine_;
-  std::vector<RecordPtr> records_;
+  // Every record held has a name and a handler. Beside the records in
+  // attachment order, the registry finds them by name and handler (so the
+  // duplicate test of a named record looks only at records that can match)
+  // and by tag.
+  std::map<Seq, RecordPtr> stored_;
+  std::unordered_map<std::string, std::unordered_map<std::uintptr_t, Seqs>> byName_;
+  std::unordered_map<std::string, Seqs> byTag_;
+  Seq next_ = 1;
+  mutable std::vector<RecordPtr> view_;  // records(), made again after a change
+  mutable bool viewStale_ = false;
   eng::Handler add_, remove_, removeAll_;
 };
 

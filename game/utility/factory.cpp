@@ -151,14 +151,14 @@ eng::ObjectPtr buildText(game::Game& g, const Reader& r, const Context&) {
   return t;
 }
 
-eng::ObjectPtr buildRect(game::Game& g, const Reader& r, const Context&) {
+eng::ObjectPtr buildRect(game::Game&, const Reader& r, const Context&) {
   const auto paint = r.color("color");
   auto rect = rectAtPosition(r);
   applyPaint(*rect, paint);
   return rect;
 }
 
-eng::ObjectPtr buildRectArea(game::Game& g, const Reader& r, const Context&) {
+eng::ObjectPtr buildRectArea(game::Game&, const Reader& r, const Context&) {
   auto rect = rectAtPosition(r);
   rect->isVisible = false;
   return rect;
@@ -167,6 +167,7 @@ eng::ObjectPtr buildRectArea(game::Game& g, const Reader& r, const Context&) {
 eng::ObjectPtr buildInputNet(game::Game& g, const Reader& r, const Context&) {
   auto rect = rectAtPosition(r);
   rect->alpha = 0.01;  // practically invisible, yet it takes touches
+  rect->drawn = false;  // and nothing to draw
   touchResponses::addInputNetTouch(g, rect);
   touchResponses::addInputNetTap(g, rect);
   return rect;
@@ -279,7 +280,8 @@ eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx
 eng::ObjectPtr buildRectOneStateButton(game::Game& g, const Reader& r, const Context&) {
   const std::string name = r.string("dispatch");
   auto rect = rectAtPosition(r);
-  rect->alpha = 0.01;
+  rect->alpha = 0.01;  // takes taps, is not drawn
+  rect->drawn = false;
   fields(rect).dispatch = name;
   touchResponses::addButtonTap(g, rect);  // touches pass through to what lies beneath
   return rect;

@@ -131,3 +131,39 @@ TEST(ConsoleTest, PrintJoinsPartsWithSpacesAndFormatsNumbers) {
   EXPECT_EQ(d.console()[0], "384 568 PERCENT 0.5 0.5");
   EXPECT_EQ(d.console()[1], "x 153.6 -2300 true");
 }
+
+TEST(BusTest, RemovalTakesBackTheLatestAttachment) {
+  Dispatcher bus;
+  std::string order;
+  Handler a([&](const Event&) { order += "a"; });
+  Handler b([&](const Event&) { order += "b"; });
+  bus.addEventListener("x", a);
+  bus.addEventListener("x", b);
+  bus.addEventListener("x", a);
+  ASSERT_TRUE(bus.removeEventListener("x", a));
+  bus.dispatchEvent(Event("x"));
+  EXPECT_EQ(order, "ab") << "the earlier attachment of a stays before b";
+  EXPECT_TRUE(bus.hasListener("x", a));
+  ASSERT_TRUE(bus.removeEventListener("x", a));
+  EXPECT_FALSE(bus.hasListener("x", a));
+  EXPECT_FALSE(bus.removeEventListener("x", a));
+  EXPECT_FALSE(bus.removeEventListener("y", b)) << "not attached under that name";
+  EXPECT_EQ(bus.listenerCount("x"), 1u);
+}
+
+TEST(BusTest, AfterRemoveAllEachHandlerStartsAfresh) {
+  Dispatcher bus;
+  int runs = 0;
+  Handler a([&](const Event&) { ++runs; });
+  bus.addEventListener("x", a);
+  bus.addEventListener("x", a);
+  bus.removeAll();
+  EXPECT_FALSE(bus.hasListener("x", a));
+  EXPECT_FALSE(bus.removeEventListener("x", a));
+  bus.addEventListener("x", a);
+  bus.dispatchEvent(Event("x"));
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(bus.removeEventListener("x", a));
+  EXPECT_FALSE(bus.removeEventListener("x", a));
+  EXPECT_EQ(bus.listenerCount(), 0u);
+}

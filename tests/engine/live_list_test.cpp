@@ -294,3 +294,64 @@ TEST(TweensDuringDelivery, CancelledByAnEarlierCompletionDoesNotComplete) {
   EXPECT_EQ(tw.count(), 0u);
   EXPECT_EQ(a->y, 0) << "a tween cancelled before its step moves nothing";
 }
+
+// Removing outside a delivery keeps the dead in place for a while: what
+// the list answers must not show it.
+TEST(LiveListTest, ManyRemovalsKeepLookupsAndOrderRight) {
+  LiveList<int> list;
+  std::vector<EntryId> ids;
+  for (int i = 0; i < 1000; ++i) ids.push_back(list.add(i));
+  for (int i = 0; i < 1000; ++i) {
+    if (i % 3 != 1) {
+      EXPECT_TRUE(list.remove(ids[i]));
+    }
+  }
+  EXPECT_FALSE(list.remove(ids[0])) << "already gone";
+  EXPECT_EQ(list.size(), 333u);
+  for (int i = 0; i < 1000; ++i) {
+    ASSERT_EQ(list.contains(ids[i]), i % 3 == 1) << i;
+    if (i % 3 == 1) {
+      EXPECT_EQ(*list.find(ids[i]), i);
+    }
+  }
+  std::vector<int> oldest, newest;
+  list.deliver([&](int v) { oldest.push_back(v); });
+  list.deliver([&](int v) { newest.push_back(v); }, LiveList<int>::Order::NewestFirst);
+  ASSERT_EQ(oldest.size(), 333u);
+  for (size_t k = 0; k < oldest.size(); ++k) {
+    EXPECT_EQ(oldest[k], static_cast<int>(3 * k + 1));
+    EXPECT_EQ(newest[oldest.size() - 1 - k], oldest[k]);
+  }
+  EXPECT_EQ(list.removeWhere([](int v) { return v > 500; }), 166u);  // 502 to 997
+  EXPECT_EQ(list.size(), 167u);
+  const EntryId late = list.add(2000);
+  EXPECT_EQ(*list.find(late), 2000);
+}
+
+// What a removed entry holds (a handler's captures) is let go at once
+// outside a delivery, and when the delivery ends during one.
+TEST(LiveListTest, ARemovedEntryLetsGoOfWhatItHolds) {
+  LiveList<std::function<void()>> list;
+  auto token = std::make_shared<int>(1);
+  std::weak_ptr<int> held = token;
+  const EntryId quiet = list.add([token] {});
+  token.reset();
+  list.add([] {});
+  list.add([] {});
+  ASSERT_TRUE(list.remove(quiet));
+  EXPECT_TRUE(held.expired()) << "removed outside a delivery";
+
+  auto token2 = std::make_shared<int>(2);
+  held = token2;
+  EntryId victim = 0;
+  bool heldDuringDelivery = false;
+  list.add([&] {
+    list.remove(victim);
+    heldDuringDelivery = !held.expired();
+  });
+  victim = list.add([token2] {});
+  token2.reset();
+  list.deliver([](const std::function<void()>& fn) { fn(); });
+  EXPECT_TRUE(heldDuringDelivery) << "kept in place while the delivery runs";
+  EXPECT_TRUE(held.expired()) << "let go once it ended";
+}

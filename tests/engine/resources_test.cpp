@@ -45,6 +45,34 @@ TEST_F(ResourcesTest, DocumentsFolderGivesAPathForFilesNotYetThere) {
   EXPECT_FALSE(res.pathFor("../notes.json", Folder::Documents));
 }
 
+TEST_F(ResourcesTest, AnswersStayTheSameWhenAskedAgain) {
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_TRUE(res.pathFor("assetData/menu/menu.json")) << round;
+    EXPECT_FALSE(res.pathFor("assetData/menu/missing.json")) << round;
+    EXPECT_FALSE(res.pathFor("link/secret.txt")) << round;
+    EXPECT_FALSE(res.pathFor("../outside/secret.txt")) << round;
+  }
+}
+
+TEST_F(ResourcesTest, AnotherFolderForgetsTheAnswersOfTheFirst) {
+  ASSERT_TRUE(res.pathFor("assetData/menu/menu.json"));
+  ASSERT_FALSE(res.pathFor("secret.txt"));
+  res.setResourceDir((dir / "outside").string());
+  EXPECT_FALSE(res.pathFor("assetData/menu/menu.json"));
+  auto p = res.pathFor("secret.txt");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(fs::path(*p), dir / "outside/secret.txt");
+}
+
+TEST_F(ResourcesTest, TheDocumentsFolderIsCheckedOnEveryAsk) {
+  // It can change while the game runs: a link made there later that leads
+  // out is refused, though the same path was fine before.
+  fs::create_directories(dir / "docs");
+  ASSERT_TRUE(res.pathFor("saved/notes.json", Folder::Documents));
+  fs::create_symlink(dir / "outside", dir / "docs/saved");
+  EXPECT_FALSE(res.pathFor("saved/notes.json", Folder::Documents));
+}
+
 TEST(LinksTest, OnlyWebLinksOpen) {
   headless::Driver d;
   EXPECT_TRUE(d.engine().openURL("https://example.org/games"));

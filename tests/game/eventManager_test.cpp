@@ -229,3 +229,102 @@ TEST_F(EventManagerTest, ARecordKeepsItsObjectOnlyWeakly) {
   eventManager::removeAllEvents("deco");  // its object is gone: nothing to detach from
   EXPECT_TRUE(eventManager::records().empty());
 }
+
+// A record sent without some fields is a duplicate of any stored record
+// that agrees on the fields it has, whichever of the stored records that
+// is and whether or not the new record has a name.
+enum class Fn { None, First, Second };
+enum class To { None, Bus, Object };
+struct PartialCase {
+  const char* what;
+  const char* name;  // null: no name
+  Fn func;
+  To target;
+  const char* tag;  // null: no tag
+  bool duplicate;
+};
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.what; }
+
+class PartialRecords : public ::testing::TestWithParam<PartialCase> {};
+
+TEST_P(PartialRecords, AreDuplicatesOfAnyStoredRecordThatAgrees) {
+  const PartialCase c = GetParam();
+  testutil::BareGame g;
+  auto& d = g.driver;
+  eventManager::initialize();
+  eng::Handler first([](const eng::Event&) {}), second([](const eng::Event&) {});
+  auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
+  // Stored: play_hit/first/bus/menu, x_hit/second/object/deco, y_hit/another/bus/deco.
+  eventManager::addEvent("play_hit", first, "menu");
+  eventManager::addEvent("x_hit", second, "deco", Target::of(obj));
+  eventManager::addEvent("y_hit", eng::Handler([](const eng::Event&) {}), "deco");
+  auto rec = std::make_shared<ListenerRecord>();
+  if (c.name) rec->name = c.name;
+  if (c.func != Fn::None) rec->func = c.func == Fn::First ? first : second;
+  if (c.target != To::None) rec->target = c.target == To::Bus ? Target::bus() : Target::of(obj);
+  if (c.tag) rec->tag = c.tag;
+  d.clearConsole();
+  d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{rec}));
+  EXPECT_EQ(d.printed("LISTENER ALREADY IN TABLE"), c.duplicate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventManager, PartialRecords,
+    ::testing::Values(PartialCase{"a name alone", "x_hit", Fn::None, To::None, nullptr, true},
+                      PartialCase{"an unknown name alone", "none_hit", Fn::None, To::None, nullptr, false},
+                      PartialCase{"a name and its object", "x_hit", Fn::None, To::Object, nullptr, true},
+                      PartialCase{"a name and another object", "x_hit", Fn::None, To::Bus, nullptr, false},
+                      PartialCase{"a name and its handler", "x_hit", Fn::Second, To::None, nullptr, true},
+                      PartialCase{"a name and another handler", "play_hit", Fn::Second, To::None, nullptr, false},
+                      PartialCase{"a name and the tag of another", "play_hit", Fn::None, To::None, "deco", false},
+                      PartialCase{"no name and a handler", nullptr, Fn::Second, To::None, nullptr, true},
+                      PartialCase{"no name and a tag", nullptr, Fn::None, To::None, "deco", true},
+                      PartialCase{"no name and an object", nullptr, Fn::None, To::Object, nullptr, true},
+                      PartialCase{"no name and a handler with another tag", nullptr, Fn::First, To::None, "deco",
+                                  false},
+                      PartialCase{"no field at all", nullptr, Fn::None, To::None, nullptr, true},
+                      PartialCase{"all but the tag", "x_hit", Fn::Second, To::Object, nullptr, true},
+                      PartialCase{"all four", "play_hit", Fn::First, To::Bus, "menu", true}),
+    [](const auto& info) { return testutil::caseName(info.param.what); });
+
+TEST_F(EventManagerTest, ARecordTakenOutCanBeAddedAgain) {
+  eng::Handler h = recorder("menu");
+  eventManager::addEvent("play_hit", h, "menu");
+  eventManager::addEvent("more_hit", h, "menu");
+  eventManager::removeEvent("play_hit");
+  eventManager::addEvent("play_hit", h, "menu");
+  eventManager::removeAllEvents("menu");
+  eventManager::addEvent("more_hit", h, "menu");
+  EXPECT_FALSE(d.printed("LISTENER ALREADY IN TABLE"));
+  EXPECT_EQ(tags(), (std::vector<std::string>{"more_hit/menu"}));
+  send("play_hit");
+  send("more_hit");
+  EXPECT_EQ(heard, (std::vector<std::string>{"menu:more_hit"}));
+}
+
+TEST_F(EventManagerTest, ManyRecordsKeepTheirOrderThroughRemovals) {
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "e" + std::to_string(i);
+    eventManager::addEvent(name, recorder(name), i % 2 ? "odd" : "even");
+  }
+  for (int i = 0; i < 200; i += 4) eventManager::removeEvent("e" + std::to_string(i));
+  eventManager::removeAllEvents("odd");
+  for (int i = 0; i < 200; ++i)
+    if (i % 4 == 2) expected.push_back("e" + std::to_string(i) + "/even");
+  EXPECT_EQ(tags(), expected);
+  for (int i = 0; i < 200; ++i) send("e" + std::to_string(i));
+  EXPECT_EQ(heard.size(), expected.size());
+}
+
+TEST_F(EventManagerTest, ChangingARecordAfterSendingItChangesNothing) {
+  auto rec = std::make_shared<ListenerRecord>(ListenerRecord{"play_hit", recorder("menu"), Target::bus(), "menu"});
+  d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{rec}));
+  rec->name = "other_hit";
+  rec->tag = "other";
+  EXPECT_EQ(tags(), (std::vector<std::string>{"play_hit/menu"}));
+  eventManager::removeAllEvents("menu");
+  EXPECT_TRUE(eventManager::records().empty());
+  send("play_hit");
+  EXPECT_TRUE(heard.empty());
+}

@@ -130,7 +130,9 @@ TEST_P(EveryKindBuilds, WithItsPlaceSizeAndFields) {
   EXPECT_NEAR(obj->alpha, c.alpha, 1e-9);
   EXPECT_EQ(obj->isVisible, c.visible);
   const factory::Fields* f = factory::findFields(obj);
-  if (!c.fields.empty()) ASSERT_NE(f, nullptr);
+  if (!c.fields.empty()) {
+    ASSERT_NE(f, nullptr);
+  }
   for (auto& key : c.fields) EXPECT_TRUE(hasField(*f, key)) << key;
   EXPECT_TRUE(obj->props.empty());  // the factory keeps nothing there
   EXPECT_TRUE(d.console().empty()) << consoleLines(d);

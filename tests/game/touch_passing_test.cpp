@@ -21,7 +21,11 @@ class PressOnAFollower : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(PressOnAFollower, TakesTheFocusSoNothingBeneathHearsIt) {
   eng::headless::Driver d(eng::headless::DriverOptions{WS_FIXTURE_DIR, "", 1});
-  auto g = game::startup(d.engine(), game::StartOptions{.testMode = false});
+  auto g = game::startup(d.engine(), [] {
+    game::StartOptions o;
+    o.testMode = false;
+    return o;
+  }());
   d.engine().scenes().leaveAll();
   auto layer = d.engine().sceneLayer();
   int beneath = 0;

@@ -111,6 +111,95 @@ TEST_F(AppTest, NoFrameStatsUnlessAsked) {
   for (auto& l : console_) EXPECT_EQ(l.rfind("fps", 0), std::string::npos) << l;
 }
 
+// The frames drawn in each second, from the "drawn" lines of the frame
+// statistics.
+std::vector<int> drawnCounts(const std::vector<std::string>& console) {
+  std::vector<int> out;
+  const std::regex drawn("drawn ([0-9]+)");
+  std::smatch m;
+  for (auto& l : console)
+    if (std::regex_match(l, m, drawn)) out.push_back(std::stoi(m[1]));
+  return out;
+}
+
+// A screen on which nothing changes is drawn once (and again when the
+// window asks for it), not thirty times a second; one that moves is drawn
+// every frame.
+TEST_F(AppTest, DrawsOnlyFramesThatChangeThePicture) {
+  setenv("WS_FRAME_STATS", "1", 1);
+  ASSERT_EQ(eng::sdl::runApp(options(40), [](eng::Engine& en) {
+              eng::newRect(en.sceneLayer(), 384, 568, 768, 1136)->tint = {0.2f, 0.4f, 0.6f, 1};
+              en.newImageRect(en.sceneLayer(), "red.png", 100, 100);
+            }),
+            0);
+  const std::vector<int> still = drawnCounts(console_);
+  ASSERT_FALSE(still.empty());
+  EXPECT_GE(still[0], 1);
+  EXPECT_LE(still[0], 3);
+
+  console_.clear();
+  ASSERT_EQ(eng::sdl::runApp(options(40),
+                             [](eng::Engine& en) {
+                               auto spinner = eng::newRect(en.sceneLayer(), 384, 568, 200, 200);
+                               en.frames().add(
+                                   [w = eng::WeakObject(spinner)](double now) {
+                                     if (auto s = w.lock()) s->rotation = now * 0.09;
+                                   },
+                                   spinner);
+                             }),
+            0);
+  const std::vector<int> moving = drawnCounts(console_);
+  ASSERT_FALSE(moving.empty());
+  EXPECT_GE(moving[0], 25);
+}
+
+// Where OpenGL could only be emulated on the processor, the software
+// renderer is taken without trying OpenGL first; a renderer named by the
+// user is always asked for.
+struct PlanCase {
+  const char* name;
+  const char* named;
+  const char* libglSoftware;
+  bool device;
+  eng::sdl::RendererPlan plan;
+};
+
+void PrintTo(const PlanCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(RendererPlanTest, TriesOpenGLOnlyWhereItMayBeReal) {
+  const PlanCase& c = GetParam();
+  EXPECT_EQ(eng::sdl::planRenderer(c.named, c.libglSoftware, c.device), c.plan);
+}
+
+using eng::sdl::RendererPlan;
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, RendererPlanTest,
+    ::testing::Values(PlanCase{"GraphicsDevice", nullptr, nullptr, true, RendererPlan::ProbeAccelerated},
+                      PlanCase{"NoGraphicsDevice", nullptr, nullptr, false, RendererPlan::Software},
+                      PlanCase{"SoftwareOpenGLAsked", nullptr, "1", true, RendererPlan::Software},
+                      PlanCase{"SoftwareOpenGLAskedInWords", nullptr, "true", true, RendererPlan::Software},
+                      PlanCase{"SoftwareOpenGLDeclined", nullptr, "0", true, RendererPlan::ProbeAccelerated},
+                      PlanCase{"SoftwareOpenGLEmpty", nullptr, "", true, RendererPlan::ProbeAccelerated},
+                      PlanCase{"NamedWithoutDevice", "opengl", nullptr, false, RendererPlan::Named},
+                      PlanCase{"NamedSoftware", "software", "1", true, RendererPlan::Named},
+                      PlanCase{"NamedEmpty", "", nullptr, false, RendererPlan::Software}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphicsDeviceTest, IsARenderOrCardNode) {
+  sdltest::TempDir dir;
+  EXPECT_FALSE(eng::sdl::hasGraphicsDevice(dir.file("nowhere")));
+  EXPECT_FALSE(eng::sdl::hasGraphicsDevice(dir.path().string()));
+  sdltest::writeBytes(dir.file("by-path"), "");
+  EXPECT_FALSE(eng::sdl::hasGraphicsDevice(dir.path().string()));
+  sdltest::writeBytes(dir.file("renderD128"), "");
+  EXPECT_TRUE(eng::sdl::hasGraphicsDevice(dir.path().string()));
+  sdltest::TempDir other;
+  sdltest::writeBytes(other.file("card0"), "");
+  EXPECT_TRUE(eng::sdl::hasGraphicsDevice(other.path().string()));
+}
+
 TEST(ExecutableDirTest, IsTheFolderOfTheRunningProgram) {
   const std::string dir = eng::sdl::executableDir();
   ASSERT_FALSE(dir.empty());

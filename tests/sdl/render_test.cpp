@@ -40,16 +40,18 @@ constexpr Rgb kGrey{128, 128, 128};
 
 // A window of some pixel size showing the logical screen, an engine on the
 // SDL backend, and a resource folder of pictures made for the test.
-class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
+class RenderBase : public ::testing::Test {
  protected:
+  virtual std::pair<int, int> windowSize() const = 0;
+
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no OpenGL behind the window
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_EQ(TTF_Init(), 0);
-    pixelW_ = GetParam().first;
-    pixelH_ = GetParam().second;
+    pixelW_ = windowSize().first;
+    pixelH_ = windowSize().second;
     window_ = SDL_CreateWindow("render test", 0, 0, pixelW_, pixelH_, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -112,10 +114,7 @@ class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
     SDL_RenderPresent(renderer_);
   }
 
-  Rgb pixel(int px, int py) const {
-    const Uint32 v = pixels_.at(static_cast<size_t>(py) * pixelW_ + px);
-    return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
-  }
+  Rgb pixel(int px, int py) const { return rgb(pixels_.at(static_cast<size_t>(py) * pixelW_ + px)); }
   int px(double lx) const { return std::min(pixelW_ - 1, static_cast<int>(lx * pixelW_ / eng::kLogicalWidth)); }
   int py(double ly) const { return std::min(pixelH_ - 1, static_cast<int>(ly * pixelH_ / eng::kLogicalHeight)); }
   // The colour at a logical point.
@@ -123,6 +122,28 @@ class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
 
   static bool near(Rgb a, Rgb b, int tol = 3) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+  }
+  static Rgb rgb(Uint32 v) {
+    return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+  }
+
+  // Pixels of picture a with nothing like them in b at their place or a
+  // pixel beside it.
+  int differingPixels(const std::vector<Uint32>& a, const std::vector<Uint32>& b) const {
+    int n = 0;
+    for (int y = 0; y < pixelH_; ++y)
+      for (int x = 0; x < pixelW_; ++x) {
+        const Rgb want = rgb(a[static_cast<size_t>(y) * pixelW_ + x]);
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy)
+          for (int dx = -1; dx <= 1 && !found; ++dx) {
+            const int xx = x + dx, yy = y + dy;
+            if (xx >= 0 && yy >= 0 && xx < pixelW_ && yy < pixelH_)
+              found = near(want, rgb(b[static_cast<size_t>(yy) * pixelW_ + xx]), 24);
+          }
+        if (!found) ++n;
+      }
+    return n;
   }
 
   // Pixels of a logical box matching a test.
@@ -144,6 +165,19 @@ class RenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
   std::vector<std::string> console_;
   eng::ConsoleSink previousSink_;
   int pixelW_ = 0, pixelH_ = 0;
+};
+
+class RenderTest : public RenderBase, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  std::pair<int, int> windowSize() const override { return GetParam(); }
+};
+
+// The window the game opens on a 1024 x 768 screen: each axis scaled by
+// its own uneven factor.
+template <class P>
+class GameWindowTest : public RenderBase, public ::testing::WithParamInterface<P> {
+ protected:
+  std::pair<int, int> windowSize() const override { return {467, 691}; }
 };
 
 #define EXPECT_COLOR(point, expected)                                                       \
@@ -194,22 +228,30 @@ TEST_P(RenderTest, ImagesFollowTheirWholeTransform) {
   flipped->yScale = 2;
   image(flipped, "rb.png", 0, 0, 50, 25);
 
-  render();
-  EXPECT_COLOR((100, 150), (Rgb{255, 0, 0}));
-  EXPECT_COLOR((200, 150), (Rgb{0, 0, 255}));
-  EXPECT_COLOR((100, 300), (Rgb{0, 0, 255}));
-  EXPECT_COLOR((200, 300), (Rgb{255, 0, 0}));
-  EXPECT_COLOR((450, 140), (Rgb{255, 0, 0}));
-  EXPECT_COLOR((450, 260), (Rgb{0, 0, 255}));
-  EXPECT_COLOR((380, 200), kGrey);  // where it would lie unturned
-  EXPECT_COLOR((620, 525), (Rgb{255, 0, 0}));  // its top-left corner at (600, 500)
-  EXPECT_COLOR((680, 525), (Rgb{0, 0, 255}));
-  EXPECT_COLOR((590, 525), kGrey);
-  EXPECT_COLOR((350, 650), (Rgb{255, 0, 0}));  // 50 x 25 at scale 2
-  EXPECT_COLOR((418, 650), (Rgb{0, 0, 255}));
-  EXPECT_COLOR((440, 650), kGrey);
-  EXPECT_COLOR((350, 750), (Rgb{0, 0, 255}));  // mirrored by its group
-  EXPECT_COLOR((418, 750), (Rgb{255, 0, 0}));
+  // The first draw stretches the pictures; the second copies them from
+  // copies prepared at their pixel sizes.
+  for (const char* pass : {"first draw", "prepared copies"}) {
+    SCOPED_TRACE(pass);
+    render();
+    EXPECT_COLOR((100, 150), (Rgb{255, 0, 0}));
+    EXPECT_COLOR((200, 150), (Rgb{0, 0, 255}));
+    EXPECT_COLOR((100, 300), (Rgb{0, 0, 255}));
+    EXPECT_COLOR((200, 300), (Rgb{255, 0, 0}));
+    EXPECT_COLOR((450, 140), (Rgb{255, 0, 0}));
+    EXPECT_COLOR((450, 260), (Rgb{0, 0, 255}));
+    EXPECT_COLOR((380, 200), kGrey);  // where it would lie unturned
+    EXPECT_COLOR((620, 525), (Rgb{255, 0, 0}));  // its top-left corner at (600, 500)
+    EXPECT_COLOR((680, 525), (Rgb{0, 0, 255}));
+    EXPECT_COLOR((590, 525), kGrey);
+    EXPECT_COLOR((350, 650), (Rgb{255, 0, 0}));  // 50 x 25 at scale 2
+    EXPECT_COLOR((418, 650), (Rgb{0, 0, 255}));
+    EXPECT_COLOR((440, 650), kGrey);
+    EXPECT_COLOR((350, 750), (Rgb{0, 0, 255}));  // mirrored by its group
+    EXPECT_COLOR((418, 750), (Rgb{255, 0, 0}));
+  }
+  // One for each size and turn: the anchored one and the one grown by its
+  // group share theirs.
+  EXPECT_EQ(backend_->preparedTextureCount(), 5u);
 }
 
 TEST_P(RenderTest, TintAndOpacityMultiplyThroughGroups) {
@@ -237,15 +279,80 @@ TEST_P(RenderTest, TintAndOpacityMultiplyThroughGroups) {
   hiddenGroup->isVisible = false;
   image(hiddenGroup, "red.png", 300, 500, 100, 100);
 
+  for (const char* pass : {"first draw", "prepared copies"}) {
+    SCOPED_TRACE(pass);
+    render();
+    EXPECT_COLOR((100, 100), (Rgb{0, 255, 0}));
+    EXPECT_COLOR((280, 100), (Rgb{128, 0, 0}));
+    EXPECT_COLOR((500, 100), (Rgb{191, 64, 64}));   // half red over grey
+    EXPECT_COLOR((100, 300), (Rgb{159, 96, 96}));   // a quarter
+    EXPECT_COLOR((300, 300), (Rgb{64, 64, 191}));   // half blue
+    EXPECT_COLOR((500, 300), kGrey);
+    EXPECT_COLOR((100, 500), kGrey);
+    EXPECT_COLOR((300, 500), kGrey);
+  }
+}
+
+// Pictures without a transparent pixel are drawn unblended when drawn fully
+// opaque; every other picture, and those drawn see-through, blend as
+// before.
+TEST_P(RenderTest, OnlyFullyOpaqueDrawsCoverWhatLiesBeneath) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  sdltest::writePng(dir_.file("holes.png"), 40, 20, {{0, 0.5, Color{1, 0, 0, 0}}, {0.5, 1, kRed}});
+  sdltest::writePng(dir_.file("glass.png"), 40, 20, {{0, 0.5, Color{0, 0, 1, 0.5f}}, {0.5, 1, Color{0, 1, 0, 1}}});
+  sdltest::writeJpg(dir_.file("red.jpg"), 16, 16, {{0, 1, kRed}});
+  image(layer(), "holes.png", 150, 150, 200, 100);
+  image(layer(), "glass.png", 450, 150, 200, 100);
+  image(layer(), "red.png", 150, 350, 100, 100)->alpha = 0.5;
+  image(layer(), "red.png", 350, 350, 100, 100)->tint = {1, 1, 1, 0.5f};
+  auto faded = eng::newGroup(layer());
+  faded->alpha = 0.5;
+  image(faded, "red.jpg", 550, 350, 100, 100);
+  image(layer(), "red.jpg", 150, 550, 100, 100);
+  image(layer(), "red.png", 350, 550, 100, 100)->tint = {0, 1, 0, 1};  // tinted, still opaque
+
+  for (const char* pass : {"first draw", "prepared copies"}) {
+    SCOPED_TRACE(pass);
+    render();
+    EXPECT_COLOR((100, 150), kGrey);  // a transparent half
+    EXPECT_COLOR((200, 150), (Rgb{255, 0, 0}));
+    EXPECT_COLOR((400, 150), (Rgb{64, 64, 191}));  // half-transparent blue
+    EXPECT_COLOR((500, 150), (Rgb{0, 255, 0}));
+    EXPECT_COLOR((150, 350), (Rgb{191, 64, 64}));
+    EXPECT_COLOR((350, 350), (Rgb{191, 64, 64}));
+    EXPECT_COLOR((550, 350), (Rgb{191, 64, 64}));
+    EXPECT_TRUE(near(at(150, 550), Rgb{254, 0, 0}, 6)) << at(150, 550);  // a JPEG has no alpha at all
+    EXPECT_COLOR((350, 550), (Rgb{0, 0, 0}));  // red through a green tint
+  }
+}
+
+// An object that is not drawn leaves the picture as it was, whatever its
+// opacity; in a group that is not drawn nothing is, and a picture never
+// drawn is never decoded.
+TEST_P(RenderTest, ObjectsNotDrawnLeaveNothing) {
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  auto catcher = eng::newRect(layer(), 384, 568, 768, 1136);
+  catcher->tint = kRed;
+  catcher->drawn = false;
+  auto group = eng::newGroup(layer());
+  group->drawn = false;
+  image(group, "red.png", 200, 300, 100, 100);
+  eng::TextOptions o;
+  o.text = "Hidden";
+  o.x = 500;
+  o.y = 300;
+  o.fontSize = 60;
+  engine_->newText(group, o)->tint = kRed;
+  image(layer(), "rb.png", 200, 600, 100, 100)->drawn = false;
   render();
-  EXPECT_COLOR((100, 100), (Rgb{0, 255, 0}));
-  EXPECT_COLOR((280, 100), (Rgb{128, 0, 0}));
-  EXPECT_COLOR((500, 100), (Rgb{191, 64, 64}));   // half red over grey
-  EXPECT_COLOR((100, 300), (Rgb{159, 96, 96}));   // a quarter
-  EXPECT_COLOR((300, 300), (Rgb{64, 64, 191}));   // half blue
-  EXPECT_COLOR((500, 300), kGrey);
-  EXPECT_COLOR((100, 500), kGrey);
-  EXPECT_COLOR((300, 500), kGrey);
+  render();
+  for (auto [x, y] : {std::pair{200.0, 300.0}, {500.0, 300.0}, {200.0, 600.0}, {600.0, 900.0}}) {
+    EXPECT_TRUE(near(at(x, y), kGrey)) << x << ", " << y << ": " << at(x, y);
+  }
+  EXPECT_EQ(backend_->imageTextureCount(), 0u);
+  EXPECT_EQ(backend_->textTextureCount(), 0u);
 }
 
 TEST_P(RenderTest, RoundedRectangleWithStroke) {
@@ -455,6 +562,194 @@ INSTANTIATE_TEST_SUITE_P(Sdl, RenderTest,
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// A picture drawn upright, mirrored or at a right angle is copied from a
+// copy prepared at its pixel size, turned as it lies; it looks as the
+// general path draws it when turned by a hair more. Other turns keep to
+// the general path.
+struct TurnCase {
+  const char* name;
+  double rotation, xScale, yScale;
+  bool prepared;
+};
+
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
+
+using PreparedTurnTest = GameWindowTest<TurnCase>;
+
+TEST_P(PreparedTurnTest, LooksAsTheGeneralPathDrawsIt) {
+  const TurnCase& c = GetParam();
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  sdltest::writeQuarters(dir_.file("quarters.png"), 60, 40, kRed, Color{0, 1, 0, 1}, kBlue, kWhite);
+  auto img = image(layer(), "quarters.png", 384, 500, 300, 180);
+  img->rotation = c.rotation + 0.05;
+  img->xScale = c.xScale;
+  img->yScale = c.yScale;
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u);
+  const std::vector<Uint32> general = pixels_;
+
+  img->rotation = c.rotation;
+  render();
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), c.prepared ? 1u : 0u);
+  // Along the quarters' borders and the picture's edges the two may
+  // differ by a pixel's place or a shade of the blend; a wrong turn or
+  // mirroring would change most of the picture.
+  const int differing = differingPixels(pixels_, general);
+  const eng::Bounds b = img->contentBounds();
+  const double areaPx = b.width() * pixelW_ / eng::kLogicalWidth * b.height() * pixelH_ / eng::kLogicalHeight;
+  EXPECT_LE(differing, 0.1 * areaPx);
+  // And the top-left quarter (red) lies where the transform puts it.
+  const eng::Point red = img->localToContent({-75, -45});
+  EXPECT_TRUE(near(at(red.x, red.y), Rgb{255, 0, 0})) << at(red.x, red.y);
+  const eng::Point white = img->localToContent({75, 45});
+  EXPECT_TRUE(near(at(white.x, white.y), Rgb{255, 255, 255})) << at(white.x, white.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, PreparedTurnTest,
+                         ::testing::Values(TurnCase{"Upright", 0, 1, 1, true},
+                                           TurnCase{"StretchedUnevenly", 0, 1.7, 0.6, true},
+                                           TurnCase{"MirroredAcross", 0, -1, 1, true},
+                                           TurnCase{"UpsideDown", 0, 1, -1, true},
+                                           TurnCase{"QuarterTurn", 90, 1, 1, true},
+                                           TurnCase{"HalfTurn", 180, 1, 1, true},
+                                           TurnCase{"QuarterTurnBack", -90, 1, 1, true},
+                                           TurnCase{"QuarterTurnMirrored", 90, -1, 1, true},
+                                           TurnCase{"ThreeQuartersUpsideDown", 270, 1, -1, true},
+                                           TurnCase{"TurnedAThirdOfAQuarter", 30, 1, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using PictureCacheTest = GameWindowTest<int>;
+
+// A size that changes from draw to draw (a picture in the middle of a
+// tween) prepares nothing; once it holds, it is prepared; a new window
+// size drops what was prepared for the old one.
+TEST_F(PictureCacheTest, PreparesOnlyWhatHoldsStill) {
+  auto img = image(layer(), "rb.png", 384, 500, 200, 100);
+  for (int i = 0; i < 10; ++i) {
+    img->xScale = img->yScale = 1 + 0.05 * i;
+    render();
+  }
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u);
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 1u);
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 1u);
+
+  eng::sdl::Viewport larger;
+  larger.pixelW = 2 * pixelW_;
+  larger.pixelH = 2 * pixelH_;
+  backend_->draw(*engine_->stage(), larger);
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u);
+  backend_->draw(*engine_->stage(), larger);
+  EXPECT_EQ(backend_->preparedTextureCount(), 1u);
+}
+
+// A picture that holds still keeps only its prepared copy: its decoded
+// pixels go after three seconds, and come back when a new size needs them.
+TEST_F(PictureCacheTest, StillPicturesKeepOnlyTheirPreparedCopy) {
+  double now = 0;
+  backend_->setClock([&now] { return now; });
+  auto img = image(layer(), "rb.png", 384, 500, 200, 100);
+  render();
+  render();
+  const size_t decodedAndPrepared = backend_->imageBytes();
+  now = 3500;
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 1u);
+  EXPECT_EQ(backend_->preparedTextureCount(), 1u);
+  EXPECT_GT(backend_->imageBytes(), 0u);
+  EXPECT_LE(backend_->imageBytes(), decodedAndPrepared - 40 * 20 * 4);
+
+  img->xScale = 1.5;
+  render();
+  EXPECT_COLOR((250, 500), (Rgb{255, 0, 0}));
+  EXPECT_COLOR((518, 500), (Rgb{0, 0, 255}));
+  EXPECT_GE(backend_->imageBytes(), 40 * 20 * 4u);
+}
+
+// The pictures of a screen that was left are let go three seconds after
+// it was last drawn, while those of the screen on view stay, even where
+// they lie outside the window or are hidden for the moment.
+TEST_F(PictureCacheTest, LetsGoOfTheScreenLeft) {
+  double now = 0;
+  backend_->setClock([&now] { return now; });
+  sdltest::writePng(dir_.file("green.png"), 8, 8, {{0, 1, Color{0, 1, 0, 1}}});
+  auto left = eng::newGroup(layer());
+  image(left, "rb.png", 200, 300, 200, 100);
+  image(left, "red.png", 500, 300, 100, 100);
+  render();
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 2u);
+  EXPECT_EQ(backend_->preparedTextureCount(), 2u);
+  const size_t firstScreen = backend_->imageBytes();
+
+  left->removeSelf();
+  auto onView = eng::newGroup(layer());
+  auto outside = image(onView, "white.png", 200, 300, 100, 100);
+  auto hidden = image(onView, "green.png", 500, 300, 100, 100);
+  now = 100;
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 4u);
+  outside->x = -500;
+  hidden->isVisible = false;
+  now = 2000;
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 4u);  // not yet three seconds
+  now = 3100;
+  backend_->releaseUnused();  // as while no frame is drawn
+  EXPECT_EQ(backend_->imageTextureCount(), 2u);
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u);
+  EXPECT_LT(backend_->imageBytes(), firstScreen);
+  now = 60000;
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 2u);  // the screen on view keeps its own
+
+  onView->removeSelf();
+  now = 70000;
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), 0u);
+  EXPECT_EQ(backend_->imageBytes(), 0u);
+}
+
+// Objects wholly outside the window are not drawn: their pictures are
+// never decoded. Anything reaching into the window is.
+struct OffScreenCase {
+  const char* name;
+  double x, y, rotation;
+  bool drawn;
+};
+
+void PrintTo(const OffScreenCase& c, std::ostream* os) { *os << c.name; }
+
+using OffScreenTest = GameWindowTest<OffScreenCase>;
+
+TEST_P(OffScreenTest, OnlyWhatReachesTheWindowIsDrawn) {
+  const OffScreenCase& c = GetParam();
+  auto img = image(layer(), "red.png", c.x, c.y, 100, 100);  // 100 x 100 around (x, y)
+  img->rotation = c.rotation;
+  render();
+  EXPECT_EQ(backend_->imageTextureCount(), c.drawn ? 1u : 0u);
+  if (c.drawn) {
+    const eng::Bounds b = img->contentBounds();
+    const double x = std::clamp((std::max(b.xMin, 0.0) + std::min(b.xMax, 768.0)) / 2, 0.0, 767.0);
+    const double y = std::clamp((std::max(b.yMin, 0.0) + std::min(b.yMax, 1136.0)) / 2, 0.0, 1135.0);
+    EXPECT_TRUE(near(at(x, y), Rgb{255, 0, 0})) << at(x, y);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, OffScreenTest,
+                         ::testing::Values(OffScreenCase{"LeftOfTheWindow", -52, 500, 0, false},
+                                           OffScreenCase{"RightOfIt", 820, 500, 0, false},
+                                           OffScreenCase{"AboveIt", 384, -51, 0, false},
+                                           OffScreenCase{"BelowIt", 384, 1190, 0, false},
+                                           OffScreenCase{"FarAwayInAStrip", 384 + 5 * 768, 500, 0, false},
+                                           OffScreenCase{"ReachingInFromTheLeft", -40, 500, 0, true},
+                                           OffScreenCase{"ReachingInFromBelow", 384, 1180, 0, true},
+                                           OffScreenCase{"TurnedCornerReachingIn", -60, 500, 45, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The measure the core uses for layout is the one the drawing uses.
 TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {

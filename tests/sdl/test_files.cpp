@@ -52,6 +52,24 @@ void writeJpg(const std::string& path, int w, int h, const std::vector<Band>& ba
   writePicture(path, w, h, bands, true);
 }
 
+void writeQuarters(const std::string& path, int w, int h, eng::Color tl, eng::Color tr, eng::Color bl,
+                   eng::Color br) {
+  fs::create_directories(fs::path(path).parent_path());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) throw std::runtime_error(SDL_GetError());
+  auto c = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+  const eng::Color colors[4] = {tl, tr, bl, br};
+  for (int q = 0; q < 4; ++q) {
+    const int x0 = q % 2 ? w / 2 : 0, y0 = q / 2 ? h / 2 : 0;
+    SDL_Rect r{x0, y0, q % 2 ? w - w / 2 : w / 2, q / 2 ? h - h / 2 : h / 2};
+    const eng::Color& k = colors[q];
+    SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c(k.r), c(k.g), c(k.b), c(k.a)));
+  }
+  const int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) throw std::runtime_error(IMG_GetError());
+}
+
 void writeWav(const std::string& path, double ms, int rate) {
   const uint32_t frames = static_cast<uint32_t>(std::lround(ms * rate / 1000.0));
   const uint32_t dataBytes = frames * 2;

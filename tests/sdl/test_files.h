@@ -33,6 +33,10 @@ struct Band {
 void writePng(const std::string& path, int w, int h, const std::vector<Band>& bands);
 // The same as a JPEG.
 void writeJpg(const std::string& path, int w, int h, const std::vector<Band>& bands);
+// A PNG of w x h pixels in four quarters of colour: top left, top right,
+// bottom left, bottom right.
+void writeQuarters(const std::string& path, int w, int h, eng::Color tl, eng::Color tr, eng::Color bl,
+                   eng::Color br);
 // A mono 16-bit tone of ms milliseconds.
 void writeWav(const std::string& path, double ms, int rate = 22050);
 void writeBytes(const std::string& path, const std::string& bytes);

@@ -3,17 +3,24 @@
 # seconds, and checks that it keeps 30 frames a second on little processor
 # time, that its window shows a picture, and that it closes cleanly.
 #
-#   window_e2e.sh PROGRAM XWD_CHECK WORKDIR CPU_LIMIT "CHECKS" [PROGRAM ARGS...]
+#   window_e2e.sh [--click FX,FY] PROGRAM XWD_CHECK WORKDIR CPU_LIMIT "CHECKS" [PROGRAM ARGS...]
 #
-# CPU_LIMIT is the most processor time allowed while idle, as a fraction of
-# the wall time. CHECKS are xwd_check's FX,FY=RRGGBB point checks (may be
-# empty). The screenshot is kept as WORKDIR/window.png.
+# --click clicks the window at that fraction of its width and height once
+# it has started (with xdotool), and idles on what that opens. CPU_LIMIT is
+# the most processor time allowed while idle, as a fraction of the wall
+# time. CHECKS are xwd_check's FX,FY=RRGGBB point checks (may be empty).
+# The screenshot is kept as WORKDIR/window.png.
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" --inside "$@"
 fi
 shift
+click=""
+if [ "${1:-}" = "--click" ]; then
+  click=$2
+  shift 2
+fi
 program=$1 xwd_check=$2 work=$3 cpu_limit=$4 checks=$5
 shift 5
 mkdir -p "$work"
@@ -39,6 +46,15 @@ hz=$(getconf CLK_TCK)
 # Start-up (loading pictures and sounds) is not idling: measure after it.
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+if [ -n "$click" ]; then
+  win=$(xdotool search --name "Whirly Shake" | head -n 1) || fail "no window named Whirly Shake to click"
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  fx=${click%,*} fy=${click#*,}
+  xdotool mousemove --window "$win" "$(awk -v f="$fx" -v w="$WIDTH" 'BEGIN { printf "%d", f * w }')" \
+    "$(awk -v f="$fy" -v h="$HEIGHT" 'BEGIN { printf "%d", f * h }')" click 1
+  # What the click opens settles (a screen's cards slide in) before idling.
+  sleep 3
+fi
 t0=$(date +%s.%N); c0=$(ticks)
 sleep 4
 t1=$(date +%s.%N); c1=$(ticks)
@@ -52,9 +68,11 @@ rc=0
 wait "$pid" || rc=$?
 [ "$rc" -eq 0 ] || fail "exit code $rc after the window was asked to close"
 
-# Frames each second; the first second includes start-up.
+# Frames each second; the first second includes start-up. Frames drawn
+# are those that changed the picture.
 mapfile -t fps < <(grep -E '^fps [0-9]+$' "$work/out.txt" | awk '{ print $2 }')
 echo "frames each second: ${fps[*]:-none}"
+echo "frames drawn each second: $(grep -E '^drawn [0-9]+$' "$work/out.txt" | awk '{ printf "%s ", $2 }')"
 [ "${#fps[@]}" -ge 4 ] || fail "fewer than 4 frame counts"
 for n in "${fps[@]:1}"; do
   [ "$n" -ge 27 ] && [ "$n" -le 31 ] || fail "a second of $n frames"

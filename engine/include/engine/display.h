@@ -48,6 +48,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double anchorX = 0.5, anchorY = 0.5;
   double alpha = 1;
   bool isVisible = true;
+  // Whether the backend draws it (and, for a group, what it holds). An
+  // object that is not drawn still takes touches as its visibility and
+  // opacity say: a full-screen catcher at opacity 0.01 costs nothing to
+  // draw.
+  bool drawn = true;
   // Images: a tint multiplied into the picture. Shapes: the fill colour.
   // Texts: the text colour.
   Color tint;
@@ -132,6 +137,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   Kind kind_;
   Group* parent_ = nullptr;
+  size_t slot_ = 0;  // its place in parent_'s list of children
   bool removed_ = false;
   LiveList<TouchHandler> touch_;
   LiveList<TapHandler> tap_;
@@ -151,15 +157,25 @@ class Group : public DisplayObject {
   void insert(size_t index, const ObjectPtr& obj);
   // Takes obj out of this group without discarding it.
   bool detach(const ObjectPtr& obj);
-  size_t numChildren() const { return children_.size(); }
-  const ObjectPtr& child(size_t i) const { return children_.at(i); }
-  const std::vector<ObjectPtr>& children() const { return children_; }
+  size_t numChildren() const { return children_.size() - holes_; }
+  const ObjectPtr& child(size_t i) const { return children().at(i); }
+  // Bottom first. Taking a child out leaves an empty place that the next
+  // read closes, so removing n children one by one costs O(n), not O(n^2).
+  const std::vector<ObjectPtr>& children() const {
+    if (holes_ > 0) compact();
+    return children_;
+  }
   Bounds contentBounds() const override;
   int indexOf(const DisplayObject* obj) const;
 
  private:
   friend class DisplayObject;
-  std::vector<ObjectPtr> children_;
+  void compact() const;
+  void renumber(size_t from) const;
+  // Children bottom first, with empty places where children were taken out
+  // since the last compact(); each child knows its place (slot_).
+  mutable std::vector<ObjectPtr> children_;
+  mutable size_t holes_ = 0;
 };
 
 class Image : public DisplayObject {

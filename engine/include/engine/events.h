@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/live_list.h"
 
@@ -85,6 +87,7 @@ class Dispatcher {
   // name runs twice, and each removal takes back one attachment.
   void addEventListener(const std::string& name, const Handler& h);
   // Removes the latest attachment of h under name; false if there was none.
+  // O(log n): each name keeps, per handler, the ids of its attachments.
   bool removeEventListener(const std::string& name, const Handler& h);
   void removeAll();
   // Delivers to every handler attached under e.name, in attachment order,
@@ -98,7 +101,16 @@ class Dispatcher {
   void setMonitor(std::function<void(const Event&)> monitor) { monitor_ = std::move(monitor); }
 
  private:
-  std::map<std::string, LiveList<Handler>> lists_;
+  struct Listeners {
+    LiveList<Handler> list;
+    // The live attachments of each handler (by its identity), oldest
+    // first. Bus handlers have no owner, so an attachment ends only by
+    // removeEventListener or removeAll, which keep this exact.
+    std::unordered_map<std::uintptr_t, std::vector<EntryId>> attachments;
+  };
+  // Hash nodes stay put when others are added, so a list being delivered
+  // stays where it is while handlers attach under other names.
+  std::unordered_map<std::string, Listeners> lists_;
   std::function<void(const Event&)> monitor_;
 };
 

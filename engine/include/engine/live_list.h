@@ -6,12 +6,19 @@
 // entry added during a delivery first runs in the next one, unless the
 // delivery asks to include it (tweens started by a completion run in the
 // same step). Deliveries may nest. Entries die with their owner.
+//
+// Costs: adding is O(1) amortised, finding or removing by id O(log n). An
+// entry removed outside a delivery lets its value go at once but keeps its
+// place until a sweep, which runs at the end of a delivery or once the
+// dead are half the list: n removals cost O(n log n) in all, not O(n^2).
+// An empty list allocates nothing.
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/owner.h"
 
@@ -26,57 +33,49 @@ class LiveList {
 
   EntryId add(T value, Owner owner = Owner::none()) {
     const EntryId id = next_++;
-    entries_.push_back(Entry{id, std::move(owner), std::move(value), false});
+    entries_.push_back(Entry{id, std::move(owner), std::make_unique<T>(std::move(value)), false});
     return id;
   }
 
   // Marks the entry dead; false when there was no live entry of that id.
   bool remove(EntryId id) {
+    std::unique_ptr<T> released;  // let go last, with the list consistent
     Entry* e = locate(id);
     if (!e || e->dead) return false;
-    kill(*e);
-    sweepIfIdle();
+    released = kill(*e);
+    sweepIfCrowded();
     return true;
-  }
-
-  // Marks the newest live entry for which pred(value) holds; false if none.
-  template <class P>
-  bool removeNewestWhere(P pred) {
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
-      if (live(*it) && pred(it->value)) {
-        kill(*it);
-        sweepIfIdle();
-        return true;
-      }
-    return false;
   }
 
   // Marks every live entry for which pred(value) holds; returns how many.
   template <class P>
   size_t removeWhere(P pred) {
+    std::vector<std::unique_ptr<T>> released;
     size_t n = 0;
     for (auto& e : entries_)
-      if (!e.dead && pred(e.value)) {
-        kill(e);
+      if (!e.dead && pred(*e.value)) {
+        released.push_back(kill(e));
         ++n;
       }
-    sweepIfIdle();
+    sweepIfCrowded();
     return n;
   }
 
   void clear() {
-    for (auto& e : entries_) kill(e);
-    sweepIfIdle();
+    std::vector<std::unique_ptr<T>> released;
+    for (auto& e : entries_)
+      if (!e.dead) released.push_back(kill(e));
+    sweepIfCrowded();
   }
 
   // The value of a live entry, else nullptr.
   T* find(EntryId id) {
     Entry* e = locate(id);
-    return e && live(*e) ? &e->value : nullptr;
+    return e && live(*e) ? e->value.get() : nullptr;
   }
   const T* find(EntryId id) const {
     const Entry* e = const_cast<LiveList*>(this)->locate(id);
-    return e && live(*e) ? &e->value : nullptr;
+    return e && live(*e) ? e->value.get() : nullptr;
   }
   bool contains(EntryId id) const { return find(id) != nullptr; }
 
@@ -96,7 +95,7 @@ class LiveList {
   size_t countWhere(P pred) const {
     size_t n = 0;
     for (auto& e : entries_)
-      if (live(e) && pred(e.value)) ++n;
+      if (live(e) && pred(*e.value)) ++n;
     return n;
   }
 
@@ -122,17 +121,21 @@ class LiveList {
   bool delivering() const { return depth_ > 0; }
 
  private:
+  // Each value lives in a cell of its own, which stays put while the
+  // entries move (the list growing, or a sweep closing up).
   struct Entry {
     EntryId id;
     Owner owner;
-    T value;
+    std::unique_ptr<T> value;  // null once let go
     bool dead;
   };
   struct Depth {
     explicit Depth(LiveList& l) : list(l) { ++list.depth_; }
     ~Depth() {
       --list.depth_;
-      list.sweepIfIdle();
+      // A delivery walks the whole list, so sweeping after it costs no
+      // more than the delivery did.
+      if (list.depth_ == 0 && list.dead_ > 0) list.sweep();
     }
     LiveList& list;
   };
@@ -146,51 +149,75 @@ class LiveList {
   }
 
   static bool live(const Entry& e) { return !e.dead && e.owner.alive(); }
-  void kill(Entry& e) {
-    if (!e.dead) {
-      e.dead = true;
-      dirty_ = true;
-    }
+
+  // Marks e dead. Outside a delivery nothing can be running it, so its
+  // value is handed back to be let go when the caller returns (what it
+  // holds is not kept until the next sweep); during one it stays in place.
+  std::unique_ptr<T> kill(Entry& e) {
+    if (e.dead) return nullptr;
+    e.dead = true;
+    ++dead_;
+    return depth_ == 0 ? std::move(e.value) : nullptr;
   }
 
   template <class F>
   bool visit(Entry& e, F& fn) {
     if (e.dead) return false;
     if (!e.owner.alive()) {
-      kill(e);
+      // Its owner was discarded: it goes with the next sweep.
+      e.dead = true;
+      ++dead_;
       return false;
     }
+    // fn may add to the list, which moves the entries but not the values:
+    // from here on only the value is used.
+    T& value = *e.value;
+    const EntryId id = e.id;
     if constexpr (std::is_invocable_v<F&, EntryId, T&>) {
       if constexpr (std::is_same_v<std::invoke_result_t<F&, EntryId, T&>, bool>) {
-        return fn(e.id, e.value);
+        return fn(id, value);
       } else {
-        fn(e.id, e.value);
+        fn(id, value);
         return false;
       }
     } else if constexpr (std::is_same_v<std::invoke_result_t<F&, T&>, bool>) {
-      return fn(e.value);
+      return fn(value);
     } else {
-      fn(e.value);
+      fn(value);
       return false;
     }
   }
 
-  void sweepIfIdle() {
-    // Entries whose owner was discarded are marked when a delivery meets
-    // them, and go with the next sweep.
-    if (depth_ > 0 || !dirty_) return;
-    std::deque<Entry> keep;
-    for (auto& e : entries_)
-      if (!e.dead) keep.push_back(std::move(e));
-    // Values are destroyed here, after every delivery has ended.
-    entries_.swap(keep);
-    dirty_ = false;
+  // Outside a delivery, sweeps once the dead are half the list: each sweep
+  // is paid for by the removals since the last one.
+  void sweepIfCrowded() {
+    if (depth_ == 0 && dead_ > 0 && dead_ * 2 >= entries_.size()) sweep();
   }
 
-  std::deque<Entry> entries_;
+  // Closes up the live entries in place, in order.
+  void sweep() {
+    // The values still held by dead entries (those that died during a
+    // delivery) are let go on return, after every delivery has ended and
+    // with the list already consistent.
+    std::vector<std::unique_ptr<T>> released;
+    size_t out = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      Entry& e = entries_[i];
+      if (e.dead) {
+        if (e.value) released.push_back(std::move(e.value));
+        continue;
+      }
+      if (out != i) entries_[out] = std::move(e);
+      ++out;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
+    dead_ = 0;
+  }
+
+  std::vector<Entry> entries_;
   EntryId next_ = 1;
   int depth_ = 0;
-  bool dirty_ = false;
+  size_t dead_ = 0;  // entries marked dead and not yet swept
 };
 
 }  // namespace eng

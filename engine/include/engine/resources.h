@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace eng {
 
@@ -11,8 +12,9 @@ enum class Folder { Resource, Documents };
 
 class Resources {
  public:
-  void setResourceDir(std::string dir) { resourceDir_ = std::move(dir); }
-  void setDocumentsDir(std::string dir) { documentsDir_ = std::move(dir); }
+  // Each folder is made canonical once, here.
+  void setResourceDir(std::string dir);
+  void setDocumentsDir(std::string dir);
   const std::string& resourceDir() const { return resourceDir_; }
   const std::string& documentsDir() const { return documentsDir_; }
 
@@ -24,8 +26,18 @@ class Resources {
   static bool isSafeRelative(const std::string& relative);
 
  private:
+  struct Root {
+    std::string given;      // as set
+    std::string canonical;  // empty when it could not be made canonical
+  };
+  static Root rootOf(std::string dir);
+  static std::optional<std::string> resolve(const Root& root, const std::string& relative, bool mustExist);
+
   std::string resourceDir_;
   std::string documentsDir_;
+  Root resourceRoot_, documentsRoot_;
+  // The answers for the resource folder, by relative path (see pathFor).
+  mutable std::unordered_map<std::string, std::optional<std::string>> resolved_;
 };
 
 // Reads a whole file; nothing when it cannot be opened.

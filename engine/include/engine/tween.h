@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -82,7 +84,7 @@ class Timers {
   bool isPending(TimerHandle h) const { return list_.contains(h); }
   size_t count() const { return list_.size(); }
   // Fires every timer due by now, earliest first (creation order breaking
-  // ties), timers started by them included.
+  // ties), timers started by them included. Each firing costs O(log n).
   void step(double now, Tweens& tweens);
   void setBaseTime(double t) { baseTime_ = t; }
   // The time new timers count from.
@@ -93,7 +95,15 @@ class Timers {
     double due;
     std::function<void()> fn;
   };
+  // (due, handle): handles grow with creation, so the smallest pair is the
+  // timer to fire next.
+  using Due = std::pair<double, TimerHandle>;
+  void rebuildQueue();
   LiveList<Timer> list_;
+  // Every pending timer's pair, and those of timers cancelled since the
+  // last rebuild (they are skipped when they come up).
+  std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue_;
+  size_t cancelled_ = 0;
   double baseTime_ = 0;
 };
 

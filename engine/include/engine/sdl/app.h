@@ -7,6 +7,9 @@
 
 #include "engine/engine.h"
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace eng::sdl {
 
 struct AppOptions {
@@ -22,10 +25,24 @@ struct AppOptions {
 // fonts of the resource folder, calls start(engine), then runs frames until
 // the window is closed or SIGINT or SIGTERM comes. A signal during start(),
 // which sees it in engine.quitRequested(), ends the program before its
-// first frame. Returns the process exit code: 0 after a clean end, 1 when
+// first frame. A frame that would show what the window already shows is
+// not drawn. Returns the process exit code: 0 after a clean end, 1 when
 // no window could be made. With WS_FRAME_STATS=1 in the environment it
-// prints "fps N" every second.
+// prints "fps N" (frames run) and "drawn N" (frames drawn) every second.
 int runApp(const AppOptions& options, const std::function<void(Engine&)>& start);
+
+// How the window's renderer is chosen. A renderer named in SDL_RENDER_DRIVER
+// is asked for. Otherwise, where OpenGL can only be emulated on the
+// processor (LIBGL_ALWAYS_SOFTWARE is set, or the machine has no graphics
+// device), SDL's software renderer is taken at once; elsewhere SDL's first
+// choice is tried and dropped for the software renderer if it turns out
+// to be OpenGL drawn by the processor.
+enum class RendererPlan { Named, ProbeAccelerated, Software };
+RendererPlan planRenderer(const char* namedDriver, const char* libglAlwaysSoftware, bool graphicsDevice);
+// Whether dir (the kernel's /dev/dri) holds a render or card node.
+bool hasGraphicsDevice(const std::string& dir);
+// The renderer for a window, chosen so (null when none can be made).
+SDL_Renderer* createRenderer(SDL_Window* win);
 
 // The folder holding the running executable, without a trailing slash.
 std::string executableDir();

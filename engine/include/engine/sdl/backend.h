@@ -2,6 +2,8 @@
 // The SDL backend: images through SDL_image, texts through SDL_ttf, and
 // drawing of the display tree through SDL_Renderer geometry.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,11 +51,30 @@ class SdlBackend : public Backend {
   bool quitRequested() const override;
   void requestQuit() { quit_ = true; }
 
-  // Draws root, with its place in the tree, and everything it holds.
+  // Draws root, with its place in the tree, and everything it holds that
+  // is drawn (DisplayObject::drawn) and not wholly outside the window.
+  // Pictures without a transparent pixel are drawn unblended when fully
+  // opaque. Pictures upright, mirrored or at a right angle are copied one
+  // to one from a copy prepared at their pixel size, kept from the second
+  // draw in a row at that size (before that, on the software renderer, a
+  // copy is made for the one draw); other turns are stretched as they are
+  // drawn.
   void draw(const DisplayObject& root, const Viewport& view);
+  // Pictures that no draw has met (drawn, held outside the window or
+  // hidden) for three seconds are let go: those of a screen that was
+  // left. So are decoded pixels that only prepared copies have needed
+  // for three seconds (they are decoded again for a new size). draw()
+  // does this too; call it while no frame is drawn.
+  void releaseUnused();
+  // The clock, in ms, that times releaseUnused (SDL's by default).
+  void setClock(std::function<double()> ms);
 
-  // Textures kept: one per image file, one per distinct text.
+  // Pictures decoded (one per image file in use), copies prepared at a
+  // pixel size, and the bytes of pixels they hold; one texture per
+  // distinct text.
   size_t imageTextureCount() const;
+  size_t preparedTextureCount() const;
+  size_t imageBytes() const;
   size_t textTextureCount() const;
   // How many times a text was broken into lines, to measure it or to make
   // its texture; drawing texts that have textures adds nothing.
@@ -65,5 +86,11 @@ class SdlBackend : public Backend {
   bool quit_ = false;
   std::unique_ptr<Impl> impl_;
 };
+
+// A digest of everything that drawing root on view depends on: the
+// tree's kinds, transforms, sizes, opacities, tints, visibility, drawn
+// flags, texts and picture files, and the viewport. A frame whose digest
+// equals that of the picture on screen need not be drawn again.
+std::uint64_t drawSignature(const DisplayObject& root, const Viewport& view);
 
 }  // namespace eng::sdl
