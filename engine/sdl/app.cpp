@@ -234,6 +234,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
     FrameClock clock(engine.frameMs(), nowMs());
     double statsStart = nowMs();
     int statsFrames = 0, statsDrawn = 0;
+    double statsSlowest = 0;  // ms of the longest frame's work this second
     bool running = true;
     // The digest of the picture on screen; a frame that would draw the same
     // is not drawn, unless the window asks for its picture again.
@@ -276,6 +277,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
         continue;
       }
 
+      const double frameStart = stats ? nowMs() : 0;
       for (int i = 0; i < steps && running; ++i) {
         engine.step();
         if (options.maxFrames > 0 && engine.frameCount() >= options.maxFrames) running = false;
@@ -298,10 +300,13 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       if (stats) {
         ++statsFrames;
         const double t = nowMs();
+        statsSlowest = std::max(statsSlowest, t - frameStart);
         if (t - statsStart >= 1000) {
           print("fps", statsFrames);
           print("drawn", statsDrawn);
+          print("slowest frame", std::lround(statsSlowest), "ms");
           statsFrames = statsDrawn = 0;
+          statsSlowest = 0;
           statsStart += 1000 * std::floor((t - statsStart) / 1000);
         }
       }

@@ -28,7 +28,8 @@ struct AppOptions {
 // first frame. A frame that would show what the window already shows is
 // not drawn. Returns the process exit code: 0 after a clean end, 1 when
 // no window could be made. With WS_FRAME_STATS=1 in the environment it
-// prints "fps N" (frames run) and "drawn N" (frames drawn) every second.
+// prints "fps N" (frames run), "drawn N" (frames drawn) and "slowest frame
+// N ms" (the longest frame's steps and drawing) every second.
 int runApp(const AppOptions& options, const std::function<void(Engine&)>& start);
 
 // How the window's renderer is chosen. A renderer named in SDL_RENDER_DRIVER
