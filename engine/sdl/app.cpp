@@ -37,6 +37,10 @@ namespace eng::sdl {
 
 namespace {
 
+// A picture is decoded ahead only when at least this much of the frame is
+// left (a large one takes a few ms).
+constexpr double kAheadSpareMs = 15;
+
 // While one lives, the leak checker of a sanitizer build takes no note of
 // what is allocated. For the OpenGL driver: Mesa's software one keeps an
 // allocation made once, in a library it unloads when the display closes,
@@ -296,6 +300,9 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       } else {
         backend.releaseUnused();
       }
+      // Spare time before the next frame decodes a picture of the next
+      // screen, so that the switch to it stays within a frame.
+      if (clock.nextDue() - nowMs() > kAheadSpareMs) backend.decodeAhead();
 
       if (stats) {
         ++statsFrames;

@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -274,6 +275,8 @@ struct SdlBackend::Impl {
     double pixelsMs = 0;  // when its pixels or its texture were last used
   };
   std::map<std::string, Picture> pictures;  // by full path
+  std::deque<std::string> ahead;            // to decode before they are drawn
+  std::set<std::string> heldAhead;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge;           // reported once
   SDL_Texture* placeholder = nullptr;
 
@@ -435,10 +438,34 @@ struct SdlBackend::Impl {
       decode(it->second, img);
     }
     Picture& p = it->second;
+    if (!heldAhead.empty()) heldAhead.erase(img.resolvedPath);
     if (p.failed) return nullptr;
     p.lastDraw = frame;
     p.lastMs = now;
     return &p;
+  }
+
+  void preload(const std::vector<std::string>& fullPaths) {
+    ahead.assign(fullPaths.begin(), fullPaths.end());
+    heldAhead.clear();
+  }
+
+  bool decodeAhead() {
+    while (!ahead.empty()) {
+      const std::string full = ahead.front();
+      ahead.pop_front();
+      if (pictures.count(full)) continue;  // decoded already
+      Image img;
+      img.path = full;
+      img.resolvedPath = full;
+      auto it = pictures.emplace(full, Picture{}).first;
+      decode(it->second, img);
+      it->second.lastDraw = frame;
+      it->second.lastMs = now;
+      heldAhead.insert(full);
+      return true;
+    }
+    return false;
   }
 
   // Decodes the file into p.pixels; on failure p is marked failed, with
@@ -628,6 +655,10 @@ struct SdlBackend::Impl {
   void releaseUnused() {
     for (auto it = pictures.begin(); it != pictures.end();) {
       Picture& p = it->second;
+      if (heldAhead.count(it->first)) {  // waits for the screen it was decoded for
+        ++it;
+        continue;
+      }
       if (!p.failed && p.lastDraw != frame && now - p.lastMs >= kIdleMs) {
         freePicture(p);
         it = pictures.erase(it);
@@ -957,6 +988,15 @@ void SdlBackend::releaseUnused() {
   impl_->now = impl_->clock();
   impl_->releaseUnused();
 }
+
+void SdlBackend::preload(const std::vector<std::string>& fullPaths) { impl_->preload(fullPaths); }
+
+bool SdlBackend::decodeAhead() {
+  impl_->now = impl_->clock();
+  return impl_->decodeAhead();
+}
+
+size_t SdlBackend::heldAheadCount() const { return impl_->heldAhead.size(); }
 
 void SdlBackend::setClock(std::function<double()> ms) { impl_->clock = std::move(ms); }
 

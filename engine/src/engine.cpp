@@ -132,6 +132,15 @@ TextPtr Engine::newText(const GroupPtr& parent, const TextOptions& opt) {
   return t;
 }
 
+void Engine::preloadImages(const std::vector<std::string>& relativePaths) {
+  std::vector<std::string> full;
+  for (const auto& path : relativePaths) {
+    std::string resolved;
+    if (imageSize(path, &resolved) && !resolved.empty()) full.push_back(resolved);
+  }
+  backend_->preload(full);
+}
+
 Engine::Census Engine::census() const {
   Census c{};
   c.tweens = tweens_.count();

@@ -14,6 +14,16 @@ constexpr double kCardW = 279, kCardH = 569, kCardScale = 0.6;
 constexpr int kSlidingCards = 5;
 }  // namespace
 
+std::vector<std::string> pictures() {
+  std::vector<std::string> out = {kBackground};
+  // The cards in the order they slide in, then the home button.
+  for (const char* flavor : kFlavors) out.push_back(cardPicture(flavor));
+  out.push_back(kHomeButton);
+  return out;
+}
+
+std::string cardPicture(const std::string& flavor) { return std::string("assets/images/buttons/") + flavor + ".png"; }
+
 double cardX(int place) { return 0.18 * game::W + 0.2 * game::W * (place - 1); }
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
@@ -25,7 +35,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   rememberedX_.reset();
 
   eng::Engine& en = game_.engine();
-  auto bg = en.newImageRect(view, "assets/images/background/bg.png", W, H);
+  auto bg = en.newImageRect(view, kBackground, W, H);
   bg->name = "background";
   bg->x = W / 2;
   bg->y = H / 2;
@@ -41,7 +51,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   for (int place = 1; place <= static_cast<int>(kFlavors.size()); ++place) {
     auto card = eng::newGroup(strip_);
     card->name = kFlavors[static_cast<size_t>(place - 1)];
-    auto img = en.newImageRect(card, std::string("assets/images/buttons/") + card->name + ".png", kCardW, kCardH);
+    auto img = en.newImageRect(card, cardPicture(card->name), kCardW, kCardH);
     img->xScale = img->yScale = kCardScale;
     card->x = cardX(place);
     card->y = kCardY;
@@ -51,7 +61,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     cards_.push_back(card);
   }
 
-  auto home = en.newImageRect(view, "assets/images/buttons/button_home.png", 374, 407);
+  auto home = en.newImageRect(view, kHomeButton, 374, 407);
   home->name = "home";
   home->xScale = home->yScale = 0.35;
   home->x = 0.9 * W;

@@ -26,6 +26,12 @@ inline const std::array<const char*, 19> kFlavors = {
     "bubblegum", "candybar", "cherry", "chocolate", "chocolatestrawberry", "coffee", "cookiedough",
     "cottoncandy", "lime", "rasberry", "sherbert", "smores"};
 
+inline constexpr const char* kBackground = "assets/images/background/bg.png";
+inline constexpr const char* kHomeButton = "assets/images/buttons/button_home.png";
+std::string cardPicture(const std::string& flavor);
+// Every picture the picker draws, for decoding ahead.
+std::vector<std::string> pictures();
+
 // The card of place i (1 to 19) stands here in the strip.
 double cardX(int place);
 inline constexpr double kCardY = 0.3 * eng::kLogicalHeight;

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "gameplay/parentalGate.h"
+#include "scenes/scene_flavors.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"
 #include "utility/fields.h"
@@ -99,6 +100,8 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
                          }),
                          kTag);
   game_.send("menu_music");
+  // Play leads to the picker: its pictures are decoded while the menu runs.
+  game_.engine().preloadImages(scene_flavors::pictures());
 }
 
 void Scene::hide(eng::ScenePhase) {

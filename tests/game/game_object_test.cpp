@@ -2,6 +2,7 @@
 // services started once, and nothing left behind when the game is dropped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/app.h"
@@ -125,4 +126,14 @@ TEST(GameServices, RecordsAndTheBusLogKeepNoObjectAlive) {
   ASSERT_EQ(d.engine().scenes().currentName(), "scene_flavors");
   EXPECT_TRUE(weakPlay.expired());
   EXPECT_EQ(d.lastEvent("play_hit")->target(), nullptr);
+}
+
+TEST(GameServices, TheMenuAsksForThePickersPicturesAhead) {
+  Running r;
+  const auto& asked = r.driver.backend().preloaded;
+  ASSERT_EQ(asked.size(), 21u);  // the background, nineteen cards, home
+  EXPECT_NE(asked.front().find("background/bg.png"), std::string::npos);
+  EXPECT_NE(asked[1].find("buttons/rainbow.png"), std::string::npos);
+  EXPECT_NE(asked.back().find("button_home.png"), std::string::npos);
+  for (const auto& file : asked) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }

@@ -714,6 +714,35 @@ TEST_F(PictureCacheTest, LetsGoOfTheScreenLeft) {
   EXPECT_EQ(backend_->imageBytes(), 0u);
 }
 
+// The next screen's pictures, asked for ahead, are decoded one at a time in
+// spare time and kept until they are drawn, however long that takes; once
+// drawn they live as any other picture.
+TEST_F(PictureCacheTest, PicturesAskedForAheadWaitForTheirScreen) {
+  double now = 0;
+  backend_->setClock([&now] { return now; });
+  sdltest::writePng(dir_.file("green.png"), 8, 8, {{0, 1, Color{0, 1, 0, 1}}});
+  backend_->preload({dir_.file("green.png"), dir_.file("rb.png"), dir_.file("green.png")});
+  EXPECT_EQ(backend_->imageTextureCount(), 0u) << "nothing is decoded before there is time";
+  EXPECT_TRUE(backend_->decodeAhead());
+  EXPECT_TRUE(backend_->decodeAhead());
+  EXPECT_FALSE(backend_->decodeAhead()) << "a picture asked for twice is decoded once";
+  EXPECT_EQ(backend_->imageTextureCount(), 2u);
+  EXPECT_EQ(backend_->heldAheadCount(), 2u);
+  now = 60000;
+  backend_->releaseUnused();
+  EXPECT_EQ(backend_->imageTextureCount(), 2u) << "kept for the screen they were decoded for";
+
+  auto next = eng::newGroup(layer());
+  image(next, "green.png", 384, 500, 100, 100);
+  render();
+  EXPECT_COLOR((384, 500), (Rgb{0, 255, 0}));
+  EXPECT_EQ(backend_->heldAheadCount(), 1u);
+  backend_->preload({});  // another screen's turn: what was never drawn may go
+  now = 70000;
+  backend_->releaseUnused();
+  EXPECT_EQ(backend_->imageTextureCount(), 1u);
+}
+
 // Objects wholly outside the window are not drawn: their pictures are
 // never decoded. Anything reaching into the window is.
 struct OffScreenCase {

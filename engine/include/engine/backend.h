@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/geometry.h"
@@ -27,6 +28,10 @@ class Backend {
   // Whether the platform asked the program to end (a closed window, a
   // terminate signal); start-up stops loading once it is set.
   virtual bool quitRequested() const { return false; }
+  // Pictures (full paths) that the next screen will draw: a backend may
+  // decode them ahead, in the spare time of the frames before. Each call
+  // replaces the pictures asked for before.
+  virtual void preload(const std::vector<std::string>& /*fullPaths*/) {}
 };
 
 }  // namespace eng

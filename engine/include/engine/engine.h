@@ -78,6 +78,9 @@ class Engine {
   ImagePtr newImage(const GroupPtr& parent, const std::string& path);
   ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h);
   TextPtr newText(const GroupPtr& parent, const TextOptions& opt);
+  // Pictures (paths inside the resource folder) that the next screen will
+  // draw, for the backend to decode ahead while this one runs.
+  void preloadImages(const std::vector<std::string>& relativePaths);
 
   // Opens http and https links only; anything else prints a line.
   bool openURL(const std::string& url);

@@ -63,12 +63,14 @@ class HeadlessBackend : public Backend {
   void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; }
   void setBusyIndicator(bool on) override { busyIndicator = on; }
   bool quitRequested() const override { return quit; }
+  void preload(const std::vector<std::string>& fullPaths) override { preloaded = fullPaths; }
 
   HeadlessAudio audio_;
   std::vector<std::string> urls;
   bool statusBarHidden = false;
   bool busyIndicator = false;
   bool quit = false;
+  std::vector<std::string> preloaded;  // the pictures last asked for ahead
 };
 
 struct DriverOptions {

@@ -66,6 +66,11 @@ class SdlBackend : public Backend {
   // for three seconds (they are decoded again for a new size). draw()
   // does this too; call it while no frame is drawn.
   void releaseUnused();
+  // Pictures asked for ahead are kept, once decoded, until drawn or until
+  // another preload replaces them.
+  void preload(const std::vector<std::string>& fullPaths) override;
+  // Decodes the next picture asked for ahead; false when none waits.
+  bool decodeAhead();
   // The clock, in ms, that times releaseUnused (SDL's by default).
   void setClock(std::function<double()> ms);
 
@@ -79,6 +84,8 @@ class SdlBackend : public Backend {
   // How many times a text was broken into lines, to measure it or to make
   // its texture; drawing texts that have textures adds nothing.
   size_t textLayoutCount() const;
+  // Pictures decoded ahead and not drawn yet.
+  size_t heldAheadCount() const;
 
  private:
   struct Impl;
