@@ -254,11 +254,13 @@ class GameOnScreen {
   long frame_ = 0;
 };
 
-// The menu: its title bobs, so nearly every frame changes the picture.
-template <class Drawer>
-void menuFrame(benchmark::State& state) {
+// Frames of a screen left to itself: the menu, whose title bobs, so that
+// nearly every frame changes the picture, or the picker at rest, where
+// nothing changes.
+template <class Drawer, Screen kScreen>
+void screenFrame(benchmark::State& state) {
   Sdl sdl;
-  GameOnScreen<Drawer> g(windowFor(state), Screen::Menu);
+  GameOnScreen<Drawer> g(windowFor(state), kScreen);
   if (!sdl.ok() || !g.ok()) return state.SkipWithError("no offscreen window");
   for (auto _ : state) g.run(1);
   state.counters["image_MiB"] = g.mib();
@@ -274,22 +276,13 @@ void pickerDrag(benchmark::State& state) {
   state.counters["image_MiB"] = g.mib();
 }
 
-// The picker at rest: nothing changes.
-template <class Drawer>
-void pickerIdle(benchmark::State& state) {
-  Sdl sdl;
-  GameOnScreen<Drawer> g(windowFor(state), Screen::Picker);
-  if (!sdl.ok() || !g.ok()) return state.SkipWithError("no offscreen window");
-  for (auto _ : state) g.run(1);
-  state.counters["image_MiB"] = g.mib();
-}
 
-void BM_Render_Menu(benchmark::State& s) { menuFrame<FastDrawer>(s); }
-void BM_Render_Menu_Plain(benchmark::State& s) { menuFrame<PlainDrawer>(s); }
+void BM_Render_Menu(benchmark::State& s) { screenFrame<FastDrawer, Screen::Menu>(s); }
+void BM_Render_Menu_Plain(benchmark::State& s) { screenFrame<PlainDrawer, Screen::Menu>(s); }
 void BM_Render_PickerDrag(benchmark::State& s) { pickerDrag<FastDrawer>(s); }
 void BM_Render_PickerDrag_Plain(benchmark::State& s) { pickerDrag<PlainDrawer>(s); }
-void BM_Render_PickerIdle(benchmark::State& s) { pickerIdle<FastDrawer>(s); }
-void BM_Render_PickerIdle_Plain(benchmark::State& s) { pickerIdle<PlainDrawer>(s); }
+void BM_Render_PickerIdle(benchmark::State& s) { screenFrame<FastDrawer, Screen::Picker>(s); }
+void BM_Render_PickerIdle_Plain(benchmark::State& s) { screenFrame<PlainDrawer, Screen::Picker>(s); }
 
 void windows(benchmark::internal::Benchmark* b) {
   b->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

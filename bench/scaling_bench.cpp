@@ -256,8 +256,9 @@ BENCHMARK(BM_Scaling_Plain_RemoveChildren)->Apply(sizes);
 // ------------------------------------------------------ the listener registry
 
 // N records, each under a name of its own, added through the bus, then
-// removed one name at a time, oldest first.
-void BM_Scaling_RegistryAddAndRemoveByName(benchmark::State& state) {
+// removed one name at a time, oldest first, or all at once by their
+// scene's tag, as a scene does when it leaves the screen.
+void registryAddAndRemove(benchmark::State& state, bool byTag) {
   Quiet q;
   const int n = count(state);
   eventManager::Registry registry(q.engine());
@@ -274,35 +275,16 @@ void BM_Scaling_RegistryAddAndRemoveByName(benchmark::State& state) {
           names[i], eng::Handler([](const eng::Event&) {}), eventManager::Target::bus(), "scene"}));
     state.ResumeTiming();
     for (auto& r : recs) bus.dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{r}));
-    for (auto& name : names) bus.dispatchEvent(eng::Event("removeEvent", eventManager::RemoveEvent{name}));
+    if (byTag)
+      bus.dispatchEvent(eng::Event("removeAllEvents", eventManager::RemoveAllEvents{"scene"}));
+    else
+      for (auto& name : names) bus.dispatchEvent(eng::Event("removeEvent", eventManager::RemoveEvent{name}));
   }
   state.SetComplexityN(n);
 }
+void BM_Scaling_RegistryAddAndRemoveByName(benchmark::State& state) { registryAddAndRemove(state, false); }
 BENCHMARK(BM_Scaling_RegistryAddAndRemoveByName)->Apply(sizes);
-
-// N records added, then removed all at once by their scene's tag, as a scene
-// does when it leaves the screen.
-void BM_Scaling_RegistryAddAndRemoveByTag(benchmark::State& state) {
-  Quiet q;
-  const int n = count(state);
-  eventManager::Registry registry(q.engine());
-  registry.initialize();
-  std::vector<std::string> names;
-  for (int i = 0; i < n; ++i) names.push_back("event" + std::to_string(i));
-  auto& bus = q.engine().bus();
-  std::vector<eventManager::RecordPtr> recs;
-  for (auto _ : state) {
-    state.PauseTiming();
-    recs.clear();  // the last round's records go outside the timing
-    for (int i = 0; i < n; ++i)
-      recs.push_back(std::make_shared<eventManager::ListenerRecord>(eventManager::ListenerRecord{
-          names[i], eng::Handler([](const eng::Event&) {}), eventManager::Target::bus(), "scene"}));
-    state.ResumeTiming();
-    for (auto& r : recs) bus.dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{r}));
-    bus.dispatchEvent(eng::Event("removeAllEvents", eventManager::RemoveAllEvents{"scene"}));
-  }
-  state.SetComplexityN(n);
-}
+void BM_Scaling_RegistryAddAndRemoveByTag(benchmark::State& state) { registryAddAndRemove(state, true); }
 BENCHMARK(BM_Scaling_RegistryAddAndRemoveByTag)->Apply(sizes);
 
 // The plain program keeps one handler per name in a hash map.

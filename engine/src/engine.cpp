@@ -85,7 +85,7 @@ std::optional<Size> Engine::imageSize(const std::string& relativePath, std::stri
               "pixels, at most", kMaxImageSide, "a side; drawn as a placeholder");
       } else {
         info.resolved = *full;
-        info.size = backend_->imageSize(*full);
+        info.size = header.size;
         if (!info.size) print("image missing or unreadable:", relativePath);
       }
     } else {

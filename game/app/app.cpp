@@ -45,9 +45,7 @@ void changeScene(const std::string& sceneName, const eng::SceneParams& params) {
   g_current->changeScene(sceneName, params);
 }
 
-Game::Game(eng::Engine& engine, const StartOptions&)
-    : engine_(engine), anchor_(eng::newGroup()), registry_(engine), sounds_(engine, globals_) {
-  anchor_->name = "game";
+Game::Game(eng::Engine& engine) : engine_(engine), registry_(engine), sounds_(engine, globals_) {
   running().push_back(this);
 }
 
@@ -56,7 +54,6 @@ Game::~Game() {
   engine_.scenes().leaveAll();
   engine_.scenes().clear();
   scenes_.clear();
-  anchor_->removeSelf();
   if (touchPrinter_) engine_.touch().removeGlobalListener(touchPrinter_);
   if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
   auto& games = running();
@@ -66,16 +63,13 @@ Game::~Game() {
 void Game::send(const std::string& name) { engine_.bus().dispatchEvent(eng::Event(name)); }
 
 void Game::changeScene(const std::string& sceneName, const eng::SceneParams& params) {
-  // The guard is cleared by its timer; a call made when the timer is due
-  // but has not run yet (input comes before the timers in a frame) is
-  // honoured too, so that a switch 100 ms after the last always works.
-  if (switchGuard_ && engine_.timers().baseTime() + kGuardSlack < guardUntil_) return;
-  switchGuard_ = true;
+  // The guard holds until 100 ms after the last switch, on the engine's
+  // clock: a call at that time is honoured even in a frame whose input
+  // comes before its timers, so a switch 100 ms after the last always works.
+  if (engine_.timers().baseTime() + kGuardSlack < guardUntil_) return;
   guardUntil_ = engine_.timers().baseTime() + kGuardMs;
   eng::print("scenes." + sceneName);
   engine_.scenes().gotoScene(sceneName, params);
-  engine_.timers().cancel(guardTimer_);
-  guardTimer_ = engine_.timers().performWithDelay(kGuardMs, [this] { switchGuard_ = false; }, anchor_);
 }
 
 void Game::start(const StartOptions& options) {
@@ -119,7 +113,7 @@ void Game::start(const StartOptions& options) {
 }
 
 std::shared_ptr<Game> startup(eng::Engine& engine, const StartOptions& options) {
-  auto g = std::make_shared<Game>(engine, options);
+  auto g = std::make_shared<Game>(engine);
   g->start(options);
   return g;
 }

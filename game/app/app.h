@@ -27,7 +27,7 @@ struct StartOptions {
 
 class Game : public std::enable_shared_from_this<Game> {
  public:
-  Game(eng::Engine& engine, const StartOptions& options);
+  explicit Game(eng::Engine& engine);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -38,8 +38,8 @@ class Game : public std::enable_shared_from_this<Game> {
   soundManager::SoundManager& sounds() { return sounds_; }
   dragBehaviours::DragState& drag() { return drag_; }
 
-  // The scene switch behind changeScene: ignored while the guard is set,
-  // that is for 100 ms after each switch.
+  // The scene switch behind changeScene: ignored for 100 ms after each
+  // switch.
   void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
   // Sends a bus event that carries nothing.
   void send(const std::string& name);
@@ -49,16 +49,13 @@ class Game : public std::enable_shared_from_this<Game> {
 
  private:
   eng::Engine& engine_;
-  // Owns the game's own run-long timers: they end with the game.
-  eng::GroupPtr anchor_;
   Globals globals_;
   eventManager::Registry registry_;
   soundManager::SoundManager sounds_;
   dragBehaviours::DragState drag_;
   std::vector<std::shared_ptr<eng::Scene>> scenes_;
-  bool switchGuard_ = false;
+  // Calls before this time (ms, engine clock) are dropped.
   double guardUntil_ = 0;
-  eng::TimerHandle guardTimer_ = 0;
   eng::Handler onSystem_;
   eng::ListenerId touchPrinter_ = 0;
 };

@@ -111,7 +111,7 @@ struct Game {
 // getAssets, eventManager::addEvent and the rest) reach it.
 struct BareGame {
   explicit BareGame(eng::headless::DriverOptions opt = {})
-      : driver(std::move(opt)), game(std::make_shared<game::Game>(driver.engine(), game::StartOptions{})) {}
+      : driver(std::move(opt)), game(std::make_shared<game::Game>(driver.engine())) {}
   eng::headless::Driver driver;
   std::shared_ptr<game::Game> game;
 };

@@ -13,9 +13,6 @@ namespace eng {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // The pixel size of an image file, read from its header, or nothing when
-  // it cannot be read.
-  virtual std::optional<Size> imageSize(const std::string& fullPath) = 0;
   // The size of a text: one line when boxWidth is 0, else wrapped in a box
   // of that width. font is a font's name ("Arial", "CherryBomb"); the
   // backend was given its font files when it was built.

@@ -52,7 +52,6 @@ class HeadlessAudio : public Audio {
 
 class HeadlessBackend : public Backend {
  public:
-  std::optional<Size> imageSize(const std::string& fullPath) override { return imageFileSize(fullPath); }
   // About half an em a character, 1.2 em a line.
   Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
   Audio& audio() override { return audio_; }

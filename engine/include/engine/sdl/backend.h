@@ -41,7 +41,7 @@ class SdlBackend : public Backend {
   // From the file's header (PNG or JPEG); nothing for a picture over
   // kMaxImageSide on a side, which is never decoded (one line names it).
   // Pictures are decoded when first drawn.
-  std::optional<Size> imageSize(const std::string& fullPath) override;
+  std::optional<Size> imageSize(const std::string& fullPath);
   Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
   Audio& audio() override { return *audio_; }
   bool openURL(const std::string& url) override;
