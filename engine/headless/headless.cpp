@@ -70,6 +70,7 @@ Driver::Driver(DriverOptions opt) {
   cfg.documentsDir = opt.documentsDir;
   previousSink_ = setConsoleSink([this](const std::string& line) { console_.push_back(line); });
   rng().seed(opt.seed);
+  rng().pinClock(opt.seed);
   engine_ = std::make_unique<Engine>(cfg, std::move(be));
   engine_->bus().setMonitor([this](const Event& e) { events_.push_back(e); });
 }

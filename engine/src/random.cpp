@@ -1,13 +1,13 @@
 #include "engine/random.h"
 
-#include <chrono>
+#include <ctime>
 
 namespace eng {
 
 Random::Random() { seedFromClock(); }
 
 void Random::seedFromClock() {
-  gen_.seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  gen_.seed(pinned_ ? *pinned_ : static_cast<uint32_t>(std::time(nullptr)));
 }
 
 double Random::next() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); }

@@ -1,0 +1,128 @@
+#pragma once
+// Filling the cup: sugar, milk, ice, a scoop of the flavor's ice cream and
+// the flavor's mix-ins come in one at a time from the right edge, and the
+// child drags each down into the cup. Ordinary ingredients then pour or
+// drop (scene_ingredients_pour.cpp); the ice and the ice cream are scooped
+// three times from a supply at the top (scene_ingredients_scoop.cpp).
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/geometry.h"
+#include "engine/scene.h"
+#include "engine/touch_event.h"
+
+namespace game {
+class Game;
+}
+
+namespace scene_ingredients {
+
+inline constexpr const char* kTag = "ingredients";
+inline constexpr const char* kPulseTag = "pulse";
+
+// The four steps of every flavor, in order.
+extern const std::vector<std::string> baseIngredients;
+// The mix-ins that follow them, by flavor; a flavor without an entry has none.
+extern const std::map<std::string, std::vector<std::string>> flavorMixIns;
+
+struct IngredientSpec {
+  std::string file;  // the picture, or the stem of a row's piece pictures
+  double width = 0, height = 0;
+  double yMod = 0;       // added to the height it waits at
+  bool isGroup = false;  // a row of loose pieces
+  int num = 0;           // pieces of a row
+  double ratio = 100;    // the longer side of a piece on screen
+  double xStart = 0;     // the x of a row's first piece
+};
+extern const std::map<std::string, IngredientSpec> ingredientSpecs;
+
+// The steps of a visit for this flavor.
+std::vector<std::string> ingredientList(const std::string& flavor);
+// Every picture the scene may draw for this flavor, for decoding ahead.
+std::vector<std::string> pictures(const std::string& flavor);
+
+// Places of the screen.
+inline constexpr double kCupX = 384, kCupY = 0.65 * 1136;  // 738.4
+inline constexpr double kDropLineY = kCupY - 250;          // 488.4
+inline constexpr double kDropX = 384, kDropY = 437;        // above the rim
+inline constexpr double kRestY = 700;                      // inside the cup
+inline constexpr double kSourceY = 140;
+inline constexpr double kBeanGoneY = 665;
+
+// What an ingredient object (a single ingredient, a piece of a row, a row)
+// carries, as a typed record of the object.
+struct Ingredient {
+  std::string key;
+  bool isGroup = false;
+  bool piece = false;  // one of a row's pieces
+  std::optional<double> targetX;  // where it slides to, when not W/2
+  double originalX = 0, originalY = 0;
+  eng::WeakObject targetArea;
+  bool paused = false;
+  bool isFocus = false;
+  int used = 0;  // 0/1, or the loads a scoop has delivered
+  int uses = 0;  // loads a scoop must deliver
+  int step = 0;  // the step it belongs to
+};
+
+class Scene : public eng::Scene {
+ public:
+  explicit Scene(game::Game& game);
+  void create(const eng::GroupPtr& view, const eng::SceneParams& params) override;
+  void show(eng::ScenePhase phase, const eng::SceneParams& params) override;
+  void hide(eng::ScenePhase phase) override;
+  void destroy() override;
+
+  int stepIndex() const { return stepIndex_; }
+
+ private:
+  // The steps.
+  void buildIngredients();
+  void nextIngredient();
+  void arrived(const eng::ObjectPtr& obj);
+  void makeReady(const eng::ObjectPtr& item);
+  void endStep(int step);
+  bool ingredientTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e);
+  void showHint(std::optional<eng::Point> at = std::nullopt);
+  void releaseFocus(const eng::ObjectPtr& item);
+  void glideBack(const eng::ObjectPtr& item, double hintDx);
+  void follow(const eng::ObjectPtr& item, const eng::TouchEvent& e);
+
+  // Pouring and dropping.
+  void useIngredient(const eng::ObjectPtr& item);
+  void tip(const eng::ObjectPtr& item, eng::Point pourAt, std::function<void()> then);
+  void slideOff(const eng::ObjectPtr& container, int step);
+  void pourGrains(const eng::ObjectPtr& item, const std::string& picture, double w, double h, double scale);
+  void pourSugar(const eng::ObjectPtr& item);
+  void pourVanilla(const eng::ObjectPtr& item);
+  void pourMilk(const eng::ObjectPtr& item);
+  void pourCoffeeBeans(const eng::ObjectPtr& item);
+  void dropIntoCup(const eng::ObjectPtr& item);
+  void dropPiece(const eng::ObjectPtr& piece);
+  void milkFrame(const eng::ObjectPtr& carton, size_t index, int step);
+
+  // Scooping.
+  void scoopArrived(const eng::ObjectPtr& scoop);
+  void loadScoop(const eng::ObjectPtr& scoop);
+  bool scoopTouch(const eng::ObjectPtr& scoop, const eng::TouchEvent& e);
+  void setHandler(const eng::ObjectPtr& item, bool loaded);
+
+  game::Game& game_;
+  std::string flavor_;
+  eng::GroupPtr view_;
+  eng::GroupPtr cupContents_;
+  eng::ObjectPtr cup_;
+  eng::ObjectPtr hand_;
+  eng::ObjectPtr source_;  // the scoop source of the step under way
+  eng::ObjectPtr load_;    // what rides on the scoop
+  std::vector<std::string> ingredientList_;
+  std::vector<eng::ObjectPtr> ingredientObjects_;
+  int stepIndex_ = 1;
+};
+
+}  // namespace scene_ingredients
