@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "utility/eventManager.h"
 #include "utility/factory.h"
+#include "utility/hintHand.h"
 
 namespace scene_ingredients {
 
@@ -91,8 +92,7 @@ const std::map<std::string, IngredientSpec> ingredientSpecs = {
 namespace {
 constexpr const char* kBackground = "assets/images/background/bg.png";
 constexpr const char* kCup = "assets/images/ingredients/mixcup.png";
-constexpr const char* kHand = "assets/images/buttons/hand.png";
-constexpr double kSlideMs = 500, kGlideMs = 400, kBlinkMs = 300;
+constexpr double kSlideMs = 500, kGlideMs = 400;
 
 std::string piecePicture(const IngredientSpec& spec, int i) { return spec.file + std::to_string(i) + ".png"; }
 
@@ -136,11 +136,11 @@ std::vector<std::string> pictures(const std::string& flavor) {
     else
       out.push_back(it->second.file);
   }
-  out.push_back(kHand);
+  out.push_back(hintHand::kPicture);
   return out;
 }
 
-Scene::Scene(game::Game& game) : game_(game) {
+Scene::Scene(game::Game& game) : game_(game), hint_(game.engine()) {
   // The ice cubes come from the shared generator, seeded once when the
   // game starts up.
   eng::rng().seedFromClock();
@@ -157,7 +157,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     eng::print("no flavor chosen: making rainbow");
   }
   eng::print("creating ingredients scene: " + flavor_);
-  hand_.reset();
+  hint_.forget();
   source_.reset();
   load_.reset();
 
@@ -298,33 +298,7 @@ void Scene::endStep(int step) {
   nextIngredient();
 }
 
-void Scene::showHint(std::optional<eng::Point> at) {
-  eng::Engine& en = game_.engine();
-  en.tweens().cancelTag(kPulseTag);
-  if (hand_) {
-    hand_->removeSelf();
-    hand_.reset();
-  }
-  if (!at || !view_ || view_->removed()) return;
-  auto hand = en.newImageRect(view_, kHand, 392, 539);
-  hand->name = "hand";
-  hand->xScale = hand->yScale = 0.2;
-  hand->rotation = 90;
-  hand->x = at->x;
-  hand->y = at->y;
-  hand_ = hand;
-  // Blinks for as long as it exists: each half of the blink starts the other.
-  auto blink = std::make_shared<std::function<void(bool)>>();
-  eng::WeakObject weak = hand;
-  std::weak_ptr<std::function<void(bool)>> weakBlink = blink;
-  *blink = [&en, weak, weakBlink](bool out) {
-    auto h = weak.lock();
-    auto next = weakBlink.lock();
-    if (!h || !next) return;
-    en.tweens().to(h, {.alpha = out ? 0.0 : 1.0}, kBlinkMs, kPulseTag, [next, out] { (*next)(!out); });
-  };
-  (*blink)(true);
-}
+void Scene::showHint(std::optional<eng::Point> at) { hint_.show(view_, at); }
 
 void Scene::follow(const eng::ObjectPtr& item, const eng::TouchEvent& e) { placeOnScreen(item, {e.x, e.y}); }
 
@@ -381,7 +355,7 @@ void Scene::hide(eng::ScenePhase phase) {
   eng::Engine& en = game_.engine();
   en.tweens().cancelTag(kTag);
   // The hint's blink and the beans' world end with the screen too.
-  en.tweens().cancelTag(kPulseTag);
+  en.tweens().cancelTag(hintHand::kPulseTag);
   en.physics().stop();
   eventManager::removeAllEvents(kTag);
 }
@@ -389,7 +363,7 @@ void Scene::hide(eng::ScenePhase phase) {
 void Scene::destroy() {
   ingredientObjects_.clear();
   ingredientList_.clear();
-  hand_.reset();
+  hint_.forget();
   source_.reset();
   load_.reset();
   cup_.reset();

@@ -15,6 +15,7 @@
 #include "engine/geometry.h"
 #include "engine/scene.h"
 #include "engine/touch_event.h"
+#include "utility/hintHand.h"
 
 namespace game {
 class Game;
@@ -23,7 +24,6 @@ class Game;
 namespace scene_ingredients {
 
 inline constexpr const char* kTag = "ingredients";
-inline constexpr const char* kPulseTag = "pulse";
 
 // The four steps of every flavor, in order.
 extern const std::vector<std::string> baseIngredients;
@@ -117,7 +117,7 @@ class Scene : public eng::Scene {
   eng::GroupPtr view_;
   eng::GroupPtr cupContents_;
   eng::ObjectPtr cup_;
-  eng::ObjectPtr hand_;
+  hintHand::HintHand hint_;
   eng::ObjectPtr source_;  // the scoop source of the step under way
   eng::ObjectPtr load_;    // what rides on the scoop
   std::vector<std::string> ingredientList_;
