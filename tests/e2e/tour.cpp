@@ -1,0 +1,123 @@
+// The tour: the bot plays one flavor's milkshake with the real renderer on
+// SDL's offscreen driver and writes a numbered picture of every distinct
+// moment (each screen, each ingredient arriving and being used, each mixing
+// state, the drawers, the decorated drink, the empty glass).
+//
+//   whirlyshake_tour FLAVOR [FOLDER]     (pictures go to FOLDER, default "tour")
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "bot.h"
+#include "engine/engine.h"
+#include "engine/fonts.h"
+#include "engine/log.h"
+#include "engine/sdl/app.h"
+#include "engine/sdl/audio.h"
+#include "engine/sdl/backend.h"
+#include "scenes/scene_flavors.h"
+
+namespace {
+
+std::string fileName(int n, const std::string& moment) {
+  char num[8];
+  std::snprintf(num, sizeof num, "%03d", n);
+  std::string out = std::string(num) + "_";
+  for (char c : moment) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out + ".png";
+}
+
+bool knownFlavor(const std::string& f) {
+  for (const char* k : scene_flavors::kFlavors)
+    if (f == k) return true;
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3 || !knownFlavor(argv[1])) {
+    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER]\nFLAVOR is one of:");
+    for (const char* k : scene_flavors::kFlavors) std::fprintf(stderr, " %s", k);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+  const std::string flavor = argv[1];
+  const std::filesystem::path folder = argc == 3 ? argv[2] : "tour";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "cannot make the folder %s: %s\n", folder.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+    std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  const int w = static_cast<int>(eng::kLogicalWidth), h = static_cast<int>(eng::kLogicalHeight);
+  SDL_Window* win = SDL_CreateWindow("Whirly Shake tour", 0, 0, w, h, 0);
+  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!ren) {
+    std::fprintf(stderr, "cannot draw offscreen: %s\n", SDL_GetError());
+    return 1;
+  }
+
+  int written = 0;
+  bool ok = false;
+  std::string why;
+  {
+    eng::EngineConfig cfg;
+    cfg.resourceDir = eng::sdl::executableDir() + "/../../resources";
+    if (const char* dir = std::getenv("WS_RESOURCE_DIR")) cfg.resourceDir = dir;
+    eng::Resources files;
+    files.setResourceDir(cfg.resourceDir);
+    auto owner = std::make_unique<eng::sdl::SdlBackend>(ren, std::make_unique<eng::sdl::SilentAudio>(),
+                                                        eng::standardFonts(files));
+    eng::sdl::SdlBackend& backend = *owner;
+    eng::Engine engine(cfg, std::move(owner));
+    auto game = game::startup(engine);
+
+    auto snap = [&](const std::string& moment) {
+      eng::sdl::Viewport view;
+      SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+      SDL_RenderClear(ren);
+      backend.draw(*engine.stage(), view);
+      SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+      if (!shot) return;
+      if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
+        const auto path = folder / fileName(++written, moment);
+        if (IMG_SavePNG(shot, path.c_str()) != 0)
+          std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
+        else
+          std::printf("%s\n", path.c_str());
+      }
+      SDL_FreeSurface(shot);
+    };
+    bot::Bot player(engine, {[&] { engine.step(); }, snap});
+    ok = player.playMilkshake(flavor);
+    why = player.failure();
+    game.reset();
+  }
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+  if (!ok) {
+    std::fprintf(stderr, "the tour stopped: %s\n", why.c_str());
+    return 1;
+  }
+  std::printf("%d pictures in %s\n", written, folder.c_str());
+  return 0;
+}
