@@ -38,9 +38,13 @@ void Bot::wait(double ms) {
   for (int i = 0; i < n; ++i) hooks_.frame();
 }
 
-void Bot::press(eng::Point p) { en_.inputNow({eng::PointerInput::Type::Down, p.x, p.y, 0}); }
-void Bot::moveTo(eng::Point p) { en_.inputNow({eng::PointerInput::Type::Move, p.x, p.y, 0}); }
-void Bot::release(eng::Point p) { en_.inputNow({eng::PointerInput::Type::Up, p.x, p.y, 0}); }
+void Bot::input(eng::PointerInput::Type type, eng::Point p) {
+  en_.inputNow({type, p.x, p.y, 0});
+  if (hooks_.afterInput) hooks_.afterInput();
+}
+void Bot::press(eng::Point p) { input(eng::PointerInput::Type::Down, p); }
+void Bot::moveTo(eng::Point p) { input(eng::PointerInput::Type::Move, p); }
+void Bot::release(eng::Point p) { input(eng::PointerInput::Type::Up, p); }
 
 void Bot::tap(eng::Point p) {
   press(p);
@@ -59,11 +63,16 @@ void Bot::drag(eng::Point from, eng::Point to, int steps, bool up) {
   if (up) release(to);
 }
 
-bool Bot::waitFor(const std::function<bool()>& ready, double maxMs, const std::string& what) {
+bool Bot::within(const std::function<bool()>& ready, double maxMs) {
   for (double t = 0; t <= maxMs; t += kFrameMs) {
     if (ready()) return true;
     hooks_.frame();
   }
+  return false;
+}
+
+bool Bot::waitFor(const std::function<bool()>& ready, double maxMs, const std::string& what) {
+  if (within(ready, maxMs)) return true;
   return fail("waited " + std::to_string(static_cast<int>(maxMs)) + " ms for " + what);
 }
 
@@ -71,17 +80,15 @@ bool Bot::waitForScene(const std::string& scene, double maxMs) {
   return waitFor([&] { return en_.scenes().currentName() == scene; }, maxMs, scene);
 }
 
-eng::ObjectPtr Bot::find(const std::string& name) const {
-  auto view = en_.scenes().currentView();
-  return view ? view->findByName(name) : nullptr;
-}
+// The whole screen: the scene and what lies above it (the grown-ups check,
+// the drawers).
+eng::ObjectPtr Bot::find(const std::string& name) const { return en_.stage()->findByName(name); }
 
 std::vector<eng::ObjectPtr> Bot::findAll(const std::string& name) const {
   std::vector<eng::ObjectPtr> out;
-  if (auto view = en_.scenes().currentView())
-    walk(view, [&](const eng::ObjectPtr& o) {
-      if (o->name == name) out.push_back(o);
-    });
+  walk(en_.stage(), [&](const eng::ObjectPtr& o) {
+    if (o->name == name) out.push_back(o);
+  });
   return out;
 }
 
@@ -102,15 +109,47 @@ bool Bot::playMilkshake(const std::string& flavor) {
   return menuToPicker() && chooseFlavor(flavor) && fillCup() && mixDrink() && decorate() && drinkAndGoHome();
 }
 
+bool Bot::finishMilkshake(const std::string& flavor) {
+  // Whatever a touch left half done settles first.
+  release({1, 1});
+  wait(1000);
+  const std::string scene = en_.scenes().currentName();
+  note("finishing from " + scene);
+  if (scene == "scene_menu") {
+    closeGate();
+    return true;
+  }
+  if (scene == "scene_flavors")
+    return chooseFlavor(flavor) && fillCup() && mixDrink() && decorate() && drinkAndGoHome();
+  if (scene == "scene_ingredients") return fillCup() && mixDrink() && decorate() && drinkAndGoHome();
+  if (scene == "scene_mix") return mixDrink() && decorate() && drinkAndGoHome();
+  if (scene == "scene_decorate") return decorate() && drinkAndGoHome();
+  return fail("an unknown screen");
+}
+
+// A grown-ups check left open is closed as a child would: by its cross.
+void Bot::closeGate() {
+  if (auto close = find("gateClose"); close && touchable(close)) {
+    tap(centre(close));
+    wait(300);
+  }
+}
+
 bool Bot::menuToPicker() {
   if (!waitForScene("scene_menu")) return false;
   wait(300);
+  closeGate();
   moment("menu");
   auto play = find("play");
   if (!play) return fail("no play button");
   tap(centre(play));
   note("tapped play");
-  return waitForScene("scene_flavors");
+  if (!within([&] { return en_.scenes().currentName() == "scene_flavors"; }, 1000)) {
+    // The tap may have been taken by something left over the button.
+    tap(centre(play));
+    return waitForScene("scene_flavors");
+  }
+  return true;
 }
 
 bool Bot::chooseFlavor(const std::string& flavor) {
@@ -202,8 +241,206 @@ bool Bot::scoopThree(const std::string& key) {
   return true;
 }
 
-bool Bot::mixDrink() { return fail("mixing is not played yet"); }
-bool Bot::decorate() { return fail("decorating is not played yet"); }
-bool Bot::drinkAndGoHome() { return fail("drinking is not played yet"); }
+// Taps the object, at other places of it when something lies over its
+// middle, until `done` holds.
+bool Bot::tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, double settleMs) {
+  if (!touchable(o)) return false;
+  // Something dragged over it (a decoration) is dragged away first, as a
+  // child would.
+  for (int i = 0; i < 6; ++i) {
+    const eng::Point c = centre(o);
+    auto hits = en_.touch().hitList(c, false);
+    auto taps = en_.touch().hitList(c, true);
+    const bool covered = !taps.empty() && taps.front() != o && !hits.empty() && hits.front() != o;
+    if (!covered) break;
+    note("dragged " + hits.front()->name + " off " + o->name);
+    drag(c, {384, 760}, 8);
+    wait(100);
+  }
+  const eng::Bounds bb = o->contentBounds();
+  const double fx[] = {0.5, 0.3, 0.7, 0.5, 0.5, 0.25, 0.75, 0.25, 0.75};
+  const double fy[] = {0.5, 0.5, 0.5, 0.3, 0.7, 0.25, 0.25, 0.75, 0.75};
+  for (int i = 0; i < 9; ++i) {
+    tap({bb.xMin + fx[i] * (bb.xMax - bb.xMin), bb.yMin + fy[i] * (bb.yMax - bb.yMin)});
+    if (within(done, settleMs)) return true;
+  }
+  return false;
+}
+
+// The light that blinks shows the button to press; the machine's steps are
+// read off the screen, so a half-made drink is taken up where it stands.
+bool Bot::mixDrink() {
+  if (!waitForScene("scene_mix")) return false;
+  auto cup = find("cup");
+  if (!cup) return fail("no cup");
+  const char* buttons[] = {"button_power", "button_mix", "button_whip"};
+  bool placedMoment = false;
+  for (int rounds = 0; rounds < 60 && en_.scenes().currentName() == "scene_mix"; ++rounds) {
+    if (cup->hasTouchListeners() && cup->x < 318) {
+      moment("mix: place the cup");
+      const eng::Point c = centre(cup);
+      drag(c, {400, c.y}, 10);
+      note("put the cup into the machine");
+      wait(600);
+      continue;
+    }
+    if (cup->hasTouchListeners()) {
+      moment("mix: take the cup out");
+      const eng::Point c = centre(cup);
+      drag(c, {c.x, 980}, 10, false);
+      wait(100);
+      moment("mix: the cup coming out");
+      release({c.x, 980});
+      note("took the cup out");
+      if (within([&] { return en_.scenes().currentName() != "scene_mix"; }, 2000)) break;
+      continue;
+    }
+    // Watch the lights for a blink.
+    // A blink rises and falls; a light going out only falls.
+    double last[3] = {-1, -1, -1};
+    bool rose[3] = {}, fell[3] = {};
+    for (double t = 0; t < 1000; t += kFrameMs) {
+      for (int i = 0; i < 3; ++i)
+        if (auto light = find(std::string(buttons[i]) + "_flash")) {
+          if (last[i] >= 0 && light->alpha > last[i] + 1e-6) rose[i] = true;
+          if (last[i] >= 0 && light->alpha < last[i] - 1e-6) fell[i] = true;
+          last[i] = light->alpha;
+        }
+      hooks_.frame();
+    }
+    int blinking = -1;
+    for (int i = 0; i < 3; ++i)
+      if (rose[i] && fell[i]) blinking = i;
+    if (blinking < 0) continue;  // blending, or the cup on its way
+    if (!placedMoment) {
+      moment("mix: the cup in the machine");
+      placedMoment = true;
+    }
+    auto button = find(buttons[blinking]);
+    auto light = find(std::string(buttons[blinking]) + "_flash");
+    const size_t before = log_.size();
+    // Pressed, its light stops blinking: it stays on, or goes out.
+    tapUntil(
+        button,
+        [&] {
+          const double a = light->alpha;
+          wait(2 * kFrameMs);
+          return std::fabs(light->alpha - a) < 1e-9;
+        },
+        300);
+    if (log_.size() == before) note(std::string("tapped ") + buttons[blinking]);
+    wait(300);
+    moment(blinking == 0 ? "mix: power on" : blinking == 1 ? "mix: blending" : "mix: whipped topping");
+  }
+  return waitForScene("scene_decorate");
+}
+
+// Opens a drawer by its button and picks the item at `place` among those
+// shown (0 the first).
+bool Bot::pickFromDrawer(const std::string& category, size_t place) {
+  auto button = find(category);
+  auto drawer = find(category + "Drawer");
+  if (!drawer) return fail("no " + category + " drawer");
+  if (!tapUntil(button, [&] { return drawer->isEffectivelyVisible(); }, 100)) {
+    std::string over;
+    if (button)
+      for (const auto& o : en_.touch().hitList(centre(button), true)) over += " " + o->name;
+    return fail("the " + category + " drawer did not open (a tap there reaches:" + over + ")");
+  }
+  moment("drawer " + category + " open");
+  std::vector<eng::ObjectPtr> items;
+  walk(drawer, [&](const eng::ObjectPtr& o) {
+    if (o->isGroup() && o->hasTapListeners() && touchable(o) && o->name != category + "Drawer") items.push_back(o);
+  });
+  if (items.empty()) return fail("nothing to pick in the " + category + " drawer");
+  tap(centre(items[std::min(place, items.size() - 1)]));
+  note("picked from " + category);
+  wait(200);
+  if (drawer->isEffectivelyVisible()) return fail("the " + category + " drawer stayed open");
+  return true;
+}
+
+// Back to the decorate controls with every drawer closed, from whatever
+// a hand left open.
+void Bot::backToDecorating() {
+  for (int tries = 0; tries < 8; ++tries) {
+    eng::ObjectPtr open;
+    for (const auto& child : en_.topLayer()->children())
+      if (child->isVisible && child->name.size() > 6 && child->name.rfind("Drawer") == child->name.size() - 6)
+        open = child;
+    if (!open) break;
+    // A tap on the backdrop beside the items closes it.
+    const eng::Point corners[] = {{8, 8}, {760, 8}, {8, 1128}, {760, 1128}, {384, 8}, {384, 1128}};
+    tap(corners[tries % 6]);
+    wait(150);
+  }
+  if (auto back = find("back"); touchable(back)) {
+    tap(centre(back));
+    wait(100);
+  }
+}
+
+bool Bot::decorate() {
+  if (!waitForScene("scene_decorate")) return false;
+  moment("decorate: the drink filling");
+  backToDecorating();
+  wait(1800);
+  moment("decorate: the drink full");
+  auto undo = find("undo");
+  if (!pickFromDrawer("whip", 0) || !pickFromDrawer("toppings", 3) || !pickFromDrawer("straws", 2) ||
+      !pickFromDrawer("extras", 5))
+    return false;
+  moment("decorate: decorated");
+  if (!touchable(undo)) return fail("no undo button");
+  tap(centre(undo));
+  note("undid the newest");
+  wait(200);
+  moment("decorate: after undo");
+  if (!pickFromDrawer("stickers", 1)) return false;
+  wait(200);
+  moment("decorate: the decorated drink");
+  auto forward = find("forward");
+  if (!touchable(forward)) return fail("no forward arrow");
+  tap(centre(forward));
+  wait(200);
+  return true;
+}
+
+bool Bot::drinkAndGoHome() {
+  if (en_.scenes().currentName() != "scene_decorate") return fail("not on the decorating screen");
+  // Drinking mode may already be on; the forward arrow shows it.
+  if (auto forward = find("forward"); touchable(forward)) {
+    tap(centre(forward));
+    wait(200);
+  }
+  auto drinkButton = find("drink");
+  auto fill = find("drinkFill");
+  if (!touchable(drinkButton) || !fill) return fail("no drink button");
+  moment("drink: ready");
+  const eng::Point at = centre(drinkButton);
+  press(at);
+  wait(5000);
+  moment("drink: half drunk");
+  if (!within([&] { return fill->y >= 1700 - 1e-6; }, 15000)) {
+    release(at);
+    return fail("the drink never emptied");
+  }
+  wait(300);
+  release(at);
+  note("drank it all");
+  moment("drink: the empty glass");
+  auto refill = find("refill");
+  if (!touchable(refill)) return fail("no refill button");
+  tap(centre(refill));
+  wait(500);
+  moment("drink: refilling");
+  wait(800);
+  moment("drink: refilled");
+  auto home = find("home");
+  if (!touchable(home)) return fail("no home button");
+  tap(centre(home));
+  note("went home");
+  return waitForScene("scene_menu");
+}
 
 }  // namespace bot

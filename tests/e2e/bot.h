@@ -18,6 +18,9 @@ struct Hooks {
   std::function<void()> frame;
   // A distinct moment worth a picture, named.
   std::function<void(const std::string&)> moment;
+  // Runs after each touch the bot gives (a tap may switch the screen
+  // between frames).
+  std::function<void()> afterInput;
 };
 
 class Bot {
@@ -28,9 +31,13 @@ class Bot {
   // reason in failure(), when something did not come as a child would
   // expect.
   bool playMilkshake(const std::string& flavor);
+  // From whatever screen is shown, on to the end of the milkshake and back to
+  // the menu.
+  bool finishMilkshake(const std::string& flavor);
   const std::string& failure() const { return failure_; }
   // What it did, step by step.
   const std::vector<std::string>& log() const { return log_; }
+  void clearLog() { log_.clear(); }
 
   // The steps, each from the screen that the one before left.
   bool menuToPicker();
@@ -48,6 +55,8 @@ class Bot {
   void moveTo(eng::Point p);
   void release(eng::Point p);
   bool waitFor(const std::function<bool()>& ready, double maxMs, const std::string& what);
+  // The same without failing.
+  bool within(const std::function<bool()>& ready, double maxMs);
   bool waitForScene(const std::string& scene, double maxMs = 10000);
 
   eng::ObjectPtr find(const std::string& name) const;
@@ -58,9 +67,14 @@ class Bot {
 
  private:
   bool fail(const std::string& why);
+  void input(eng::PointerInput::Type type, eng::Point p);
   void note(const std::string& what);
   void moment(const std::string& name);
   bool scoopThree(const std::string& key);
+  void closeGate();
+  void backToDecorating();
+  bool tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, double settleMs);
+  bool pickFromDrawer(const std::string& category, size_t place);
 
   eng::Engine& en_;
   Hooks hooks_;

@@ -27,7 +27,7 @@
 namespace {
 
 std::string fileName(int n, const std::string& moment) {
-  char num[8];
+  char num[16];
   std::snprintf(num, sizeof num, "%03d", n);
   std::string out = std::string(num) + "_";
   for (char c : moment) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
       }
       SDL_FreeSurface(shot);
     };
-    bot::Bot player(engine, {[&] { engine.step(); }, snap});
+    bot::Bot player(engine, {[&] { engine.step(); }, snap, {}});
     ok = player.playMilkshake(flavor);
     why = player.failure();
     game.reset();

@@ -32,6 +32,7 @@ class HeadlessAudio : public Audio {
   void update(double nowMs) override { now_ = nowMs; }
 
   const std::vector<Play>& plays() const { return plays_; }
+  void clearPlays() { plays_.clear(); }
   // The path now playing on a channel, empty when it is silent.
   std::string playingPath(int channel) const;
   int stops() const { return stops_; }
