@@ -15,6 +15,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # Leaks of the system's libraries, not ours.
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  # The monkey's million random touches run where the sanitizers watch them.
+  export WS_MONKEY_EVENTS="${WS_MONKEY_EVENTS:-1000000}"
 fi
 cmake -S "$root" -B "$dir" "${flags[@]}"
 cmake --build "$dir" -j"$(nproc)"

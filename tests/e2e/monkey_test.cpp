@@ -4,7 +4,7 @@
 // live tweens, timers, listeners and objects as at the start, and nothing
 // may have been printed that marks a fault.
 //
-// WS_MONKEY_EVENTS sets the number of events (20,000 by default),
+// WS_MONKEY_EVENTS sets the number of events (100,000 by default),
 // WS_MONKEY_SEED replays a run, WS_MONKEY_MINUTES bounds its time (15).
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ bool reach(bot::Bot& b, const std::string& flavor, const std::string& screen) {
 }
 
 TEST(Monkey, RandomTouchesOnEveryScreenOfEveryFlavorLeaveAPlayableGame) {
-  const long events = envNumber("WS_MONKEY_EVENTS", 20000);
+  const long events = envNumber("WS_MONKEY_EVENTS", 100000);
   const long minutes = envNumber("WS_MONKEY_MINUTES", 15);
   const auto seed = static_cast<uint32_t>(envNumber("WS_MONKEY_SEED", std::random_device{}()));
   std::printf("monkey: %ld events, seed %u (WS_MONKEY_SEED=%u replays it)\n", events, seed, seed);
