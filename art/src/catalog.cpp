@@ -10,6 +10,10 @@ Catalog fullCatalog() {
     addIngredientPictures(c);
     addFlavorIngredientPictures(c);
     addMixPictures(c);
+    addIconPictures(c);
+    addDecorateGlassPictures(c);
+    addDecorateControlPictures(c);
+    addDecorateItemPictures(c);
     return c;
 }
 

@@ -38,6 +38,11 @@ void addBackgroundPictures(Catalog& c);
 void addIngredientPictures(Catalog& c);
 void addFlavorIngredientPictures(Catalog& c);
 void addMixPictures(Catalog& c);
+// The application icon in the desktop's sizes (not loaded by the game).
+void addIconPictures(Catalog& c);
+void addDecorateGlassPictures(Catalog& c);
+void addDecorateControlPictures(Catalog& c);
+void addDecorateItemPictures(Catalog& c);
 
 // Every family the game ships.
 Catalog fullCatalog();

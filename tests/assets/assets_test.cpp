@@ -43,6 +43,13 @@ const std::set<std::string> kBackdrops = {
     "assets/images/mix/mix_bg.png",
 };
 
+// Full-screen pictures with a window cut into them: opaque all round their
+// border, open only where the drink and the straw are seen.
+const std::set<std::string> kScreenMasks = {
+    "assets/images/background/bgMask.png",
+    "assets/images/background/bgMask_rainbow.png",
+};
+
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
@@ -72,7 +79,7 @@ private:
 
 // ---------------------------------------------------------------- manifest
 
-TEST(Manifest, ListsEveryImageTheGameNamesOutsideTheDecoratingScreen) {
+TEST(Manifest, ListsEveryImageTheGameNames) {
     const auto required = readList(REQUIRED_IMAGES);
     ASSERT_FALSE(required.empty());
     for (const auto& path : required) EXPECT_TRUE(listed(path)) << path << " is not drawn";
@@ -109,6 +116,13 @@ TEST_P(EveryPicture, CutOutHasClearBorderOrBackdropIsOpaque) {
     Image img(GetParam());
     ASSERT_TRUE(img.ok()) << img.status();
     const int w = img.width(), h = img.height();
+    if (kScreenMasks.count(GetParam())) {
+        for (int x = 0; x < w; ++x) ASSERT_EQ(img.alpha(x, 0), 255) << "top edge at x " << x;
+        for (int x = 0; x < w; ++x) ASSERT_EQ(img.alpha(x, h - 1), 255) << "bottom edge at x " << x;
+        for (int y = 0; y < h; ++y) ASSERT_EQ(img.alpha(0, y), 255) << "left edge at y " << y;
+        for (int y = 0; y < h; ++y) ASSERT_EQ(img.alpha(w - 1, y), 255) << "right edge at y " << y;
+        return;
+    }
     if (kBackdrops.count(GetParam())) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) ASSERT_EQ(img.alpha(x, y), 255) << "hole at " << x << "," << y;
@@ -233,6 +247,194 @@ TEST(PictureSizes, ScaledPiecesAreNoSmallerThanOnScreen) {
         EXPECT_GE(img.width(), 90) << path;
         EXPECT_LE(img.width(), 130) << path;
     }
+}
+
+// ------------------------------------------------------------- decorating
+
+// The decorating screen's glass, in screen units: the front mask is drawn at
+// 768 x 1536 centred on the 768 x 1136 screen, the back mask at 768 x 840
+// with its top on the screen's, and the drink with its bottom centre at
+// (384, 1020), 267 x 553 units (178 x 395 at 1.5 x 1.4) or, for rainbow,
+// 576 x 768 (768 x 1024 at 0.75).
+struct GlassCase {
+    std::string flavor;
+    std::string mask;
+    int drinkLeft, drinkTop;
+};
+
+GlassCase glassCase(const std::string& flavor) {
+    if (flavor == "rainbow") return {flavor, "assets/images/background/bgMask_rainbow.png", 96, 252};
+    return {flavor, "assets/images/background/bgMask.png", 250, 467};
+}
+
+// Below the window's top edge the glass shows only the drink: every open
+// pixel of the front mask has the drink behind it, the back mask does not
+// cover the drink, most of the drink is seen, and below y 1020 the front mask
+// is closed so a drink being drunk sinks out of sight.
+TEST(DecoratingGlass, WindowFitsTheDrinkOfEveryFlavor) {
+    Image back("assets/images/background/bgMaskBack.png");
+    ASSERT_TRUE(back.ok()) << back.status();
+    for (const auto& f : kFlavors) {
+        const GlassCase g = glassCase(f);
+        Image mask(g.mask), drink("assets/images/fill/" + f + ".png");
+        ASSERT_TRUE(mask.ok() && drink.ok()) << f;
+        ASSERT_EQ(mask.width(), 768) << g.mask;
+        ASSERT_EQ(mask.height(), 1536) << g.mask;
+        auto drinkAlpha = [&](int x, int y) {
+            const int dx = x - g.drinkLeft, dy = y - g.drinkTop;
+            if (dx < 0 || dy < 0 || dx >= drink.width() || dy >= drink.height()) return 0;
+            return drink.alpha(dx, dy);
+        };
+        long drinkPixels = 0, hidden = 0, gaps = 0, covered = 0, leaks = 0;
+        for (int y = 0; y < 1136; ++y)
+            for (int x = 0; x < 768; ++x) {
+                const int open = 255 - mask.alpha(x, y + 200);
+                const int d = drinkAlpha(x, y);
+                if (y >= 1020) {
+                    leaks += open > 0;
+                    continue;
+                }
+                if (d == 255) {
+                    ++drinkPixels;
+                    hidden += open == 0;
+                    if (open == 255 && y < back.height()) covered += back.alpha(x, y) > 0;
+                }
+                // below the rim the window shows the drink and nothing else
+                if (y >= 490 && open > 0 && d < 255) ++gaps;
+            }
+        EXPECT_EQ(leaks, 0) << f << ": the front mask is open below y 1020";
+        EXPECT_EQ(gaps, 0) << f << ": the window shows something other than the drink";
+        EXPECT_EQ(covered, 0) << f << ": the back mask covers the drink";
+        ASSERT_GT(drinkPixels, 0) << f;
+        EXPECT_LT(double(hidden) / double(drinkPixels), 0.1) << f << ": the window is much smaller than the drink";
+    }
+}
+
+// Above the glass the window is open, so a straw standing in the glass shows
+// over its whole height against the back mask, which is opaque there.
+TEST(DecoratingGlass, StrawIsSeenAboveTheGlass) {
+    Image back("assets/images/background/bgMaskBack.png");
+    ASSERT_TRUE(back.ok()) << back.status();
+    for (const char* path : {"assets/images/background/bgMask.png", "assets/images/background/bgMask_rainbow.png"}) {
+        Image mask(path);
+        ASSERT_TRUE(mask.ok()) << path;
+        // the straw's column: 800 tall centred at (403.2, 568), up to 120 wide
+        for (int y = 170; y < 460; ++y)
+            for (int x = 350; x < 456; ++x) {
+                ASSERT_EQ(mask.alpha(x, y + 200), 0) << path << " closed at " << x << "," << y;
+                ASSERT_EQ(back.alpha(x, y), 255) << "back mask open at " << x << "," << y;
+            }
+    }
+}
+
+struct Drawer {
+    std::string folder, prefix;
+    int count;
+    double longer;  // the side the game gives the item on screen
+};
+
+const std::vector<Drawer> kDrawers = {
+    {"straws", "straw", 16, 800},     {"whipped", "cream", 13, 300},  {"waffles", "waffle", 18, 200},
+    {"toppings", "topping", 76, 100}, {"extras", "extra", 109, 100}, {"stickers", "sticker", 80, 100},
+};
+
+// Items are cut tight to their shape and never smaller than they appear;
+// a straw is scaled by its height and is taller than wide.
+TEST(DecoratingItems, AreCutTightAndNoSmallerThanOnScreen) {
+    for (const auto& d : kDrawers) {
+        int wider = 0, taller = 0;
+        for (int i = 1; i <= d.count; ++i) {
+            const std::string path = "assets/images/decorate/" + d.folder + "/" + d.prefix + std::to_string(i) + ".png";
+            Image img(path);
+            ASSERT_TRUE(img.ok()) << path;
+            const int w = img.width(), h = img.height();
+            if (d.folder == "straws") {
+                EXPECT_GE(h, 800) << path;
+                EXPECT_GT(h, 3 * w) << path;
+            } else {
+                EXPECT_GE(std::max(w, h), d.longer) << path;
+            }
+            wider += w > h;
+            taller += h > w;
+            // tight: ink within a few pixels of every edge
+            int top = h, bottom = -1, left = w, right = -1;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (img.alpha(x, y) > 0) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            EXPECT_LE(top, 4) << path;
+            EXPECT_LE(left, 4) << path;
+            EXPECT_GE(bottom, h - 5) << path;
+            EXPECT_GE(right, w - 5) << path;
+        }
+        if (d.folder != "straws") {
+            EXPECT_GT(wider, 0) << d.folder << " has no item wider than tall";
+            EXPECT_GT(taller, 0) << d.folder << " has no item taller than wide";
+        }
+    }
+}
+
+// Pictures drawn into a rectangle keep that rectangle's shape (the drinks
+// that of their stretched size on screen), so nothing is squashed.
+TEST(DecoratingSizes, KeepTheShapeOfTheRectTheyAreDrawnIn) {
+    const struct {
+        std::string rel;
+        double w, h, scaleX, scaleY;
+    } rects[] = {
+        {"buttons/button_straws.png", 530, 430, 0.3, 0.3}, {"buttons/button_whipcream.png", 530, 430, 0.3, 0.3},
+        {"buttons/button_waffles.png", 530, 430, 0.3, 0.3}, {"buttons/button_toppings.png", 530, 430, 0.3, 0.3},
+        {"buttons/button_extras.png", 530, 430, 0.3, 0.3},  {"buttons/sticker.png", 610, 570, 0.3, 0.3},
+        {"buttons/arrow_right.png", 412, 451, 0.3, 0.3},    {"buttons/arrow_left.png", 412, 451, 0.3, 0.3},
+        {"buttons/undo.png", 553, 522, 0.2, 0.2},           {"buttons/button_drink.png", 530, 430, 0.3, 0.3},
+        {"buttons/button_refill.png", 530, 430, 0.3, 0.3},  {"background/bgMask.png", 768, 1536, 1, 1},
+        {"background/bgMask_rainbow.png", 768, 1536, 1, 1}, {"background/bgMaskBack.png", 768, 840, 1, 1},
+        {"fill/rainbow.png", 768, 1024, 0.75, 0.75},        {"fill/vanilla.png", 178, 395, 1.5, 1.4},
+    };
+    for (const auto& r : rects) {
+        const std::string path = "assets/images/" + r.rel;
+        Image img(path);
+        ASSERT_TRUE(img.ok()) << path;
+        const double screenW = r.w * r.scaleX, screenH = r.h * r.scaleY;
+        EXPECT_NEAR(img.width() / double(img.height()), screenW / screenH, 0.01) << path;
+        EXPECT_GE(img.width(), screenW - 1) << path;
+        EXPECT_GE(img.height(), screenH - 1) << path;
+    }
+    for (const auto& f : kFlavors) {
+        Image a("assets/images/fill/" + f + ".png"), b("assets/images/fill/vanilla.png");
+        if (f == "rainbow") continue;
+        ASSERT_TRUE(a.ok()) << f;
+        EXPECT_EQ(a.width(), b.width()) << f;
+        EXPECT_EQ(a.height(), b.height()) << f;
+    }
+}
+
+// ----------------------------------------------------------------- budget
+
+// Pictures decode to width x height x 4 bytes. The decorating screen keeps
+// all of its pictures at once (its six drawers are built up front); the
+// whole game's pictures stay within twice that.
+TEST(PictureBudget, DecodedPixelsStayWithinBudget) {
+    auto bytes = [](const std::string& path) {
+        Image img(path);
+        return img.ok() ? double(img.width()) * img.height() * 4 : 0.0;
+    };
+    double decorating = 0;
+    for (const auto& path : readList(REQUIRED_IMAGES)) {
+        const bool deco = path.find("/decorate/") != std::string::npos || path.find("/fill/") != std::string::npos ||
+                          path.find("bgMask") != std::string::npos;
+        if (deco) decorating += bytes(path);
+    }
+    for (const char* b : {"button_straws", "button_whipcream", "button_waffles", "button_toppings", "button_extras",
+                          "sticker", "arrow_right", "arrow_left", "undo", "button_drink", "button_refill"})
+        decorating += bytes(std::string("assets/images/buttons/") + b + ".png");
+    double all = 0;
+    for (const auto& path : manifest()) all += bytes(path);
+    EXPECT_LE(decorating, 60e6);
+    EXPECT_LE(all, 120e6);
 }
 
 // ------------------------------------------------------------------ alpha

@@ -120,11 +120,47 @@ void removeCupPrompt(Canvas& c) {
     arrow(c, {330, 60}, {330, 236}, 44, hex("#6BCB77"));
 }
 
+// The machine of the screen: the machine of the prompts with a taller base,
+// whose band below the platform holds the sentence prompts and whose panel
+// holds the three buttons. The top 560 x 760 is the prompts' machine, so
+// the cup stands where cupPlaceInMachine() says.
+void tallMachine(Canvas& c) {
+    machine(c, {0, 0, 560, 760});
+    const Color body = hex("#4CC3C9");
+    const Color chrome = hex("#DCE5EE");
+    Look feet{darker(body, 0.45), Gleam::None};
+    draw(c, roundRect(60, 822, 90, 34, 14), feet);
+    draw(c, roundRect(410, 822, 90, 34, 14), feet);
+    Look bodyLook{body, Gleam::None};
+    bodyLook.shade = 14;
+    Path base = roundRect(14, 548, 532, 292, 56);
+    draw(c, base, bodyLook);
+    clipped(c, base, [&] { fill(c, roundRect(30, 640, 10, 150, 5), withAlpha(ink::white, 0.4)); });
+    draw(c, roundRect(40, 686, 480, 140, 46), Look{hex("#FFF1DC"), Gleam::None});
+    draw(c, ellipse(280, 560, 200, 30), Look{chrome, Gleam::None});
+    fill(c, ellipse(280, 560, 128, 17), hex("#B6C3D1"));
+    stroke(c, ellipse(280, 560, 128, 17), withAlpha(ink::plum, 0.7), c.ow * 0.7);
+}
+
+// A little wall shelf on two brackets, where the cup waits beside the
+// machine.
+void shelf(Canvas& c) {
+    const Color wood = hex("#FFD6A5");
+    for (double x : {44.0, 150.0}) {
+        Path bracket = polygon({{x - 14, 30}, {x + 14, 30}, {x + 14, 44}, {x - 2, 74}, {x - 14, 74}});
+        draw(c, bracket, Look{darker(wood, 0.2), Gleam::None});
+    }
+    Path board = roundRect(6, 8, 208, 30, 12);
+    draw(c, board, Look{wood, Gleam::None});
+    fill(c, roundRect(18, 14, 184, 6, 3), withAlpha(ink::white, 0.5));
+}
+
 }  // namespace
 
 void addMixPictures(Catalog& cat) {
-    cat.add(makePicture("assets/images/mix/machine.png", 560, 760, 1, [](Canvas& c) { machine(c, c.bounds()); }));
-    cat.add(makePicture("assets/images/mix/cup_filled.png", 324, 486, 1,
+    cat.add(makePicture("assets/images/mix/machine.png", 560, 866, 0.76, tallMachine));
+    cat.add(makePicture("assets/images/mix/shelf.png", 220, 80, 1, shelf));
+    cat.add(makePicture("assets/images/mix/cup_filled.png", 324, 486, 0.76,
                         [](Canvas& c) { mixingCup(c, c.bounds(), &kShake); }));
     const struct {
         const char* name;
