@@ -1,0 +1,349 @@
+#include "scenes/scene_mix.h"
+
+#include <cmath>
+#include <utility>
+
+#include "app/app.h"
+#include "app/events.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "utility/assetManager.h"
+#include "utility/eventManager.h"
+#include "utility/factory.h"
+#include "utility/fields.h"
+#include "utility/hintHand.h"
+
+namespace scene_mix {
+
+std::string promptPicture(const std::string& name) { return "assets/images/prompt/" + name + ".png"; }
+
+Scene::Scene(game::Game& game) : game_(game), hand_(game.engine()) {
+  // The shake draws from the shared generator, seeded once when the game
+  // starts up.
+  eng::rng().seedFromClock();
+  for (int i = 0; i < 3; ++i) (void)eng::rng().next();
+  onPower_ = eng::Handler([this](const eng::Event& e) { onPower(e); });
+  onMix_ = eng::Handler([this](const eng::Event& e) { onMix(e); });
+  onWhip_ = eng::Handler([this](const eng::Event& e) { onWhip(e); });
+}
+
+eng::ObjectPtr Scene::asset(const char* name) const {
+  auto it = assets_.find(name);
+  if (it != assets_.end() && it->second) return it->second;
+  eng::print(std::string("mix layout fault: assetData/") + kLayout + ".json has no \"" + name + "\"");
+  return nullptr;
+}
+
+void Scene::wait(double ms, std::function<void()> then) {
+  if (!view_ || view_->removed()) return;
+  game_.engine().tweens().wait(view_, ms, kTag, std::move(then));
+}
+
+// ---- create -------------------------------------------------------------------------
+
+void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
+  eng::print("creating mix scene");
+  view_ = view;
+  prompt_.reset();
+  hand_.forget();
+  cupTouch_ = 0;
+  mixerOn_ = false;
+  assets_ = assetManager::getAssets(game_, kLayout, view);
+  cup_ = asset("cup");
+  power_ = asset("button_power");
+  mix_ = asset("button_mix");
+  whip_ = asset("button_whip");
+  powerFlash_ = asset("button_power_flash");
+  mixFlash_ = asset("button_mix_flash");
+  whipFlash_ = asset("button_whip_flash");
+
+  for (auto* light : {&powerFlash_, &mixFlash_, &whipFlash_})
+    if (*light) (*light)->alpha = 0;
+  for (auto* button : {&power_, &mix_, &whip_})
+    if (*button) factory::fields(*button).disabled = true;
+  if (!cup_) return;  // nothing can be done without the cup
+
+  // The cup slides in from beyond the left edge, at the layout's height.
+  cup_->x = kCupStartX;
+  game_.engine().tweens().to(cup_, {.x = kCupArriveX}, kSlideMs, kTag, [this] {
+    showPrompt(Prompt::picture("hello"));
+    wait(kHelloMs, [this] {
+      showPrompt(Prompt::picture("placecup"));
+      restCup();
+      giveCupTouch(&Scene::placeCupTouch);
+    });
+  });
+}
+
+void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
+  if (phase != eng::ScenePhase::Did) return;
+  eventManager::addEvent("power_hit", onPower_, kTag);
+  eventManager::addEvent("mix_hit", onMix_, kTag);
+  eventManager::addEvent("whip_hit", onWhip_, kTag);
+}
+
+// Everything the screen started ends with it: the waits and the cup's
+// tweens, the three loops, the handlers, and the blender if it still runs.
+void Scene::hide(eng::ScenePhase) {
+  eng::Tweens& tw = game_.engine().tweens();
+  for (const char* tag : {kTag, kFlashTag, kShakeTag, kPulseTag}) tw.cancelTag(tag);
+  eventManager::removeAllEvents(kTag);
+  stopMixer();
+}
+
+void Scene::destroy() {
+  takeCupTouch();
+  assets_.clear();
+  cup_.reset();
+  power_.reset();
+  mix_.reset();
+  whip_.reset();
+  powerFlash_.reset();
+  mixFlash_.reset();
+  whipFlash_.reset();
+  prompt_.reset();
+  hand_.forget();
+  view_.reset();
+}
+
+// ---- the cup ------------------------------------------------------------------------
+
+void Scene::restCup() {
+  if (!cup_) return;
+  auto& f = factory::fields(cup_);
+  f.originalX = cup_->x;
+  f.originalY = cup_->y;
+}
+
+void Scene::giveCupTouch(bool (Scene::*handler)(const eng::TouchEvent&)) {
+  takeCupTouch();
+  if (!cup_ || cup_->removed()) return;
+  cupTouch_ = cup_->addTouchListener([this, handler](const eng::TouchEvent& e) { return (this->*handler)(e); });
+}
+
+void Scene::takeCupTouch() {
+  if (cup_ && cupTouch_) cup_->removeTouchListener(cupTouch_);
+  cupTouch_ = 0;
+}
+
+// A touch on the cup: it pops, takes the rest of the touch, and its centre
+// jumps under the finger.
+void Scene::grabCup(const eng::TouchEvent& e) {
+  game_.send("pop_sound");
+  game_.engine().touch().setFocus(cup_);
+  factory::fields(cup_).isFocus = true;
+  cup_->x = e.x;
+  cup_->y = e.y;
+}
+
+void Scene::letGoOfCup() {
+  eng::TouchManager& touch = game_.engine().touch();
+  if (touch.focus() == cup_) touch.setFocus(nullptr);
+  factory::fields(cup_).isFocus = false;
+}
+
+// Both drags of the cup: it follows the finger until it reaches its line,
+// which ends the drag; let go too early, it is back on its rest position at
+// once. A touch that the platform cancels ends the same way. The drag that
+// removes the cup shows the hint hand while the finger holds it.
+bool Scene::dragCup(const eng::TouchEvent& e, bool hint, bool (Scene::*reached)() const, void (Scene::*then)()) {
+  if (!cup_) return false;
+  auto& f = factory::fields(cup_);
+  switch (e.phase) {
+    case eng::Phase::Began:
+      grabCup(e);
+      if (hint) showHint(true);
+      break;
+    case eng::Phase::Moved:
+      if (!f.isFocus) break;
+      cup_->x = e.x;
+      cup_->y = e.y;
+      if ((this->*reached)()) {
+        if (hint) showHint(false);
+        letGoOfCup();
+        takeCupTouch();  // it takes no further touches
+        (this->*then)();
+      }
+      break;
+    case eng::Phase::Ended:
+    case eng::Phase::Cancelled:
+      if (!f.isFocus) break;
+      cup_->x = f.originalX.value_or(cup_->x);
+      cup_->y = f.originalY.value_or(cup_->y);
+      letGoOfCup();
+      if (hint) showHint(false);
+      break;
+  }
+  return true;
+}
+
+bool Scene::placeCupTouch(const eng::TouchEvent& e) {
+  return dragCup(e, false, &Scene::cupAtMachine, &Scene::glideIntoMachine);
+}
+bool Scene::cupAtMachine() const { return cup_->x >= kPlaceLineX; }
+void Scene::glideIntoMachine() {
+  game_.engine().tweens().to(cup_, {.x = kMachineX, .y = kMachineY}, kSlideMs, kTag, [this] { cupInMachine(); });
+}
+
+void Scene::cupInMachine() {
+  showPrompt();
+  startFlash(powerFlash_);
+  enable(power_);
+  showPrompt(Prompt::text(kPowerText));
+}
+
+bool Scene::removeCupTouch(const eng::TouchEvent& e) {
+  return dragCup(e, true, &Scene::cupOutOfMachine, &Scene::dropOutOfSight);
+}
+bool Scene::cupOutOfMachine() const { return cup_->y >= kRemoveLineY; }
+void Scene::dropOutOfSight() {
+  game_.engine().tweens().to(cup_, {.y = kDropY}, kSlideMs, kTag, [this] { cupOut(); });
+}
+
+void Scene::cupOut() {
+  showPrompt();
+  wait(kLeaveMs, [this] { game_.changeScene("scene_decorate"); });
+}
+
+// ---- the buttons --------------------------------------------------------------------
+
+eng::ObjectPtr Scene::pressed(const eng::Event& e) {
+  game_.send("button_sound");
+  auto button = e.target();
+  if (!button) {
+    eng::print(e.name + " came without its button");
+    return nullptr;
+  }
+  if (factory::fields(button).disabled) return nullptr;
+  return button;
+}
+
+void Scene::enable(const eng::ObjectPtr& button) {
+  if (button) factory::fields(button).disabled = false;
+}
+
+void Scene::setLight(const eng::ObjectPtr& overlay, double alpha) {
+  if (overlay) overlay->alpha = alpha;
+}
+
+void Scene::onPower(const eng::Event& e) {
+  auto button = pressed(e);
+  if (!button) return;
+  showPrompt(Prompt::text(kMixText));
+  factory::fields(button).disabled = true;
+  game_.engine().tweens().cancelTag(kFlashTag);
+  setLight(powerFlash_, 1);  // the power light stays on for the rest of the visit
+  startFlash(mixFlash_);
+  enable(mix_);
+}
+
+void Scene::onMix(const eng::Event& e) {
+  auto button = pressed(e);
+  if (!button) return;
+  factory::fields(button).disabled = true;
+  game_.engine().tweens().cancelTag(kFlashTag);
+  setLight(mixFlash_, 1);
+  restCup();
+  game_.engine().bus().dispatchEvent(eng::Event("mixer_sound", game::events::PlaySound{-1}));
+  mixerOn_ = true;
+  shakeCup();
+  wait(kBlendMs, [this] { endBlend(); });
+}
+
+void Scene::endBlend() {
+  stopMixer();
+  stopShake();
+  setLight(mixFlash_, 0);
+  showPrompt(Prompt::text(kWhipText));
+  startFlash(whipFlash_);
+  enable(whip_);
+}
+
+void Scene::onWhip(const eng::Event& e) {
+  auto button = pressed(e);
+  if (!button) return;
+  factory::fields(button).disabled = true;
+  game_.engine().tweens().cancelTag(kFlashTag);
+  setLight(whipFlash_, 1);
+  game_.send("pour_sound");
+  wait(kToppingMs, [this] { endTopping(); });
+}
+
+void Scene::endTopping() {
+  setLight(whipFlash_, 0);
+  showPrompt(Prompt::picture("removecup"));
+  restCup();
+  giveCupTouch(&Scene::removeCupTouch);
+}
+
+void Scene::stopMixer() {
+  if (!mixerOn_) return;
+  mixerOn_ = false;
+  game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"mixer_sound"}));
+}
+
+// ---- loops --------------------------------------------------------------------------
+
+// 100 ms to a point at most kShakeRange whole units from the rest position
+// each way, then the next, without end.
+void Scene::shakeCup() {
+  if (!cup_ || cup_->removed()) return;
+  const auto& f = factory::fields(cup_);
+  const double x = f.originalX.value_or(cup_->x) + eng::rng().nextInt(-kShakeRange, kShakeRange);
+  const double y = f.originalY.value_or(cup_->y) + eng::rng().nextInt(-kShakeRange, kShakeRange);
+  game_.engine().tweens().to(cup_, {.x = x, .y = y}, kShakeMs, kShakeTag, [this] { shakeCup(); });
+}
+
+void Scene::stopShake() {
+  game_.engine().tweens().cancelTag(kShakeTag);
+  if (!cup_) return;
+  const auto& f = factory::fields(cup_);
+  cup_->x = f.originalX.value_or(cup_->x);
+  cup_->y = f.originalY.value_or(cup_->y);
+}
+
+// To full opacity in 400 ms, back to none in 400 ms, again; owned by the
+// overlay.
+void Scene::startFlash(const eng::ObjectPtr& overlay) {
+  if (overlay) hintHand::blink(game_.engine(), overlay, 1, 0, kFlashMs, kFlashTag);
+}
+
+// ---- prompt and hint ----------------------------------------------------------------
+
+void Scene::showPrompt(std::optional<Prompt> prompt) {
+  if (prompt_) {
+    prompt_->removeSelf();
+    prompt_.reset();
+  }
+  if (!prompt || !view_ || view_->removed()) return;
+  eng::Engine& en = game_.engine();
+  if (prompt->kind == Prompt::Kind::Picture) {
+    auto picture = en.newImage(view_, promptPicture(prompt->what));
+    picture->xScale = picture->yScale = kPictureScale;
+    picture->x = kPictureX;
+    picture->y = kPictureY;
+    prompt_ = picture;
+  } else {
+    auto caption = factory::forgeShadowText(en, prompt->what, factory::kTitleFont, kTextSize);
+    const double width = caption->contentBounds().width();
+    if (width > kTextMaxWidth) {
+      // Too long for the screen at full size: the same sentence, smaller.
+      caption = factory::forgeShadowText(en, prompt->what, factory::kTitleFont, std::floor(kTextSize * kTextMaxWidth / width));
+    }
+    view_->insert(caption);
+    caption->x = kTextX;
+    caption->y = kTextY;
+    prompt_ = caption;
+  }
+  prompt_->name = "prompt";
+}
+
+void Scene::showHint(bool on) {
+  if (on)
+    hand_.show(view_, eng::Point{kHandX, kHandY});
+  else
+    hand_.hide();
+}
+
+}  // namespace scene_mix
