@@ -1,8 +1,10 @@
 #include "scenes/scenes.h"
 
+#include "scenes/scene_decorate.h"
 #include "scenes/scene_flavors.h"
 #include "scenes/scene_ingredients.h"
 #include "scenes/scene_menu.h"
+#include "scenes/scene_mix.h"
 
 namespace game {
 
@@ -16,6 +18,8 @@ std::vector<std::shared_ptr<eng::Scene>> registerScenes(Game& game, eng::SceneMa
   add("scene_menu", std::make_shared<scene_menu::Scene>(game));
   add("scene_flavors", std::make_shared<scene_flavors::Scene>(game));
   add("scene_ingredients", std::make_shared<scene_ingredients::Scene>(game));
+  add("scene_mix", std::make_shared<scene_mix::Scene>(game));
+  add("scene_decorate", std::make_shared<scene_decorate::Scene>(game));
   return made;
 }
 

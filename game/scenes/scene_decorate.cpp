@@ -1,0 +1,364 @@
+#include "scenes/scene_decorate.h"
+
+#include <algorithm>
+
+#include "app/app.h"
+#include "app/events.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "utility/eventManager.h"
+
+namespace scene_decorate {
+
+namespace {
+
+using game::H;
+using game::W;
+
+constexpr eng::Color kEmptyGlass{0.894f, 0.961f, 1.0f, 1.0f};
+
+bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
+
+struct Control {
+  const char* name;
+  const char* file;
+  double w, h, scale;
+  double x, y;
+};
+
+// Decorate controls: five categories along the top, stickers at the bottom
+// left, the forward arrow at the bottom right with undo just above it.
+constexpr double kTopRowY = 0.085 * H;
+// Five buttons 159 wide on a pitch of 152 fill the top edge without spilling.
+constexpr double topRowX(int i) { return W / 2 + (i - 2) * 152; }
+const std::array<Control, 8> kDecorateControls = {{
+    {"straws", "assets/images/buttons/button_straws.png", 530, 430, 0.3, topRowX(0), kTopRowY},
+    {"whip", "assets/images/buttons/button_whipcream.png", 530, 430, 0.3, topRowX(1), kTopRowY},
+    {"waffles", "assets/images/buttons/button_waffles.png", 530, 430, 0.3, topRowX(2), kTopRowY},
+    {"toppings", "assets/images/buttons/button_toppings.png", 530, 430, 0.3, topRowX(3), kTopRowY},
+    {"extras", "assets/images/buttons/button_extras.png", 530, 430, 0.3, topRowX(4), kTopRowY},
+    {"stickers", "assets/images/buttons/sticker.png", 610, 570, 0.3, 0.14 * W, 0.9 * H},
+    {"forward", "assets/images/buttons/arrow_right.png", 412, 451, 0.3, 0.87 * W, 0.9 * H},
+    {"undo", "assets/images/buttons/undo.png", 553, 522, 0.2, 0.87 * W, 0.77 * H},
+}};
+
+// Drink controls: refill at the top left, drink at the top centre, home at
+// the top right, the back arrow at the bottom left.
+const std::array<Control, 4> kDrinkControls = {{
+    {"refill", "assets/images/buttons/button_refill.png", 530, 430, 0.3, 0.14 * W, kTopRowY},
+    {"drink", "assets/images/buttons/button_drink.png", 530, 430, 0.3, 0.5 * W, kTopRowY},
+    {"home", "assets/images/buttons/button_home.png", 374, 407, 0.3, 0.88 * W, kTopRowY},
+    {"back", "assets/images/buttons/arrow_left.png", 412, 451, 0.3, 0.13 * W, 0.9 * H},
+}};
+
+}  // namespace
+
+Look lookOf(const std::string& flavor) {
+  if (flavor == "rainbow") return {"assets/images/background/bgMask_rainbow.png", 768, 1024, 0.75, 0.75, 420};
+  return {"assets/images/background/bgMask.png", 178, 395, 1.5, 1.4, 440};
+}
+
+std::string drinkPicture(const std::string& flavor) { return "assets/images/fill/" + flavor + ".png"; }
+
+std::vector<std::string> pictures(const std::string& flavor) {
+  std::vector<std::string> out = {drinkPicture(flavor), kBackMask, lookOf(flavor).frontMask};
+  for (const Control& c : kDecorateControls) out.push_back(c.file);
+  for (const Control& c : kDrinkControls) out.push_back(c.file);
+  for (auto& p : dropdown::pictures()) out.push_back(p);
+  return out;
+}
+
+double itemSize(const std::string& iconType) {
+  if (iconType == "whip") return 300;
+  if (iconType == "waffles") return 200;
+  return 100;
+}
+
+Scene::Scene(game::Game& game)
+    : game_(game), placing_([this](const eng::Event& e) { onSpawnItem(e); }) {}
+
+eng::ImagePtr Scene::addButton(const eng::GroupPtr& set, const std::string& name, const std::string& file, double w,
+                               double h, double scale, double x, double y) {
+  auto b = game_.engine().newImageRect(set, file, w, h);
+  b->name = name;
+  b->xScale = b->yScale = scale;
+  b->x = x;
+  b->y = y;
+  return b;
+}
+
+void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
+  eng::print("creating decorate scene");
+  eng::Engine& en = game_.engine();
+  view_ = view;
+
+  // 1. The flavor, read once; a fresh visit.
+  const auto& chosen = game_.globals().SELECTED_FLAVOR;
+  if (chosen && !chosen->empty()) {
+    flavor_ = *chosen;
+  } else {
+    eng::print("decorate: no flavor was chosen; showing the rainbow drink");
+    flavor_ = "rainbow";
+  }
+  placedItems_.clear();
+  currentStraw_.reset();
+  currentSet_ = 1;
+  isRefilling_ = false;
+  drinking_ = false;
+  drinkStep_ = 0;
+  const Look look = lookOf(flavor_);
+
+  // 2. The back mask, the straw's layer, the front mask with the glass window.
+  auto back = en.newImageRect(view, kBackMask, 768, 840);
+  back->name = "bgMaskBack";
+  back->x = W / 2;
+  back->y = 420;
+  strawLayer_ = eng::newGroup(view);
+  strawLayer_->name = "strawLayer";
+  auto front = en.newImageRect(view, look.frontMask, 768, 1536);
+  front->name = "bgMask";
+  front->x = W / 2;
+  front->y = H / 2;
+  itemBaseY_ = look.itemBaseY;
+
+  // 3. Both control sets, hidden; then the decorate controls shown.
+  buildControls();
+  showSet(1, false);
+  showSet(2, false);
+  showSet(currentSet_, true);
+
+  // 4. The drink, below everything, rising from the bottom of the glass.
+  drinkFill_ = en.newImageRect(nullptr, drinkPicture(flavor_), look.drinkWidth, look.drinkHeight);
+  drinkFill_->name = "drinkFill";
+  drinkFill_->anchorX = 0.5;
+  drinkFill_->anchorY = 1;  // its bottom centre
+  drinkFill_->x = kDrinkX;
+  drinkFill_->y = kDrinkFull;
+  drinkFill_->xScale = look.drinkXScale;
+  view->insert(0, drinkFill_);
+  // Behind the drink, the inside of an empty glass: what the glass window
+  // shows above a drink being drunk.
+  auto empty = eng::newRect(nullptr, W / 2, H / 2, W, H);
+  empty->name = "emptyGlass";
+  empty->tint = kEmptyGlass;
+  view->insert(0, empty);
+  startFillUp(look.drinkYScale);
+
+  // 5. The six drawers, each hidden as soon as it is built.
+  drawers_.clear();
+  for (const dropdown::Category& c : dropdown::kCatalogue) {
+    auto drawer = std::make_unique<dropdown::Dropdown>(game_);
+    drawer->initialize(dropdown::drawerConfig(c));
+    if (drawer->group) drawer->group->isVisible = false;
+    drawers_.emplace_back(c.iconType, std::move(drawer));
+  }
+
+  // 6. The category buttons open their drawers.
+  for (const dropdown::Category& c : dropdown::kCatalogue) {
+    auto button = controlSets_[1]->findByName(c.iconType);
+    if (!button) continue;
+    const std::string name = c.iconType;
+    button->addTapListener([this, name](const eng::TapEvent&) {
+      game_.send("button_sound");
+      for (auto& [category, drawer] : drawers_)
+        if (category == name && drawer->group) drawer->group->isVisible = true;
+      return true;
+    });
+  }
+}
+
+void Scene::buildControls() {
+  for (int set = 1; set <= 2; ++set) {
+    controlSets_[static_cast<size_t>(set)] = eng::newGroup(view_);
+    controlSets_[static_cast<size_t>(set)]->name = set == 1 ? "decorateControls" : "drinkControls";
+  }
+  const eng::GroupPtr& deco = controlSets_[1];
+  const eng::GroupPtr& drink = controlSets_[2];
+  for (const Control& c : kDecorateControls) addButton(deco, c.name, c.file, c.w, c.h, c.scale, c.x, c.y);
+  for (const Control& c : kDrinkControls) addButton(drink, c.name, c.file, c.w, c.h, c.scale, c.x, c.y);
+
+  auto onSwitch = [this](const std::string& control) {
+    return [this, control](const eng::TapEvent&) { return switchSet(control); };
+  };
+  deco->findByName("forward")->addTapListener(onSwitch("forward"));
+  drink->findByName("back")->addTapListener(onSwitch("back"));
+  deco->findByName("undo")->addTapListener([this](const eng::TapEvent&) {
+    undo();
+    return true;
+  });
+  drink->findByName("home")->addTapListener([this](const eng::TapEvent&) {
+    game_.send("button_sound");
+    game_.changeScene("scene_menu");
+    return true;
+  });
+  drink->findByName("refill")->addTapListener([this](const eng::TapEvent&) {
+    refill();
+    return true;
+  });
+  // The back arrow and home take every touch that lands on them.
+  for (const char* name : {"back", "home"})
+    drink->findByName(name)->addTouchListener([](const eng::TouchEvent&) { return true; });
+  drinkButton_ = drink->findByName("drink");
+  drinkButton_->addTouchListener([this](const eng::TouchEvent& e) { return drinkTouch(e); });
+}
+
+void Scene::showSet(int index, bool shown) {
+  if (index < 1 || index > 2) return;
+  if (auto& set = controlSets_[static_cast<size_t>(index)]) set->isVisible = shown;
+}
+
+bool Scene::switchSet(const std::string& control) {
+  game_.send("button_sound");
+  showSet(currentSet_, false);
+  currentSet_ = std::clamp(currentSet_ + (control == "forward" ? 1 : -1), 1, 2);
+  showSet(currentSet_, true);
+  return true;
+}
+
+void Scene::startFillUp(double finalYScale) {
+  eng::Tweens& tw = game_.engine().tweens();
+  drinkFill_->yScale = 0.01;  // a thin line on the bottom of the glass
+  eng::WeakObject weak = drinkFill_;
+  tw.wait(drinkFill_, kFillPauseMs, kTag, [&tw, weak, finalYScale] {
+    if (auto drink = weak.lock()) tw.to(drink, {.yScale = finalYScale}, kFillRiseMs, kTag);
+  });
+}
+
+bool Scene::drinkTouch(const eng::TouchEvent& e) {
+  if (isRefilling_) return false;
+  eng::TouchManager& touch = game_.engine().touch();
+  if (e.phase == eng::Phase::Began) {
+    if (drinking_) return true;
+    touch.setFocus(drinkButton_);
+    drinking_ = true;
+    game_.engine().bus().dispatchEvent(eng::Event("drink_sound", game::events::PlaySound{-1}));
+    // The step belongs to the drink: it never runs once the screen is gone.
+    drinkStep_ = game_.engine().frames().add([this](double) { drinkStep(); }, drinkFill_);
+    return true;
+  }
+  if (!drinking_) return false;  // a touch that began during a refill
+  if (ends(e.phase)) {
+    if (touch.focus() == drinkButton_) touch.setFocus(nullptr);
+    stopDrinking();
+  }
+  return true;
+}
+
+void Scene::drinkStep() {
+  if (!drinkFill_) return;
+  drinkFill_->y += kDrinkStep;
+  if (drinkFill_->y >= kDrinkEmpty) {
+    drinkFill_->y = kDrinkEmpty;
+    game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));
+  }
+}
+
+void Scene::stopDrinking() {
+  if (!drinking_) return;
+  drinking_ = false;
+  game_.engine().frames().remove(drinkStep_);
+  drinkStep_ = 0;
+  game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));
+}
+
+void Scene::refill() {
+  if (isRefilling_ || !drinkFill_) return;
+  isRefilling_ = true;
+  // The tween belongs to the drink and carries the scene's tag: leaving the
+  // scene ends it without its callback.
+  game_.engine().tweens().to(drinkFill_, {.y = kDrinkFull}, kRefillMs, kTag, [this] { isRefilling_ = false; });
+}
+
+void Scene::onSpawnItem(const eng::Event& e) {
+  const auto* item = e.data<dropdown::SpawnItem>();
+  if (!item || item->file.empty()) {
+    eng::print("decorate: spawnItem without an item picture; nothing placed");
+    return;
+  }
+  if (!view_ || view_->removed()) return;
+  eng::Engine& en = game_.engine();
+  if (item->iconType == "straws") {
+    if (currentStraw_) currentStraw_->removeSelf();
+    auto straw = en.newImage(strawLayer_, item->file);
+    straw->name = item->iconName;
+    if (straw->height > 0) straw->xScale = straw->yScale = kStrawHeight / straw->height;
+    straw->x = kStrawX;
+    straw->y = kStrawY;
+    currentStraw_ = straw;
+    return;
+  }
+  // On top of the scene: above the controls and every earlier decoration.
+  auto deco = en.newImage(view_, item->file);
+  deco->name = item->iconName;
+  const double longer = std::max(deco->width, deco->height);
+  if (longer > 0) deco->xScale = deco->yScale = itemSize(item->iconType) / longer;
+  deco->x = kDrinkX;
+  deco->y = itemBaseY_;
+  if (item->iconType == "whip") {
+    if (item->iconName == "cream11") deco->y = itemBaseY_ + 20;
+    if (item->iconName == "cream10") deco->y = itemBaseY_ - 60;
+  }
+  eng::WeakObject weak = deco;
+  deco->addTouchListener([this, weak](const eng::TouchEvent& t) {
+    auto self = weak.lock();
+    return self ? decorationTouch(self, t) : false;
+  });
+  // A short touch on a decoration is a touch on it, not a tap on the control
+  // it covers; in drinking mode taps go through like touches.
+  deco->addTapListener([this](const eng::TapEvent&) { return currentSet_ == 1; });
+  placedItems_.push_back(deco);
+}
+
+bool Scene::decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e) {
+  // In drinking mode decorations are part of the picture: the touch goes on
+  // to what lies beneath (the drink button, say).
+  if (currentSet_ != 1) return false;
+  eng::TouchManager& touch = game_.engine().touch();
+  item->toFront();
+  if (e.phase == eng::Phase::Began) {
+    touch.setFocus(item);
+    item->x = e.x;
+    item->y = e.y;
+  } else if (e.phase == eng::Phase::Moved) {
+    if (touch.focus() == item) {
+      item->x = e.x;
+      item->y = e.y;
+    }
+  } else if (touch.focus() == item) {
+    touch.setFocus(nullptr);  // ended or cancelled: it stays where it is
+  }
+  return true;
+}
+
+void Scene::undo() {
+  game_.send("undo_sound");
+  if (placedItems_.empty()) return;
+  placedItems_.back()->removeSelf();
+  placedItems_.pop_back();
+}
+
+void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
+  if (phase != eng::ScenePhase::Did) return;
+  eventManager::addEvent("spawnItem", placing_, kTag);
+}
+
+void Scene::hide(eng::ScenePhase) {
+  game_.engine().tweens().cancelTag(kTag);
+  isRefilling_ = false;
+  stopDrinking();
+  eventManager::removeAllEvents(kTag);
+  for (auto& [name, drawer] : drawers_) drawer->destroy();
+  drawers_.clear();
+}
+
+void Scene::destroy() {
+  placedItems_.clear();
+  currentStraw_.reset();
+  drinkFill_.reset();
+  strawLayer_.reset();
+  drinkButton_.reset();
+  controlSets_ = {};
+  view_.reset();
+}
+
+}  // namespace scene_decorate

@@ -1,0 +1,100 @@
+#pragma once
+// The decorating scene: the finished drink of the chosen flavor in its glass,
+// six drawers of decorations to dress it with, then a drinking mode in which
+// holding a button drinks it down and another fills it up again.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/tween.h"
+#include "gameplay/dropdown.h"
+
+namespace game {
+class Game;
+}
+
+namespace scene_decorate {
+
+inline constexpr const char* kTag = "deco";
+
+// The drink: its bottom centre stands at (384, 1020) when full and sinks 2
+// units a frame while the drink button is held, down to 1700.
+inline constexpr double kDrinkX = 384;
+inline constexpr double kDrinkFull = 1020;
+inline constexpr double kDrinkEmpty = 1700;
+inline constexpr double kDrinkStep = 2;
+inline constexpr double kFillPauseMs = 1000;
+inline constexpr double kFillRiseMs = 700;
+inline constexpr double kRefillMs = 1000;
+
+// The straw stands in the glass at this height, centred here.
+inline constexpr double kStrawHeight = 800;
+inline constexpr double kStrawX = 0.525 * eng::kLogicalWidth;
+inline constexpr double kStrawY = 0.5 * eng::kLogicalHeight;
+
+inline constexpr const char* kBackMask = "assets/images/background/bgMaskBack.png";
+
+// What the flavor changes on screen.
+struct Look {
+  std::string frontMask;
+  double drinkWidth, drinkHeight;  // the drink picture is drawn at this size
+  double drinkXScale, drinkYScale;
+  double itemBaseY;  // where new decorations are put
+};
+Look lookOf(const std::string& flavor);
+std::string drinkPicture(const std::string& flavor);
+// Every picture the scene draws for a flavor, the drawers' items included.
+std::vector<std::string> pictures(const std::string& flavor);
+
+// The longer side a decoration of the category is given.
+double itemSize(const std::string& iconType);
+
+class Scene : public eng::Scene {
+ public:
+  explicit Scene(game::Game& game);
+  void create(const eng::GroupPtr& view, const eng::SceneParams& params) override;
+  void show(eng::ScenePhase phase, const eng::SceneParams& params) override;
+  void hide(eng::ScenePhase phase) override;
+  void destroy() override;
+
+ private:
+  eng::ImagePtr addButton(const eng::GroupPtr& set, const std::string& name, const std::string& file, double w,
+                          double h, double scale, double x, double y);
+  void buildControls();
+  void showSet(int index, bool shown);
+  bool switchSet(const std::string& control);
+  void startFillUp(double finalYScale);
+  bool drinkTouch(const eng::TouchEvent& e);
+  void drinkStep();
+  void stopDrinking();
+  void refill();
+  void onSpawnItem(const eng::Event& e);
+  bool decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e);
+  void undo();
+
+  game::Game& game_;
+  eng::Handler placing_;  // the "spawnItem" listener, the same one every visit
+
+  eng::GroupPtr view_;
+  std::string flavor_;
+  eng::ImagePtr drinkFill_;
+  double itemBaseY_ = 440;
+  eng::GroupPtr strawLayer_;
+  eng::ObjectPtr currentStraw_;
+  std::vector<eng::ObjectPtr> placedItems_;  // oldest first: the undo history
+  std::vector<std::pair<std::string, std::unique_ptr<dropdown::Dropdown>>> drawers_;
+  std::array<eng::GroupPtr, 3> controlSets_;  // 1: decorate, 2: drink
+  int currentSet_ = 1;
+  bool isRefilling_ = false;
+  eng::ObjectPtr drinkButton_;
+  bool drinking_ = false;
+  eng::FrameHandle drinkStep_ = 0;
+};
+
+}  // namespace scene_decorate
