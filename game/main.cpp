@@ -1,14 +1,39 @@
 // Whirly Shake: opens the window and runs the game until it is closed.
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "app/commandLine.h"
 #include "engine/sdl/app.h"
 
-int main() {
+#ifndef WS_VERSION
+#define WS_VERSION "unknown"
+#endif
+
+int main(int argc, char** argv) {
+  const commandLine::Parsed cmd = commandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+  switch (cmd.action) {
+    case commandLine::Action::Help:
+      std::fputs(commandLine::helpText().c_str(), stdout);
+      return 0;
+    case commandLine::Action::Version:
+      std::fputs(commandLine::versionText(WS_VERSION).c_str(), stdout);
+      return 0;
+    case commandLine::Action::Error:
+      std::fprintf(stderr, "whirlyshake: %s\n%s", cmd.error.c_str(), commandLine::helpText().c_str());
+      return commandLine::kBadCommandLine;
+    case commandLine::Action::Run:
+      break;
+  }
+
   std::shared_ptr<game::Game> game;
   eng::sdl::AppOptions options;
   options.title = "Whirly Shake";
-  options.engine.resourceDir = eng::sdl::executableDir() + "/resources";
+  options.fullscreen = cmd.options.fullscreen;
+  options.sound = !cmd.options.mute;
+  options.engine.resourceDir = commandLine::findResourceDir(eng::sdl::executableDir());
   // The game goes before the engine it was started on.
   options.onStop = [&] { game.reset(); };
   return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine); });

@@ -136,6 +136,17 @@ bool needsRedraw(const SDL_Event& e) {
   }
 }
 
+// Full screen, or the window it came from. In full screen the keyboard
+// belongs to the game, so that the system's own shortcuts (the Super key,
+// Alt+Tab, a launcher's chords) do not take a child out of it; F11 gives
+// the window, and the keyboard, back.
+void setFullscreen(SDL_Window* win, bool on) {
+  SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowKeyboardGrab(win, on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool isFullscreen(SDL_Window* win) { return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
 bool truthy(const char* v) {
   if (!v) return false;
   for (const char* yes : {"1", "true", "yes", "y"})
@@ -202,6 +213,9 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   QuitSignals signals;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // With the keyboard held in full screen, SDL would still let Alt+Tab
+  // shrink the window away; F11 is the way back to the desktop.
+  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     print("cannot open a window:", SDL_GetError());
     return 1;
@@ -223,11 +237,15 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
     SDL_Quit();
     return 1;
   }
+  // Nothing is typed: no input method opens its window over the game.
+  SDL_StopTextInput();
+  if (options.fullscreen) setFullscreen(win, true);
 
   {
     Resources files;
     files.setResourceDir(cfg.resourceDir);
-    auto backendOwner = std::make_unique<SdlBackend>(ren, openAudio(), standardFonts(files));
+    std::unique_ptr<Audio> audio = options.sound ? openAudio() : std::make_unique<SilentAudio>();
+    auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files));
     SdlBackend& backend = *backendOwner;
     Engine engine(cfg, std::move(backendOwner));
     InputMapper input(kLogicalWidth, kLogicalHeight);
@@ -254,9 +272,8 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       if (const char* type = lifecycleType(e)) {
         engine.bus().dispatchEvent(Event("system", SystemEvent{type}));
       }
-      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-        const bool full = (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(win, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      if (isKeyboardEvent(e)) {
+        if (keyAction(e) == KeyAction::ToggleFullscreen) setFullscreen(win, !isFullscreen(win));
         return;
       }
       int ww = 0, wh = 0;

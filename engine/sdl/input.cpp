@@ -80,4 +80,23 @@ std::vector<PointerInput> InputMapper::translate(const SDL_Event& e) {
   return out;
 }
 
+bool isKeyboardEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTEDITING_EXT:
+    case SDL_KEYMAPCHANGED: return true;
+    default: return false;
+  }
+}
+
+KeyAction keyAction(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat) return KeyAction::None;
+  // A chord with F11 in it is a child's, not a grown-up's.
+  if (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return KeyAction::None;
+  return e.key.keysym.sym == SDLK_F11 ? KeyAction::ToggleFullscreen : KeyAction::None;
+}
+
 }  // namespace eng::sdl

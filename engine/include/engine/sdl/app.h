@@ -16,6 +16,8 @@ struct AppOptions {
   std::string title = "Whirly Shake";
   EngineConfig engine;
   int maxFrames = 0;  // > 0: quit after so many frames
+  bool fullscreen = false;  // start in full screen (F11 turns it off and on)
+  bool sound = true;        // false: no sound device is opened, nothing is heard
   // Runs once the frames have stopped, while the engine still exists: what
   // start() made on the engine is let go here.
   std::function<void()> onStop;
@@ -26,7 +28,8 @@ struct AppOptions {
 // the window is closed or SIGINT or SIGTERM comes. A signal during start(),
 // which sees it in engine.quitRequested(), ends the program before its
 // first frame. A frame that would show what the window already shows is
-// not drawn. Returns the process exit code: 0 after a clean end, 1 when
+// not drawn. Keys do nothing but what keyAction (input.h) says. Returns
+// the process exit code: 0 after a clean end, 1 when
 // no window could be made. With WS_FRAME_STATS=1 in the environment it
 // prints "fps N" (frames run), "drawn N" (frames drawn) and "slowest frame
 // N ms" (the longest frame's steps and drawing) every second.

@@ -1,6 +1,7 @@
 #pragma once
 // Turns SDL mouse, finger and window events into the engine's pointer
-// input, in logical units whatever the window size.
+// input, in logical units whatever the window size; and says what a key
+// does.
 
 #include <SDL.h>
 
@@ -40,5 +41,16 @@ class InputMapper {
   std::map<SDL_FingerID, std::pair<int, Down>> fingers_;
   int nextFingerId_ = kFirstFingerId;
 };
+
+// The keyboard. A child at the keyboard can neither leave the game nor open
+// anything: no key or chord reaches the game or ends it. The one key that
+// does something is F11 alone (no Ctrl, Alt or Super held), for grown-ups:
+// it turns full screen on or off. Closing the window is the way out.
+enum class KeyAction { None, ToggleFullscreen };
+// Whether e comes from the keyboard: a key going down or up, typed or
+// composed text, a change of keyboard layout.
+bool isKeyboardEvent(const SDL_Event& e);
+// What a keyboard event does; None for every other event.
+KeyAction keyAction(const SDL_Event& e);
 
 }  // namespace eng::sdl
