@@ -26,15 +26,13 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.6.in ${WS_PACKAGING_OUT}/wh
 if(TARGET whirlyshake)
   target_compile_definitions(whirlyshake PRIVATE WS_VERSION="${WS_VERSION}")
 
-  # The screenshots the metainfo names, drawn by the desktop backend on
-  # SDL's offscreen driver.
-  add_executable(whirlyshake_screenshots ${CMAKE_CURRENT_LIST_DIR}/screenshots.cpp)
-  target_link_libraries(whirlyshake_screenshots PRIVATE game engine_sdl)
+  # The screenshots the metainfo names: moments of the tour (tools/), drawn
+  # by the desktop backend on SDL's offscreen driver.
   set(WS_SCREENSHOTS ${CMAKE_BINARY_DIR}/screenshots/menu.png ${CMAKE_BINARY_DIR}/screenshots/flavors.png
-    ${CMAKE_BINARY_DIR}/screenshots/ingredients.png)
+    ${CMAKE_BINARY_DIR}/screenshots/ingredients.png ${CMAKE_BINARY_DIR}/screenshots/decorating.png)
   add_custom_command(OUTPUT ${WS_SCREENSHOTS}
-    COMMAND whirlyshake_screenshots ${WS_RESOURCE_DIR} ${CMAKE_BINARY_DIR}/screenshots
-    DEPENDS whirlyshake_screenshots ${CMAKE_BINARY_DIR}/art/art_images.stamp
+    COMMAND whirlyshake_tour strawberry ${CMAKE_BINARY_DIR}/screenshots --screenshots
+    DEPENDS whirlyshake_tour ${CMAKE_BINARY_DIR}/art/art_images.stamp
     COMMENT "Taking the game's screenshots"
     VERBATIM)
   add_custom_target(screenshots ALL DEPENDS ${WS_SCREENSHOTS})

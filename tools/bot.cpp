@@ -200,10 +200,11 @@ bool Bot::fillCup() {
     const eng::Point from = centre(item);
     drag(from, {from.x, 620}, 8, false);
     note("dragged " + key + " into the cup");
-    wait(700);
-    moment("ingredient " + key + " used");
     release({from.x, 620});
-    wait(100);
+    // A picture once the pour is well under way, or the drop has landed.
+    const bool pours = key == "sugar" || key == "milk" || key == "vanilla" || key == "coffee_bag";
+    wait(pours ? 1300 : 300);
+    moment("ingredient " + key + " used");
   }
   if (en_.scenes().currentName() == "scene_ingredients") return fail("the cup never filled");
   return waitForScene("scene_mix");

@@ -3,7 +3,12 @@
 // moment (each screen, each ingredient arriving and being used, each mixing
 // state, the drawers, the decorated drink, the empty glass).
 //
-//   whirlyshake_tour FLAVOR [FOLDER]     (pictures go to FOLDER, default "tour")
+//   whirlyshake_tour FLAVOR [FOLDER] [--screenshots]
+//
+// The pictures go to FOLDER ("tour" by default), numbered in order. With
+// --screenshots only four moments are kept, under the names the
+// application's metainfo gives them: menu.png, flavors.png, ingredients.png
+// and decorating.png.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -13,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "bot.h"
@@ -34,6 +40,15 @@ std::string fileName(int n, const std::string& moment) {
   return out + ".png";
 }
 
+// The moments kept as the application's screenshots.
+const char* screenshotName(const std::string& moment) {
+  if (moment == "menu") return "menu.png";
+  if (moment == "picker") return "flavors.png";
+  if (moment == "ingredient milk used") return "ingredients.png";
+  if (moment == "decorate: the decorated drink") return "decorating.png";
+  return nullptr;
+}
+
 bool knownFlavor(const std::string& f) {
   for (const char* k : scene_flavors::kFlavors)
     if (f == k) return true;
@@ -43,14 +58,20 @@ bool knownFlavor(const std::string& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || !knownFlavor(argv[1])) {
-    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER]\nFLAVOR is one of:");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool screenshots = false;
+  if (!args.empty() && args.back() == "--screenshots") {
+    screenshots = true;
+    args.pop_back();
+  }
+  if (args.empty() || args.size() > 2 || !knownFlavor(args[0])) {
+    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER] [--screenshots]\nFLAVOR is one of:");
     for (const char* k : scene_flavors::kFlavors) std::fprintf(stderr, " %s", k);
     std::fprintf(stderr, "\n");
     return 2;
   }
-  const std::string flavor = argv[1];
-  const std::filesystem::path folder = argc == 3 ? argv[2] : "tour";
+  const std::string flavor = args[0];
+  const std::filesystem::path folder = args.size() == 2 ? args[1] : "tour";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) {
@@ -78,7 +99,7 @@ int main(int argc, char** argv) {
   std::string why;
   {
     eng::EngineConfig cfg;
-    cfg.resourceDir = eng::sdl::executableDir() + "/../../resources";
+    cfg.resourceDir = WS_RESOURCE_DIR;
     if (const char* dir = std::getenv("WS_RESOURCE_DIR")) cfg.resourceDir = dir;
     eng::Resources files;
     files.setResourceDir(cfg.resourceDir);
@@ -89,6 +110,8 @@ int main(int argc, char** argv) {
     auto game = game::startup(engine);
 
     auto snap = [&](const std::string& moment) {
+      const char* keep = screenshotName(moment);
+      if (screenshots && !keep) return;
       eng::sdl::Viewport view;
       SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
       SDL_RenderClear(ren);
@@ -96,7 +119,8 @@ int main(int argc, char** argv) {
       SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
       if (!shot) return;
       if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {
-        const auto path = folder / fileName(++written, moment);
+        const auto path = folder / (screenshots ? std::string(keep) : fileName(written + 1, moment));
+        ++written;
         if (IMG_SavePNG(shot, path.c_str()) != 0)
           std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), IMG_GetError());
         else
