@@ -32,9 +32,10 @@ int main(int argc, char** argv) {
   eng::sdl::AppOptions options;
   options.title = "Whirly Shake";
   options.fullscreen = cmd.options.fullscreen;
-  options.sound = !cmd.options.mute;
   options.engine.resourceDir = commandLine::findResourceDir(eng::sdl::executableDir());
   // The game goes before the engine it was started on.
   options.onStop = [&] { game.reset(); };
-  return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine); });
+  game::StartOptions start;
+  start.muted = cmd.options.mute;
+  return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine, start); });
 }

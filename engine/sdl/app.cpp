@@ -244,7 +244,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   {
     Resources files;
     files.setResourceDir(cfg.resourceDir);
-    std::unique_ptr<Audio> audio = options.sound ? openAudio() : std::make_unique<SilentAudio>();
+    std::unique_ptr<Audio> audio = openAudio();
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files));
     SdlBackend& backend = *backendOwner;
     Engine engine(cfg, std::move(backendOwner));

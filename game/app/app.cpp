@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/events.h"
 #include "build_settings.h"
 #include "engine/log.h"
 #include "scenes/scenes.h"
@@ -99,6 +100,7 @@ void Game::start(const StartOptions& options) {
   registry_.initialize();
   sounds_.initialize();
   if (engine_.quitRequested()) return;
+  if (options.muted) engine_.bus().dispatchEvent(eng::Event("toggle_sound", events::Toggle{"off"}));
 
   // 7. The diagnostic touch printer.
   touchPrinter_ = engine_.touch().addGlobalListener(printTouch);

@@ -23,6 +23,8 @@ struct StartOptions {
   std::optional<bool> testMode;
   std::optional<bool> demoGameButton;
   std::optional<bool> parentalGate;
+  // Start with the sound effects switched off, as the menu's switch does.
+  bool muted = false;
 };
 
 class Game : public std::enable_shared_from_this<Game> {

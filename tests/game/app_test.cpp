@@ -46,6 +46,30 @@ TEST(StartupTest, TestModeSetsRainbowAndAsksForTheDecoratingScene) {
   EXPECT_FALSE(g.driver.printed("scenes.scene_menu"));
 }
 
+// The grown-ups' --mute: the menu's switch shows "off", nothing is heard,
+// and one tap on the switch brings the sound back.
+TEST(AppStart, MutedStartsWithTheSoundSwitchedOff) {
+  game::StartOptions opt;
+  opt.muted = true;
+  Game g(WS_RESOURCE_DIR, opt);
+  auto& d = g.driver;
+  EXPECT_TRUE(game::globals().SOUND_MUTED);
+  for (int ch = 1; ch <= soundManager::kEffectChannels; ++ch) EXPECT_EQ(d.audio().volume(ch), 0.0f) << ch;
+  d.advance(300);
+  game::changeScene("scene_flavors");
+  d.advance(200);
+  game::changeScene("scene_menu");  // the menu made anew reads the switch
+  d.advance(200);
+  std::vector<eng::ObjectPtr> offs;
+  for (auto& o : d.findAll("sound_toggle"))
+    if (auto* f = o->findFields<factory::Fields>(); f && f->toggleOff) offs.push_back(f->toggleOff);
+  ASSERT_EQ(offs.size(), 1u);
+  EXPECT_TRUE(offs[0]->isVisible);
+  testutil::tapObject(d, "sound_toggle");
+  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_EQ(d.audio().volume(1), 1.0f);
+}
+
 TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {
   // Every console line is seen as it is written, together with whether the
   // registry and the sound manager were listening on the bus at that moment.

@@ -17,7 +17,6 @@ struct AppOptions {
   EngineConfig engine;
   int maxFrames = 0;  // > 0: quit after so many frames
   bool fullscreen = false;  // start in full screen (F11 turns it off and on)
-  bool sound = true;        // false: no sound device is opened, nothing is heard
   // Runs once the frames have stopped, while the engine still exists: what
   // start() made on the engine is let go here.
   std::function<void()> onStop;
