@@ -244,10 +244,9 @@ bool Bot::scoopThree(const std::string& key) {
 
 // Taps the object, at other places of it when something lies over its
 // middle, until `done` holds.
-bool Bot::tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, double settleMs) {
-  if (!touchable(o)) return false;
-  // Something dragged over it (a decoration) is dragged away first, as a
-  // child would.
+// Something dragged over it (a decoration) is dragged away, as a child
+// would.
+void Bot::uncover(const eng::ObjectPtr& o) {
   for (int i = 0; i < 6; ++i) {
     const eng::Point c = centre(o);
     auto hits = en_.touch().hitList(c, false);
@@ -258,6 +257,11 @@ bool Bot::tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, d
     drag(c, {384, 760}, 8);
     wait(100);
   }
+}
+
+bool Bot::tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, double settleMs, bool clear) {
+  if (!touchable(o)) return false;
+  if (clear) uncover(o);
   const eng::Bounds bb = o->contentBounds();
   const double fx[] = {0.5, 0.3, 0.7, 0.5, 0.5, 0.25, 0.75, 0.25, 0.75};
   const double fy[] = {0.5, 0.5, 0.5, 0.3, 0.7, 0.25, 0.25, 0.75, 0.75};
@@ -375,10 +379,9 @@ void Bot::backToDecorating() {
     tap(corners[tries % 6]);
     wait(150);
   }
-  if (auto back = find("back"); touchable(back)) {
-    tap(centre(back));
-    wait(100);
-  }
+  // In drinking mode decorations let touches through: nothing to uncover.
+  if (auto back = find("back"); touchable(back))
+    tapUntil(back, [&] { return !touchable(back); }, 100, false);
 }
 
 bool Bot::decorate() {
@@ -393,6 +396,7 @@ bool Bot::decorate() {
     return false;
   moment("decorate: decorated");
   if (!touchable(undo)) return fail("no undo button");
+  uncover(undo);
   tap(centre(undo));
   note("undid the newest");
   wait(200);
@@ -400,20 +404,24 @@ bool Bot::decorate() {
   if (!pickFromDrawer("stickers", 1)) return false;
   wait(200);
   moment("decorate: the decorated drink");
+  return toDrinking();
+}
+
+bool Bot::toDrinking() {
   auto forward = find("forward");
-  if (!touchable(forward)) return fail("no forward arrow");
-  tap(centre(forward));
-  wait(200);
+  auto drinkButton = find("drink");
+  if (!forward || !drinkButton) return fail("no forward arrow or drink button");
+  if (touchable(drinkButton)) return true;
+  if (!tapUntil(forward, [&] { return touchable(drinkButton); }, 100, true))
+    return fail("the forward arrow did not bring the drink controls");
+  wait(100);
   return true;
 }
 
 bool Bot::drinkAndGoHome() {
   if (en_.scenes().currentName() != "scene_decorate") return fail("not on the decorating screen");
-  // Drinking mode may already be on; the forward arrow shows it.
-  if (auto forward = find("forward"); touchable(forward)) {
-    tap(centre(forward));
-    wait(200);
-  }
+  // Drinking mode may already be on.
+  if (!toDrinking()) return false;
   auto drinkButton = find("drink");
   auto fill = find("drinkFill");
   if (!touchable(drinkButton) || !fill) return fail("no drink button");
@@ -432,16 +440,18 @@ bool Bot::drinkAndGoHome() {
   moment("drink: the empty glass");
   auto refill = find("refill");
   if (!touchable(refill)) return fail("no refill button");
-  tap(centre(refill));
+  if (!tapUntil(refill, [&] { return fill->y < 1700 - 1e-6; }, 200, false)) return fail("the refill did not start");
   wait(500);
   moment("drink: refilling");
   wait(800);
   moment("drink: refilled");
   auto home = find("home");
   if (!touchable(home)) return fail("no home button");
-  tap(centre(home));
+  wait(600);  // a refill under way leaves the buttons inert
+  if (!tapUntil(home, [&] { return en_.scenes().currentName() == "scene_menu"; }, 300, false))
+    return fail("home did not lead to the menu");
   note("went home");
-  return waitForScene("scene_menu");
+  return true;
 }
 
 }  // namespace bot

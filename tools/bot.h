@@ -73,7 +73,9 @@ class Bot {
   bool scoopThree(const std::string& key);
   void closeGate();
   void backToDecorating();
-  bool tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, double settleMs);
+  bool tapUntil(const eng::ObjectPtr& o, const std::function<bool()>& done, double settleMs, bool clear = true);
+  void uncover(const eng::ObjectPtr& o);
+  bool toDrinking();
   bool pickFromDrawer(const std::string& category, size_t place);
 
   eng::Engine& en_;
