@@ -60,10 +60,15 @@ Look lookOf(const std::string& flavor) {
 
 std::string drinkPicture(const std::string& flavor) { return "assets/images/fill/" + flavor + ".png"; }
 
-std::vector<std::string> pictures(const std::string& flavor) {
+std::vector<std::string> firstPictures(const std::string& flavor) {
   std::vector<std::string> out = {drinkPicture(flavor), kBackMask, lookOf(flavor).frontMask};
   for (const Control& c : kDecorateControls) out.push_back(c.file);
   for (const Control& c : kDrinkControls) out.push_back(c.file);
+  return out;
+}
+
+std::vector<std::string> pictures(const std::string& flavor) {
+  std::vector<std::string> out = firstPictures(flavor);
   for (auto& p : dropdown::pictures()) out.push_back(p);
   return out;
 }

@@ -51,6 +51,9 @@ Look lookOf(const std::string& flavor);
 std::string drinkPicture(const std::string& flavor);
 // Every picture the scene draws for a flavor, the drawers' items included.
 std::vector<std::string> pictures(const std::string& flavor);
+// Those of its first picture: the glass, the drink and the controls (the
+// drawers' icons are decoded when a drawer first opens).
+std::vector<std::string> firstPictures(const std::string& flavor);
 
 // The longer side a decoration of the category is given.
 double itemSize(const std::string& iconType);

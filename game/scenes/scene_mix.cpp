@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "scenes/scene_decorate.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"
 #include "utility/factory.h"
@@ -81,6 +82,10 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   eventManager::addEvent("power_hit", onPower_, kTag);
   eventManager::addEvent("mix_hit", onMix_, kTag);
   eventManager::addEvent("whip_hit", onWhip_, kTag);
+  // The decorating screen's glass and drink are decoded in the spare time
+  // of this screen's frames, so that it opens at once.
+  const auto& flavor = game_.globals().SELECTED_FLAVOR;
+  game_.engine().preloadImages(scene_decorate::firstPictures(flavor.value_or("rainbow")));
 }
 
 // Everything the screen started ends with it: the waits and the cup's

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +134,19 @@ TEST_F(MixTest, TheCupSlidesInThenHelloThenPlaceCup) {
   EXPECT_EQ(prompt(d), "assets/images/prompt/placecup.png");
   EXPECT_EQ(d.findAll("prompt").size(), 1u);
   EXPECT_TRUE(c->hasTouchListeners());
+}
+
+TEST_F(MixTest, AsksForTheDecoratingScreensGlassAndDrinkAhead) {
+  game::current()->globals().SELECTED_FLAVOR = "lime";
+  enter();
+  const auto& asked = d.backend().preloaded;
+  ASSERT_FALSE(asked.empty());
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                          [](const std::string& f) { return f.find("fill/lime.png") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                          [](const std::string& f) { return f.find("background/bgMask.png") != std::string::npos; }));
+  // Not the drawers' hundreds of icons: those wait for their drawer.
+  EXPECT_LT(asked.size(), 20u);
 }
 
 TEST_F(MixTest, ACupLetGoShortOfTheLineJumpsBackAndCanBeTriedAgain) {
