@@ -24,4 +24,7 @@ cd "$dir"
 ctest --output-on-failure -j"$(nproc)"
 if [ "${1:-}" != "--sanitize" ]; then
   bash "$root/fuzz/run.sh" 30
+  # The web build, played by touches in headless chromium (once, here in
+  # the plain pass). It fails, never skips, where it cannot be set up.
+  bash "$root/scripts/web.sh" --test
 fi

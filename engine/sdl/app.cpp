@@ -22,6 +22,10 @@
 #include "engine/sdl/input.h"
 #include "engine/sdl/quit_signals.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #define WS_LEAK_CHECKER 1
 #elif defined(__has_feature)
@@ -172,6 +176,12 @@ bool hasGraphicsDevice(const std::string& dir) {
 }
 
 SDL_Renderer* createRenderer(SDL_Window* win) {
+#ifdef __EMSCRIPTEN__
+  // In a browser: WebGL, which the page has made sure of; the browser
+  // paces the frames.
+  if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED)) return r;
+  return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+#endif
   // Vsync where the driver has it; the engine's step stays on its own clock.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -206,6 +216,130 @@ std::string executableDir() {
   return dir.empty() ? std::string(".") : dir;
 }
 
+namespace {
+
+// The engine on its backend, the input and the frame clock: everything the
+// frames use, from start() to the end.
+class Session {
+ public:
+  Session(const AppOptions& options, SDL_Window* win, SDL_Renderer* ren, const std::function<void(Engine&)>& start)
+      : options_(options), win_(win), ren_(ren) {
+    files_.setResourceDir(options.engine.resourceDir);
+    std::unique_ptr<Audio> audio = openAudio();
+    auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_));
+    backend_ = backendOwner.get();
+    engine_ = std::make_unique<Engine>(options.engine, std::move(backendOwner));
+    start(*engine_);
+    if (!backend_->quitRequested()) engine_->bus().dispatchEvent(Event("system", SystemEvent{"applicationStart"}));
+    clock_.emplace(engine_->frameMs(), nowMs());
+    statsStart_ = nowMs();
+  }
+
+  // One pass: the events that came, the engine steps that are due and,
+  // when the picture changed, a frame drawn. False once the game is to
+  // end. A signal or a closed window ends the program within a frame.
+  bool pass() {
+    Engine& engine = *engine_;
+    FrameClock& clock = *clock_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (backend_->quitRequested()) return false;
+
+    const int steps = clock.due(nowMs());
+    if (steps == 0) {
+#ifndef __EMSCRIPTEN__
+      // Sleep until the next frame is due or an event comes (the browser
+      // calls again at its next frame by itself).
+      const double wait = clock.nextDue() - nowMs();
+      const int ms = std::max(0, static_cast<int>(std::ceil(wait)));
+      if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e);
+#endif
+      return true;
+    }
+
+    const double frameStart = stats_ ? nowMs() : 0;
+    for (int i = 0; i < steps && running_; ++i) {
+      engine.step();
+      if (options_.maxFrames > 0 && engine.frameCount() >= options_.maxFrames) running_ = false;
+    }
+
+    Viewport view;
+    SDL_GetRendererOutputSize(ren_, &view.pixelW, &view.pixelH);
+    const std::uint64_t signature = drawSignature(*engine.stage(), view);
+    if (onScreen_ != signature) {
+      SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
+      SDL_RenderClear(ren_);
+      backend_->draw(*engine.stage(), view);
+      SDL_RenderPresent(ren_);
+      onScreen_ = signature;
+      ++statsDrawn_;
+    } else {
+      backend_->releaseUnused();
+    }
+    // Spare time before the next frame decodes a picture of the next
+    // screen, so that the switch to it stays within a frame.
+    if (clock.nextDue() - nowMs() > kAheadSpareMs) backend_->decodeAhead();
+
+    if (stats_) {
+      ++statsFrames_;
+      const double t = nowMs();
+      statsSlowest_ = std::max(statsSlowest_, t - frameStart);
+      statsWork_ += t - frameStart;
+      if (t - statsStart_ >= 1000) {
+        print("fps", statsFrames_);
+        print("drawn", statsDrawn_);
+        print("slowest frame", std::lround(statsSlowest_), "ms");
+        print("mean frame", std::lround(statsWork_ * 1000 / std::max(1, statsFrames_)), "us");
+        statsFrames_ = statsDrawn_ = 0;
+        statsSlowest_ = statsWork_ = 0;
+        statsStart_ += 1000 * std::floor((t - statsStart_) / 1000);
+      }
+    }
+    return running_;
+  }
+
+ private:
+  void handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+      backend_->requestQuit();
+      return;
+    }
+    if (needsRedraw(e)) onScreen_.reset();
+    // The application's life cycle reaches the game as "system" events.
+    if (const char* type = lifecycleType(e)) {
+      engine_->bus().dispatchEvent(Event("system", SystemEvent{type}));
+    }
+    if (isKeyboardEvent(e)) {
+      if (keyAction(e) == KeyAction::ToggleFullscreen) setFullscreen(win_, !isFullscreen(win_));
+      return;
+    }
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(win_, &ww, &wh);
+    input_.setWindowSize(ww, wh);
+    for (const PointerInput& in : input_.translate(e)) engine_->queueInput(in);
+  }
+
+  AppOptions options_;
+  SDL_Window* win_;
+  SDL_Renderer* ren_;
+  Resources files_;
+  SdlBackend* backend_ = nullptr;  // owned by the engine
+  std::unique_ptr<Engine> engine_;
+  InputMapper input_{kLogicalWidth, kLogicalHeight};
+  std::optional<FrameClock> clock_;
+  const bool stats_ = envFlag("WS_FRAME_STATS");
+  double statsStart_ = 0;
+  int statsFrames_ = 0, statsDrawn_ = 0;
+  double statsSlowest_ = 0;  // ms of the longest frame's work this second
+  double statsWork_ = 0;     // ms of all the frames' work this second
+  bool running_ = true;
+  // The digest of the picture on screen; a frame that would draw the same
+  // is not drawn, unless the window asks for its picture again.
+  std::optional<std::uint64_t> onScreen_;
+};
+
+}  // namespace
+
 int runApp(const AppOptions& options, const std::function<void(Engine&)>& start) {
   // A terminate signal is a request to end, honoured between start-up's
   // loading steps and at the next frame; SDL's own handlers would only
@@ -223,7 +357,6 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   if (TTF_Init() != 0) print("cannot start the text renderer:", TTF_GetError());
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
-  const EngineConfig& cfg = options.engine;
   int w = 0, h = 0;
   windowSize(kLogicalWidth, kLogicalHeight, w, h);
   SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -241,104 +374,22 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   SDL_StopTextInput();
   if (options.fullscreen) setFullscreen(win, true);
 
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it calls a pass at each of its frames, and
+  // this call does not return. What the loop uses lives on the heap, as
+  // the browser unwinds this function's frame; the page closing ends it.
+  auto* session = new Session(options, win, ren, start);
+  emscripten_set_main_loop_arg([](void* p) { static_cast<Session*>(p)->pass(); }, session, 0, 1);
+#else
   {
-    Resources files;
-    files.setResourceDir(cfg.resourceDir);
-    std::unique_ptr<Audio> audio = openAudio();
-    auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files));
-    SdlBackend& backend = *backendOwner;
-    Engine engine(cfg, std::move(backendOwner));
-    InputMapper input(kLogicalWidth, kLogicalHeight);
-    start(engine);
-    if (!backend.quitRequested()) engine.bus().dispatchEvent(Event("system", SystemEvent{"applicationStart"}));
-
-    const bool stats = envFlag("WS_FRAME_STATS");
-    FrameClock clock(engine.frameMs(), nowMs());
-    double statsStart = nowMs();
-    int statsFrames = 0, statsDrawn = 0;
-    double statsSlowest = 0;  // ms of the longest frame's work this second
-    bool running = true;
-    // The digest of the picture on screen; a frame that would draw the same
-    // is not drawn, unless the window asks for its picture again.
-    std::optional<std::uint64_t> onScreen;
-
-    auto handle = [&](const SDL_Event& e) {
-      if (e.type == SDL_QUIT) {
-        backend.requestQuit();
-        return;
-      }
-      if (needsRedraw(e)) onScreen.reset();
-      // The application's life cycle reaches the game as "system" events.
-      if (const char* type = lifecycleType(e)) {
-        engine.bus().dispatchEvent(Event("system", SystemEvent{type}));
-      }
-      if (isKeyboardEvent(e)) {
-        if (keyAction(e) == KeyAction::ToggleFullscreen) setFullscreen(win, !isFullscreen(win));
-        return;
-      }
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(win, &ww, &wh);
-      input.setWindowSize(ww, wh);
-      for (const PointerInput& in : input.translate(e)) engine.queueInput(in);
-    };
-
-    // Every pass looks for a request to end: a signal or a closed window
-    // ends the program within a frame.
-    while (running) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) handle(e);
-      if (backend.quitRequested()) break;
-
-      const int steps = clock.due(nowMs());
-      if (steps == 0) {
-        // Sleep until the next frame is due or an event comes.
-        const double wait = clock.nextDue() - nowMs();
-        const int ms = std::max(0, static_cast<int>(std::ceil(wait)));
-        if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e);
-        continue;
-      }
-
-      const double frameStart = stats ? nowMs() : 0;
-      for (int i = 0; i < steps && running; ++i) {
-        engine.step();
-        if (options.maxFrames > 0 && engine.frameCount() >= options.maxFrames) running = false;
-      }
-
-      Viewport view;
-      SDL_GetRendererOutputSize(ren, &view.pixelW, &view.pixelH);
-      const std::uint64_t signature = drawSignature(*engine.stage(), view);
-      if (onScreen != signature) {
-        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-        SDL_RenderClear(ren);
-        backend.draw(*engine.stage(), view);
-        SDL_RenderPresent(ren);
-        onScreen = signature;
-        ++statsDrawn;
-      } else {
-        backend.releaseUnused();
-      }
-      // Spare time before the next frame decodes a picture of the next
-      // screen, so that the switch to it stays within a frame.
-      if (clock.nextDue() - nowMs() > kAheadSpareMs) backend.decodeAhead();
-
-      if (stats) {
-        ++statsFrames;
-        const double t = nowMs();
-        statsSlowest = std::max(statsSlowest, t - frameStart);
-        if (t - statsStart >= 1000) {
-          print("fps", statsFrames);
-          print("drawn", statsDrawn);
-          print("slowest frame", std::lround(statsSlowest), "ms");
-          statsFrames = statsDrawn = 0;
-          statsSlowest = 0;
-          statsStart += 1000 * std::floor((t - statsStart) / 1000);
-        }
-      }
+    Session session(options, win, ren, start);
+    while (session.pass()) {
     }
     if (options.onStop) options.onStop();
     // The engine, then the backend with its textures and sounds, end here,
     // while the renderer and the mixer still exist.
   }
+#endif
 
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <deque>
 #include <map>
@@ -180,7 +181,13 @@ class Signature {
       h_ *= 0x100000001b3ull;
     }
   }
-  void add(double v) { add(std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }
+  // (memcpy, not std::bit_cast: the browser build's library lacks it.)
+  void add(double v) {
+    const double d = v == 0 ? 0.0 : v;
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    add(bits);
+  }
   void add(bool v) { add(static_cast<std::uint64_t>(v ? 1 : 0)); }
   void add(const Color& c) {
     for (float f : {c.r, c.g, c.b, c.a}) add(static_cast<double>(f));
@@ -288,7 +295,10 @@ struct SdlBackend::Impl {
   struct PreparedKey {
     std::string path;
     int w, h, turn;
-    auto operator<=>(const PreparedKey&) const = default;
+    // Spelled out: the browser build's library has no <=> for strings.
+    bool operator<(const PreparedKey& o) const {
+      return std::tie(path, w, h, turn) < std::tie(o.path, o.w, o.h, o.turn);
+    }
   };
   struct Prepared {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made

@@ -30,8 +30,11 @@ struct AppOptions {
 // not drawn. Keys do nothing but what keyAction (input.h) says. Returns
 // the process exit code: 0 after a clean end, 1 when
 // no window could be made. With WS_FRAME_STATS=1 in the environment it
-// prints "fps N" (frames run), "drawn N" (frames drawn) and "slowest frame
-// N ms" (the longest frame's steps and drawing) every second.
+// prints "fps N" (frames run), "drawn N" (frames drawn), "slowest frame
+// N ms" (the longest frame's steps and drawing) and "mean frame N us" (the
+// same, on average) every second. In a browser the page hands the loop to
+// the browser, which calls a pass at each of its frames; runApp then does
+// not return.
 int runApp(const AppOptions& options, const std::function<void(Engine&)>& start);
 
 // How the window's renderer is chosen. A renderer named in SDL_RENDER_DRIVER

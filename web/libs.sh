@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds the libraries of the web build from Debian's source packages into
+# a prefix, with emscripten, static and with only what the game uses:
+# SDL2 (video, events, audio, timers), SDL2_image reading PNG with its
+# built-in decoder, SDL2_mixer playing WAV and MP3 with its built-in
+# decoders, SDL2_ttf on FreeType, Box2D and nlohmann's JSON headers.
+#   libs.sh PREFIX WORKDIR JOBS   (the packages' versions: see versions())
+# Prints the versions with "versions" as the only argument.
+set -euo pipefail
+
+packages=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d nlohmann-json3)
+
+# The newest source version the machine's deb-src lines offer.
+version_of() {
+  apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' |
+    sort -V | tail -n 1
+}
+
+if [ "${1:-}" = "versions" ]; then
+  for p in "${packages[@]}"; do
+    v=$(version_of "$p")
+    if [ -z "$v" ]; then
+      echo "web libraries: no source package $p (are the deb-src lines there, and apt-get update run?)" >&2
+      exit 1
+    fi
+    echo "$p $v"
+  done
+  exit 0
+fi
+
+prefix=$1 work=$2 jobs=$3
+# Emscripten's JavaScript optimizer loads Debian's acorn module, which a
+# node of another origin finds only through NODE_PATH.
+acorn_dir=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$' || true)
+if [ -n "$acorn_dir" ]; then export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"; fi
+mkdir -p "$prefix" "$work"
+cd "$work"
+
+fetch() {  # package -> prints the unpacked folder
+  local p=$1 v
+  v=$(version_of "$p")
+  local d="$work/src-$p"
+  if [ ! -f "$d/.unpacked" ]; then
+    rm -rf "$d" && mkdir -p "$d"
+    (cd "$d" && apt-get source -qq --download-only "$p=$v" >/dev/null 2>"$work/$p.fetch.log" &&
+      dpkg-source -x ./*.dsc unpacked >>"$work/$p.fetch.log" 2>&1 && touch .unpacked) || {
+      cat "$work/$p.fetch.log" >&2
+      echo "web libraries: cannot fetch the source of $p $v" >&2
+      exit 1
+    }
+  fi
+  echo "$d/unpacked"
+}
+
+# Static libraries only, so the configure checks compile without linking
+# (a link runs emscripten's JavaScript compiler, a second or more each).
+common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
+  -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY
+  -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+
+build() {  # name source-folder cmake-options...
+  local name=$1 src=$2
+  shift 2
+  echo "web libraries: building $name" >&2
+  emcmake cmake -S "$src" -B "$work/build-$name" "${common[@]}" "$@" >"$work/$name.log" 2>&1 &&
+    cmake --build "$work/build-$name" -j"$jobs" >>"$work/$name.log" 2>&1 &&
+    cmake --install "$work/build-$name" >>"$work/$name.log" 2>&1 || {
+    echo "web libraries: $name failed; the end of $work/$name.log:" >&2
+    tail -n 30 "$work/$name.log" >&2
+    exit 1
+  }
+}
+
+build sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+  -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+  -DSDL_LOCALE=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=ON -DSDL_CPUINFO=ON \
+  `# checks that compile without linking would find a libiconv: the C library has iconv` \
+  -DHAVE_LIBICONV=OFF
+build freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build sdl2_image "$(fetch libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+  -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
+  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+  -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
+  -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
+build sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_MP3=ON \
+  -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+build sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+build box2d "$(fetch box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+build nlohmann_json "$(fetch nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON

@@ -1,0 +1,32 @@
+# Settings of the browser build, taken before any target is made.
+#
+# The pictures and sounds are made by native tools (artgen, the sound
+# synthesizer), so this build takes the finished resource folder of a
+# native build and packs it for the page.
+set(WS_WEB_RESOURCES "" CACHE PATH "The resource folder of a native build (BUILD/resources)")
+if(NOT IS_DIRECTORY "${WS_WEB_RESOURCES}/assetData" OR NOT IS_DIRECTORY "${WS_WEB_RESOURCES}/assets/images")
+  message(FATAL_ERROR "WS_WEB_RESOURCES must name the resource folder of a native build "
+    "(with assetData and assets/images in it); got '${WS_WEB_RESOURCES}'")
+endif()
+# Tests, benchmarks, fuzzers and the desktop package belong to the native build.
+set(WS_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(WS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+set(WS_SANITIZE OFF CACHE BOOL "" FORCE)
+# The game catches a few exceptions (bad layout files, a sound that will
+# not load): they are caught in the browser too.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# SDL2_image reads PNG with its built-in decoder here, yet its package
+# file still asks for libpng: an empty stand-in answers.
+if(NOT TARGET PNG::PNG)
+  add_library(PNG::PNG INTERFACE IMPORTED GLOBAL)
+endif()
+# The libraries are static; their package files name only the static
+# targets, which the engine's backend finds under the usual names.
+find_package(SDL2 REQUIRED)
+foreach(lib SDL2_image SDL2_mixer SDL2_ttf)
+  find_package(${lib} REQUIRED)
+  if(NOT TARGET ${lib}::${lib} AND TARGET ${lib}::${lib}-static)
+    add_library(${lib}::${lib} ALIAS ${lib}::${lib}-static)
+  endif()
+endforeach()

@@ -1,0 +1,386 @@
+// Plays the web build in Debian's chromium, headless, by real touches sent
+// over the DevTools protocol (through chromium's pipe, no other package):
+// the menu, play, the picker's strip dragged, a flavor card, the sugar
+// dragged into the cup. It checks the game's console lines of each step,
+// that sound was unlocked by the first touch, that nothing is fetched from
+// elsewhere, that the page fits a turned screen and that it opens again
+// offline from its service worker. Screenshots and figures (bytes of the
+// first load, time to the menu's first frame, frame times while the strip
+// is dragged) go to the output folder.
+//
+//   node web/test/browser_test.mjs --site BUILD/site --out DIR [--chromium PATH]
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
+  if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
+  return acc;
+}, []));
+const site = path.resolve(args.site || 'build-web/site');
+const out = path.resolve(args.out || 'build-web/test');
+const chromium = args.chromium || '/usr/bin/chromium';
+const W = 768, H = 1136;
+fs.mkdirSync(out, { recursive: true });
+
+let failed = false;
+const log = (...m) => console.log('browser test:', ...m);
+function check(ok, what) {
+  log(ok ? 'ok  ' : 'FAIL', what);
+  if (!ok) failed = true;
+  return ok;
+}
+function fatal(what) {
+  log('FAIL', what);
+  cleanup();
+  process.exit(1);
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- a static server on 127.0.0.1 that counts what it sends -------------
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+};
+const served = [];  // {path, status, bytes}
+const server = http.createServer((req, res) => {
+  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (p.endsWith('/')) p += 'index.html';
+  const file = path.join(site, path.normalize(p));
+  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    served.push({ path: p, status: 404, bytes: 0 });
+    return;
+  }
+  const stat = fs.statSync(file);
+  const etag = '"' + stat.size + '-' + stat.mtimeMs + '"';
+  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    'ETag': etag, 'Last-Modified': stat.mtime.toUTCString(), 'Cache-Control': 'no-cache' };
+  if (req.headers['if-none-match'] === etag) {
+    res.writeHead(304, headers);
+    res.end();
+    served.push({ path: p, status: 304, bytes: 0 });
+    return;
+  }
+  const body = fs.readFileSync(file);
+  res.writeHead(200, { ...headers, 'Content-Length': body.length });
+  res.end(body);
+  served.push({ path: p, status: 200, bytes: body.length });
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// ---- chromium, spoken to over its DevTools pipe --------------------------
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
+const browser = spawn(chromium, [
+  '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-sync',
+  '--disable-background-networking', '--disable-component-update', '--disable-default-apps',
+  '--autoplay-policy=document-user-activation-required', '--mute-audio',
+  '--window-size=600,960', 'about:blank',
+], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+let browserErr = '';
+browser.stderr.on('data', (d) => { browserErr = (browserErr + d).slice(-4000); });
+function cleanup() {
+  try { browser.kill('SIGKILL'); } catch (e) { /* gone */ }
+  server.close();
+  // The profile once chromium has let go of it.
+  const until = Date.now() + 5000;
+  for (;;) {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true });
+      return;
+    } catch (e) {
+      if (Date.now() > until) return;
+      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+    }
+  }
+}
+const timer = setTimeout(() => fatal('took longer than four minutes'), 240000);
+
+let nextId = 1;
+const pending = new Map();
+const listeners = [];
+let buffer = Buffer.alloc(0);
+browser.stdio[4].on('data', (chunk) => {
+  buffer = Buffer.concat([buffer, chunk]);
+  let end;
+  while ((end = buffer.indexOf(0)) >= 0) {
+    const msg = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+    buffer = buffer.subarray(end + 1);
+    if (msg.id && pending.has(msg.id)) {
+      const { resolve, reject, method } = pending.get(msg.id);
+      pending.delete(msg.id);
+      if (msg.error) reject(new Error(method + ': ' + msg.error.message));
+      else resolve(msg.result);
+    } else if (msg.method) {
+      for (const l of listeners) l(msg);
+    }
+  }
+});
+browser.on('exit', (code) => { if (pending.size) fatal(`chromium ended (${code}): ${browserErr}`); });
+function send(method, params = {}, sessionId) {
+  const id = nextId++;
+  const msg = { id, method, params };
+  if (sessionId) msg.sessionId = sessionId;
+  browser.stdio[3].write(JSON.stringify(msg) + '\0');
+  return new Promise((resolve, reject) => pending.set(id, { resolve, reject, method }));
+}
+
+const { targetInfos } = await send('Target.getTargets');
+const pageTarget = targetInfos.find((t) => t.type === 'page');
+if (!pageTarget) fatal('chromium shows no page');
+const { sessionId } = await send('Target.attachToTarget', { targetId: pageTarget.targetId, flatten: true });
+const page = (method, params) => send(method, params, sessionId);
+
+// What the page prints, and every address it asks for.
+const consoleLines = [];
+const requested = [];
+const transferred = new Map();  // requestId -> encoded bytes
+listeners.push((msg) => {
+  if (msg.sessionId !== sessionId) return;
+  if (msg.method === 'Runtime.consoleAPICalled') {
+    consoleLines.push(msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
+  } else if (msg.method === 'Runtime.exceptionThrown') {
+    consoleLines.push('exception: ' + (msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text));
+  } else if (msg.method === 'Network.requestWillBeSent') {
+    requested.push(msg.params.request.url);
+  } else if (msg.method === 'Network.loadingFinished') {
+    transferred.set(msg.params.requestId, msg.params.encodedDataLength);
+  }
+});
+await page('Runtime.enable');
+await page('Network.enable');
+await page('Page.enable');
+await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
+await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+
+async function evaluate(expression) {
+  const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (r.exceptionDetails) throw new Error('evaluate ' + expression + ': ' + r.exceptionDetails.text);
+  return r.result.value;
+}
+async function waitFor(test, ms, what) {
+  const until = Date.now() + ms;
+  for (;;) {
+    if (await test()) return true;
+    const thrown = consoleLines.find((l) => l.startsWith('exception:'));
+    if (thrown) fatal(`${what}: the page threw\n${thrown}`);
+    if (Date.now() > until) return check(false, `${what} (waited ${ms} ms)`);
+    await sleep(50);
+  }
+}
+const hasLine = (text, from = 0) => consoleLines.slice(from).some((l) => l === text || l.startsWith(text));
+async function waitForLine(text, ms, from = 0) {
+  if (await waitFor(async () => hasLine(text, from), ms, `console line "${text}"`)) {
+    check(true, `console line "${text}"`);
+    return true;
+  }
+  return false;
+}
+async function screenshot(name) {
+  const { data } = await page('Page.captureScreenshot', { format: 'png' });
+  fs.writeFileSync(path.join(out, name + '.png'), Buffer.from(data, 'base64'));
+}
+
+// Logical units of the game to the page's CSS pixels.
+let rect;
+async function measureCanvas() {
+  rect = await evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left, y: r.top, w: r.width, h: r.height }; })()`);
+}
+const toPage = (x, y) => ({ x: rect.x + x * rect.w / W, y: rect.y + y * rect.h / H });
+const touch = (type, points) => page('Input.dispatchTouchEvent', {
+  type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 })) });
+async function tap(x, y) {
+  const p = toPage(x, y);
+  await touch('touchStart', [p]);
+  await sleep(60);
+  await touch('touchEnd', []);
+}
+// A finger from one point to another in steps, one every frame or so.
+async function drag(from, to, steps, stepMs, release = true) {
+  const a = toPage(from.x, from.y), b = toPage(to.x, to.y);
+  await touch('touchStart', [a]);
+  for (let i = 1; i <= steps; ++i) {
+    await sleep(stepMs);
+    await touch('touchMove', [{ x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps }]);
+  }
+  if (release) {
+    await sleep(stepMs);
+    await touch('touchEnd', []);
+  }
+}
+// The frame statistics the game prints every second with ?stats=1.
+function stats(from) {
+  const pick = (name) => consoleLines.slice(from).filter((l) => l.startsWith(name + ' ')).map((l) => Number(l.split(' ')[name.split(' ').length]));
+  return { fps: pick('fps'), drawn: pick('drawn'), slowestMs: pick('slowest frame'), meanUs: pick('mean frame') };
+}
+// CPU time (ms) of chromium and every process it started: the page's
+// renderer, the GPU process drawing WebGL on the processor, the audio.
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
+function browserCpuMs() {
+  const parent = new Map(), cpu = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch (e) { continue; }
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(pid), Number(f[1]));
+    cpu.set(Number(pid), Number(f[11]) + Number(f[12]));
+  }
+  let total = 0;
+  for (const [pid, ticks] of cpu) {
+    for (let p = pid, hops = 0; p > 1 && hops < 16; p = parent.get(p) ?? 0, ++hops) {
+      if (p === browser.pid) { total += ticks; break; }
+    }
+  }
+  return total * 1000 / ticksPerSecond;
+}
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+
+// ---- first load -----------------------------------------------------------
+const figures = {};
+await page('Page.navigate', { url: origin + '/?stats=1' });
+if (!await waitForLine('scenes.scene_menu', 60000)) fatal('the menu never came:\n' + consoleLines.join('\n'));
+await waitFor(() => evaluate('window.wsTimes && window.wsTimes.firstMenuFrame !== undefined'), 5000, 'first menu frame');
+figures.firstMenuFrameMs = Math.round(await evaluate('window.wsTimes.firstMenuFrame'));
+figures.firstLoadBytes = served.filter((s, i) => served.findIndex((t) => t.path === s.path) === i).reduce((n, s) => n + s.bytes, 0);
+figures.firstLoadBytesGzip = ['index.html', 'page.js', 'manifest.webmanifest', 'whirlyshake.js', 'whirlyshake.wasm', 'whirlyshake.data']
+  .map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length).reduce((a, b) => a + b, 0);
+log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation; ${figures.firstLoadBytes} bytes served (${figures.firstLoadBytesGzip} gzipped)`);
+await sleep(800);
+await measureCanvas();
+check(Math.abs(rect.w / rect.h - W / H) < 0.01 && rect.w <= 600 && rect.h <= 960, `canvas keeps the game's shape (${rect.w}x${rect.h} at ${rect.x},${rect.y})`);
+await screenshot('01_menu');
+check(JSON.stringify(await evaluate('window.wsAudioStates()')) !== '["running"]', 'no sound before the first touch');
+
+// ---- play -----------------------------------------------------------------
+let mark = consoleLines.length;
+await tap(0.5 * W, 0.52 * H);
+await waitForLine('scenes.scene_flavors', 5000, mark);
+await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((s) => s === 'running'), 3000, 'sound running after the first touch');
+check((await evaluate('window.wsAudioStates()')).length > 0, 'sound started by the first touch, which also played');
+await sleep(1700);  // the cards slide in
+await screenshot('02_picker');
+
+// ---- the picker's strip dragged, frame times measured meanwhile ---------
+await sleep(1000);
+mark = consoleLines.length;
+const rafStart = await evaluate(`(() => { window.wsFrames = []; const step = (t) => { window.wsFrames.push(t);
+  if (window.wsFrames.length < 100000) requestAnimationFrame(step); }; requestAnimationFrame(step); return performance.now(); })()`);
+const cpuStart = browserCpuMs(), wallStart = Date.now();
+for (let round = 0; round < 3; ++round) {
+  await drag({ x: 700, y: 900 }, { x: 100, y: 900 }, 45, 33);
+  await sleep(150);
+  if (round === 0) await screenshot('03_picker_dragged');
+  await drag({ x: 100, y: 900 }, { x: 700, y: 900 }, 45, 33);
+  await sleep(150);
+}
+const cpuPerFrame = (browserCpuMs() - cpuStart) / ((Date.now() - wallStart) * 30 / 1000);
+await sleep(1100);
+const frameGaps = await evaluate('window.wsFrames.slice(1).map((t, i) => t - window.wsFrames[i])');
+const dragStats = stats(mark);
+figures.pickerDrag = {
+  medianMeanFrameUs: median(dragStats.meanUs.slice(0, -1)),
+  medianSlowestFrameMs: median(dragStats.slowestMs.slice(0, -1)),
+  medianFps: median(dragStats.fps.slice(0, -1)),
+  medianBrowserFrameGapMs: Math.round(median(frameGaps) * 10) / 10,
+  browserCpuMsPerGameFrame: Math.round(cpuPerFrame * 100) / 100,
+  seconds: dragStats.fps.length,
+};
+log('picker while dragged:', JSON.stringify(figures.pickerDrag));
+check(dragStats.fps.length >= 3 && figures.pickerDrag.medianFps >= 25, `the picker runs at 30 frames a second while dragged (${dragStats.fps.join(' ')})`);
+check(consoleLines.slice(mark).every((l) => !l.startsWith('scenes.')), 'dragging the strip chose no card');
+
+// ---- a card ---------------------------------------------------------------
+mark = consoleLines.length;
+await sleep(600);
+await tap(0.38 * W, 0.3 * H);
+await waitForLine('scenes.scene_ingredients', 5000, mark);
+await waitForLine('ingredient: sugar', 5000, mark);
+await sleep(1500);  // the sugar slides in
+await screenshot('04_ingredients');
+
+// ---- the sugar dragged into the cup ---------------------------------------
+mark = consoleLines.length;
+await drag({ x: 384, y: 0.2 * H }, { x: 384, y: 620 }, 12, 33, false);
+await sleep(300);
+await screenshot('05_sugar_pouring');
+await touch('touchEnd', []);
+await waitForLine('ingredient: milk', 10000, mark);
+await sleep(800);
+await screenshot('06_milk_next');
+
+// ---- out of sight, the sound stops; back, it plays on --------------------
+const setHidden = (hidden) => evaluate(`(() => { Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+  document.dispatchEvent(new Event('visibilitychange')); })()`);
+await setHidden(true);
+await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((st) => st === 'suspended'), 3000, 'sound stopped out of sight');
+check(true, 'a page out of sight is silent');
+await setHidden(false);
+await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((st) => st === 'running'), 3000, 'sound back with the page');
+check(true, 'the sound comes back with the page');
+
+// ---- nothing fetched from elsewhere ----------------------------------------
+const foreign = requested.filter((u) => !u.startsWith(origin) && !u.startsWith('data:') && !u.startsWith('blob:'));
+check(foreign.length === 0, 'nothing asked of any other address' + (foreign.length ? ': ' + foreign.join(' ') : ''));
+const missing = served.filter((s) => s.status === 404);
+check(missing.length === 0, 'every file asked for exists' + (missing.length ? ': ' + missing.map((s) => s.path).join(' ') : ''));
+
+// ---- a turned screen -----------------------------------------------------
+await page('Emulation.setDeviceMetricsOverride', { width: 960, height: 600, deviceScaleFactor: 2, mobile: true });
+await sleep(700);
+await measureCanvas();
+const backing = await evaluate(`[document.getElementById('canvas').width, document.getElementById('canvas').height]`);
+check(Math.abs(rect.w / rect.h - W / H) < 0.01 && Math.abs(rect.h - 600) <= 1 && Math.abs(rect.x - (960 - rect.w) / 2) <= 1,
+  `turned: the game keeps its shape, centred (${rect.w}x${rect.h} at ${rect.x})`);
+check(Math.abs(backing[0] - 2 * rect.w) <= 2 && Math.abs(backing[1] - 2 * rect.h) <= 2, `turned: drawn at the screen's pixels (${backing.join('x')})`);
+await screenshot('07_turned');
+await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
+
+// ---- offline, from the service worker -------------------------------------
+const kept = await waitFor(() => evaluate(`navigator.serviceWorker.ready.then(async (r) => {
+  const keys = await caches.keys(); if (!keys.length) return false;
+  const c = await caches.open(keys[0]); return (await c.keys()).length >= 10 && !!r.active; })`), 20000, 'service worker ready');
+check(kept, 'the service worker keeps every file');
+figures.serviceWorkerBytes = served.filter((s, i) => served.findIndex((t) => t.path === s.path) !== i).reduce((n, s) => n + s.bytes, 0);
+await page('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+const servedBefore = served.length;
+mark = consoleLines.length;
+await page('Page.reload', { ignoreCache: false });
+await waitForLine('scenes.scene_menu', 30000, mark);
+check(served.length === servedBefore, 'offline: the page came from the device alone');
+await sleep(800);
+await screenshot('08_offline_menu');
+
+// ---- a mouse, and the grown-ups check before a link --------------------
+// The more-games button, clicked: the check comes up, and no tab opens.
+const tabsBefore = (await send('Target.getTargets')).targetInfos.filter((t) => t.type === 'page').length;
+mark = consoleLines.length;
+await measureCanvas();
+const more = toPage(0.3 * W, 0.78 * H);
+await page('Input.dispatchMouseEvent', { type: 'mouseMoved', x: more.x, y: more.y });
+await page('Input.dispatchMouseEvent', { type: 'mousePressed', x: more.x, y: more.y, button: 'left', buttons: 1, clickCount: 1 });
+await sleep(60);
+await page('Input.dispatchMouseEvent', { type: 'mouseReleased', x: more.x, y: more.y, button: 'left', buttons: 0, clickCount: 1 });
+await waitForLine('parental gate shown', 5000, mark);
+await sleep(1000);
+const tabsAfter = (await send('Target.getTargets')).targetInfos.filter((t) => t.type === 'page').length;
+check(tabsAfter === tabsBefore, 'a link waits behind the grown-ups check (no tab opened)');
+await screenshot('09_grown_ups_check');
+
+const errors = consoleLines.filter((l) => l.startsWith('exception:') || l.startsWith('page: the game stopped'));
+check(errors.length === 0, 'no exception in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
+fs.writeFileSync(path.join(out, 'console.txt'), consoleLines.join('\n') + '\n');
+fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+log('figures:', JSON.stringify(figures));
+log('screenshots and console in', out);
+clearTimeout(timer);
+cleanup();
+process.exit(failed ? 1 : 0);
