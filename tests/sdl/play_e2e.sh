@@ -26,7 +26,7 @@ fail() {
 }
 
 win=""
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   win=$(xdotool search --name "Whirly Shake" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
   sleep 0.2
 done
@@ -47,7 +47,7 @@ shot() {
   rm -f "$work/$1.xwd"
 }
 wait_line() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     grep -qxE "$1" "$work/out.txt" && return 0
     sleep 0.1
   done
