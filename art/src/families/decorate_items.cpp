@@ -26,8 +26,7 @@ Box inkOf(const std::function<void(Canvas&)>& paint, const std::string& seed, do
 
 }  // namespace
 
-Picture tightPicture(std::string path, double screen, int pixels, double outlineUnits,
-                     std::function<void(Canvas&)> paint) {
+Picture tightPicture(std::string path, double screen, int pixels, double outlineUnits, Paint paint) {
     // The outline depends on the item's size in its own units, and the size
     // on the outline: measure with a guess, then again with the outline the
     // first measure implies.
@@ -52,6 +51,12 @@ Picture tightPicture(std::string path, double screen, int pixels, double outline
         cairo_restore(c.cr);
     };
     return p;
+}
+
+void addNumbered(Catalog& cat, const std::string& stem, const std::vector<Paint>& items, double screen, int pixels,
+                 double outlineUnits) {
+    for (size_t i = 0; i < items.size(); ++i)
+        cat.add(tightPicture(stem + std::to_string(i + 1) + ".png", screen, pixels, outlineUnits, items[i]));
 }
 
 void stickerBorder(Canvas& c, const std::vector<Path>& parts, double border) {

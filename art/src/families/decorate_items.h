@@ -18,8 +18,14 @@ namespace art::deco {
 // paints, its longer side `pixels` long, for an item the game shows with
 // its longer side `screen` units long; the outline measures outlineUnits on
 // screen.
-Picture tightPicture(std::string path, double screen, int pixels, double outlineUnits,
-                     std::function<void(Canvas&)> paint);
+using Paint = std::function<void(Canvas&)>;
+Picture tightPicture(std::string path, double screen, int pixels, double outlineUnits, Paint paint);
+// A family of such items, numbered from 1: stem + N + ".png".
+void addNumbered(Catalog& cat, const std::string& stem, const std::vector<Paint>& items, double screen, int pixels,
+                 double outlineUnits);
+
+// Chocolate, as the flavor bits paint it.
+inline const Color kChoc = hex("#5A3420");
 
 // The white sticker border around the union of the parts: a plum line
 // outside, then white `border` wide, for the sticker's own art on top.

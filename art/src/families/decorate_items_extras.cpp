@@ -12,10 +12,7 @@ namespace deco {
 
 namespace {
 
-using Paint = std::function<void(Canvas&)>;
-
 const Color kDough = hex("#E3B876");
-const Color kChoc = hex("#5A3420");
 const Color kStick = hex("#FFF6E8");
 
 Look shaded(Color col, Gleam g = Gleam::Oval, double depth = 6) {
@@ -771,10 +768,7 @@ std::vector<Paint> extras() {
 }  // namespace
 
 void addExtras(Catalog& cat, int pixels) {
-    const auto e = extras();
-    for (size_t i = 0; i < e.size(); ++i)
-        cat.add(tightPicture("assets/images/decorate/extras/extra" + std::to_string(i + 1) + ".png", 100, pixels, 3.5,
-                             e[i]));
+    addNumbered(cat, "assets/images/decorate/extras/extra", extras(), 100, pixels, 3.5);
 }
 
 }  // namespace deco

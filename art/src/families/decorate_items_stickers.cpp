@@ -12,7 +12,6 @@ namespace deco {
 
 namespace {
 
-using Paint = std::function<void(Canvas&)>;
 constexpr double kBorder = 7;
 
 void eyes(Canvas& c, Pt o, double gap, double r) {
@@ -530,10 +529,7 @@ std::vector<Paint> stickers() {
 }  // namespace
 
 void addStickers(Catalog& cat, int pixels) {
-    const auto s = stickers();
-    for (size_t i = 0; i < s.size(); ++i)
-        cat.add(tightPicture("assets/images/decorate/stickers/sticker" + std::to_string(i + 1) + ".png", 100, pixels, 3.5,
-                             s[i]));
+    addNumbered(cat, "assets/images/decorate/stickers/sticker", stickers(), 100, pixels, 3.5);
 }
 
 }  // namespace deco

@@ -12,7 +12,6 @@ namespace {
 
 const Color kWafer = hex("#E8B25E");
 const Color kWaferDark = hex("#C98A3C");
-const Color kChoc = hex("#5A3420");
 const Color kCream = hex("#FFFDF7");
 
 // Paints `pattern` over what the group already holds, and nowhere else.
@@ -101,11 +100,11 @@ void flag(Canvas& c, Pt at, Color col, Color spot) {
     draw(c, star(at.x + 32, at.y - 47, 12, 5, 5), flat(spot, Gleam::None, c.ow * 0.5));
 }
 
-std::vector<std::function<void(Canvas&)>> straws() {
+std::vector<Paint> straws() {
     const Color red = hex("#F2545B"), blue = hex("#4D96FF"), pink = hex("#FF7EB6"), green = hex("#6BCB77");
     const Color yellow = hex("#FFD93D"), purple = hex("#9B6BE8"), orange = hex("#FF9F43"), teal = hex("#3FC1C9");
     const double w = 40;
-    std::vector<std::function<void(Canvas&)>> v;
+    std::vector<Paint> v;
     v.push_back([=](Canvas& c) { straightStraw(c, 0, 800, w, {red, ink::white}); });
     v.push_back([=](Canvas& c) { straightStraw(c, 0, 800, w, {blue}); });
     v.push_back([=](Canvas& c) { bendyStraw(c, w, {pink, ink::white}, 90); });
@@ -291,8 +290,8 @@ void roseTrio(Canvas& c, Color col) {
     for (int i : {0, 2, 1}) whippedCream(c, {(i - 1) * 40.0, i == 1 ? 4.0 : 0.0}, 46, i == 1 ? 52 : 44, col);
 }
 
-std::vector<std::function<void(Canvas&)>> creams() {
-    std::vector<std::function<void(Canvas&)>> v;
+std::vector<Paint> creams() {
+    std::vector<Paint> v;
     auto swirl = [&](CreamLook k) { v.push_back([k](Canvas& c) { creamSwirl(c, k); }); };
     swirl({});
     swirl({.w = 80, .h = 120});
@@ -433,8 +432,8 @@ void stick(Canvas& c, Color coat, Color bits, double angle) {
     cairo_restore(c.cr);
 }
 
-std::vector<std::function<void(Canvas&)>> waffles() {
-    std::vector<std::function<void(Canvas&)>> v;
+std::vector<Paint> waffles() {
+    std::vector<Paint> v;
     const Color none = {0, 0, 0, 0};
     const Color pinkDip = hex("#FF9EC4"), whiteDip = hex("#FFF6E8");
     v.push_back([=](Canvas& c) { cone(c, 0, none, false, none); });
@@ -487,17 +486,9 @@ std::vector<std::function<void(Canvas&)>> waffles() {
 }  // namespace
 
 void addStrawsCreamWaffles(Catalog& cat) {
-    const auto s = straws();
-    for (size_t i = 0; i < s.size(); ++i)
-        cat.add(tightPicture("assets/images/decorate/straws/straw" + std::to_string(i + 1) + ".png", 800, 800, 5, s[i]));
-    const auto w = creams();
-    for (size_t i = 0; i < w.size(); ++i)
-        cat.add(tightPicture("assets/images/decorate/whipped/cream" + std::to_string(i + 1) + ".png", 300, 300, 4.5,
-                             w[i]));
-    const auto f = waffles();
-    for (size_t i = 0; i < f.size(); ++i)
-        cat.add(tightPicture("assets/images/decorate/waffles/waffle" + std::to_string(i + 1) + ".png", 200, 200, 4,
-                             f[i]));
+    addNumbered(cat, "assets/images/decorate/straws/straw", straws(), 800, 800, 5);
+    addNumbered(cat, "assets/images/decorate/whipped/cream", creams(), 300, 300, 4.5);
+    addNumbered(cat, "assets/images/decorate/waffles/waffle", waffles(), 200, 200, 4);
 }
 
 }  // namespace deco

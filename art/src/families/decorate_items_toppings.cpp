@@ -11,9 +11,7 @@ namespace deco {
 
 namespace {
 
-using Paint = std::function<void(Canvas&)>;
 
-const Color kChoc = hex("#5A3420");
 const Color kMilkChoc = hex("#8A5233");
 const Color kWhiteChoc = hex("#FFF3DC");
 
@@ -452,13 +450,8 @@ std::vector<Paint> toppings() {
 }  // namespace
 
 void addToppings(Catalog& cat, int pixels) {
-    const auto t = toppings();
-    for (size_t i = 0; i < t.size(); ++i)
-        cat.add(tightPicture("assets/images/decorate/toppings/topping" + std::to_string(i + 1) + ".png", 100, pixels, 3.5,
-                             t[i]));
+    addNumbered(cat, "assets/images/decorate/toppings/topping", toppings(), 100, pixels, 3.5);
 }
-
-size_t toppingCount() { return toppings().size(); }
 
 }  // namespace deco
 
