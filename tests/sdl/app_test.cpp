@@ -20,10 +20,7 @@ namespace {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdltest::useOffscreenSdl();
     sdltest::copyFonts(dir_.path());
     sdltest::writePng(dir_.file("red.png"), 8, 8, {{0, 1, eng::Color{1, 0, 0, 1}}});
     previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });

@@ -85,10 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Keys, ::testing::ValuesIn(keyCases()),
 class KeyboardApp : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdltest::useOffscreenSdl();
     sdltest::copyFonts(dir_.path());
     previous_ = eng::setConsoleSink([](const std::string&) {});
   }

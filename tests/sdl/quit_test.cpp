@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "test_files.h"
+
 extern char** environ;
 
 namespace {
@@ -133,10 +135,7 @@ class QuitSignalTest : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(QuitSignalTest, EndsCleanlyAndSoon) {
   const QuitCase& c = GetParam();
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  sdltest::useOffscreenSdl();
   std::vector<std::string> argv;
   if (c.game) {
 #ifdef WS_GAME_PATH

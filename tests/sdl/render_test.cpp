@@ -45,9 +45,7 @@ class RenderBase : public ::testing::Test {
   virtual std::pair<int, int> windowSize() const = 0;
 
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // no OpenGL behind the window
+    sdltest::useOffscreenSdl();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     ASSERT_EQ(TTF_Init(), 0);
     pixelW_ = windowSize().first;
@@ -858,9 +856,7 @@ std::string pngHeader(uint32_t w, uint32_t h) {
 class PictureFileTest : public ::testing::TestWithParam<PictureCase> {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    sdltest::useOffscreenSdl();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("picture test", 0, 0, 200, 200, 0);
     ASSERT_NE(window_, nullptr) << SDL_GetError();

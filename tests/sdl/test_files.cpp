@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -106,6 +107,13 @@ void copyFonts(const fs::path& dir) {
   fs::create_directories(dir / "fonts");
   for (const auto& e : fs::directory_iterator(WS_FONT_DIR))
     fs::copy_file(e.path(), dir / "fonts" / e.path().filename(), fs::copy_options::overwrite_existing);
+}
+
+void useOffscreenSdl() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace sdltest

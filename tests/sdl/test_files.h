@@ -42,5 +42,8 @@ void writeWav(const std::string& path, double ms, int rate = 22050);
 void writeBytes(const std::string& path, const std::string& bytes);
 // Copies the game's fonts into dir/fonts.
 void copyFonts(const std::filesystem::path& dir);
+// SDL with no display and no sound card: the offscreen video driver, the
+// software renderer without OpenGL behind the window, the dummy audio driver.
+void useOffscreenSdl();
 
 }  // namespace sdltest
