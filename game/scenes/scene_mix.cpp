@@ -213,7 +213,7 @@ void Scene::cupOut() {
 
 // ---- the buttons --------------------------------------------------------------------
 
-eng::ObjectPtr Scene::pressed(const eng::Event& e) {
+eng::ObjectPtr Scene::pressed(const eng::Event& e, const eng::ObjectPtr& light) {
   game_.send("button_sound");
   auto button = e.target();
   if (!button) {
@@ -221,6 +221,11 @@ eng::ObjectPtr Scene::pressed(const eng::Event& e) {
     return nullptr;
   }
   if (factory::fields(button).disabled) return nullptr;
+  // Pressed in its turn: it takes no second press, the blinking stops, and
+  // its light stays on.
+  factory::fields(button).disabled = true;
+  game_.engine().tweens().cancelTag(kFlashTag);
+  setLight(light, 1);
   return button;
 }
 
@@ -233,22 +238,15 @@ void Scene::setLight(const eng::ObjectPtr& overlay, double alpha) {
 }
 
 void Scene::onPower(const eng::Event& e) {
-  auto button = pressed(e);
-  if (!button) return;
+  // The power light stays on for the rest of the visit.
+  if (!pressed(e, powerFlash_)) return;
   showPrompt(Prompt::text(kMixText));
-  factory::fields(button).disabled = true;
-  game_.engine().tweens().cancelTag(kFlashTag);
-  setLight(powerFlash_, 1);  // the power light stays on for the rest of the visit
   startFlash(mixFlash_);
   enable(mix_);
 }
 
 void Scene::onMix(const eng::Event& e) {
-  auto button = pressed(e);
-  if (!button) return;
-  factory::fields(button).disabled = true;
-  game_.engine().tweens().cancelTag(kFlashTag);
-  setLight(mixFlash_, 1);
+  if (!pressed(e, mixFlash_)) return;
   restCup();
   game_.engine().bus().dispatchEvent(eng::Event("mixer_sound", game::events::PlaySound{-1}));
   mixerOn_ = true;
@@ -266,11 +264,7 @@ void Scene::endBlend() {
 }
 
 void Scene::onWhip(const eng::Event& e) {
-  auto button = pressed(e);
-  if (!button) return;
-  factory::fields(button).disabled = true;
-  game_.engine().tweens().cancelTag(kFlashTag);
-  setLight(whipFlash_, 1);
+  if (!pressed(e, whipFlash_)) return;
   game_.send("pour_sound");
   wait(kToppingMs, [this] { endTopping(); });
 }

@@ -105,8 +105,9 @@ class Scene : public eng::Scene {
   void onPower(const eng::Event& e);
   void onMix(const eng::Event& e);
   void onWhip(const eng::Event& e);
-  // The tapped button, or nullptr when the tap is not its turn.
-  eng::ObjectPtr pressed(const eng::Event& e);
+  // The tapped button, pressed (its light on for good), or nullptr when the
+  // tap is not its turn.
+  eng::ObjectPtr pressed(const eng::Event& e, const eng::ObjectPtr& light);
   void endBlend();
   void endTopping();
 
