@@ -43,7 +43,7 @@ extern const std::map<std::string, IngredientSpec> ingredientSpecs;
 
 // The steps of a visit for this flavor.
 std::vector<std::string> ingredientList(const std::string& flavor);
-// Every picture the scene may draw for this flavor, for decoding ahead.
+// Every picture the scene may draw for this flavor.
 std::vector<std::string> pictures(const std::string& flavor);
 
 // Places of the screen.
@@ -77,8 +77,6 @@ class Scene : public eng::Scene {
   void show(eng::ScenePhase phase, const eng::SceneParams& params) override;
   void hide(eng::ScenePhase phase) override;
   void destroy() override;
-
-  int stepIndex() const { return stepIndex_; }
 
  private:
   // The steps.
