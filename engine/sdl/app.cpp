@@ -181,7 +181,7 @@ SDL_Renderer* createRenderer(SDL_Window* win) {
   // paces the frames.
   if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED)) return r;
   return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-#endif
+#else
   // Vsync where the driver has it; the engine's step stays on its own clock.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
   const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -204,6 +204,7 @@ SDL_Renderer* createRenderer(SDL_Window* win) {
     r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
   }
   return r;
+#endif
 }
 
 std::string executableDir() {
