@@ -109,7 +109,6 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   currentStraw_.reset();
   currentSet_ = 1;
   isRefilling_ = false;
-  drinking_ = false;
   drinkStep_ = 0;
   const Look look = lookOf(flavor_);
 
@@ -233,15 +232,14 @@ bool Scene::drinkTouch(const eng::TouchEvent& e) {
   if (isRefilling_) return false;
   eng::TouchManager& touch = game_.engine().touch();
   if (e.phase == eng::Phase::Began) {
-    if (drinking_) return true;
+    if (drinking()) return true;
     touch.setFocus(drinkButton_);
-    drinking_ = true;
     game_.engine().bus().dispatchEvent(eng::Event("drink_sound", game::events::PlaySound{-1}));
     // The step belongs to the drink: it never runs once the screen is gone.
     drinkStep_ = game_.engine().frames().add([this](double) { drinkStep(); }, drinkFill_);
     return true;
   }
-  if (!drinking_) return false;  // a touch that began during a refill
+  if (!drinking()) return false;  // a touch that began during a refill
   if (ends(e.phase)) {
     if (touch.focus() == drinkButton_) touch.setFocus(nullptr);
     stopDrinking();
@@ -259,8 +257,7 @@ void Scene::drinkStep() {
 }
 
 void Scene::stopDrinking() {
-  if (!drinking_) return;
-  drinking_ = false;
+  if (!drinking()) return;
   game_.engine().frames().remove(drinkStep_);
   drinkStep_ = 0;
   game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));

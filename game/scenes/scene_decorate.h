@@ -96,8 +96,9 @@ class Scene : public eng::Scene {
   int currentSet_ = 1;
   bool isRefilling_ = false;
   eng::ObjectPtr drinkButton_;
-  bool drinking_ = false;
+  // The drink step while the drink button is held; 0 otherwise.
   eng::FrameHandle drinkStep_ = 0;
+  bool drinking() const { return drinkStep_ != 0; }
 };
 
 }  // namespace scene_decorate
