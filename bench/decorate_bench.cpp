@@ -21,20 +21,15 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 30;
 
 struct DecorateScreen {
-  DecorateScreen() : d(eng::headless::DriverOptions{WS_RENDER_BENCH_RESOURCES, "", 1}) {
+  DecorateScreen() : d(eng::headless::DriverOptions{WS_RENDER_BENCH_RESOURCES, "", 1, false}) {
     d.engine().bus().setMonitor(nullptr);
     game::StartOptions opt;
     opt.testMode = true;  // opens on the decorating screen: the headers are read
     game = game::startup(d.engine(), opt);
-    previous = eng::setConsoleSink([](const std::string&) {});
   }
-  ~DecorateScreen() {
-    game.reset();
-    eng::setConsoleSink(std::move(previous));
-  }
+  ~DecorateScreen() { game.reset(); }
   eng::headless::Driver d;
   std::shared_ptr<game::Game> game;
-  eng::ConsoleSink previous;
 };
 
 using Clock = std::chrono::steady_clock;

@@ -54,10 +54,8 @@ class Sdl {
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     ok_ = SDL_Init(SDL_INIT_VIDEO) == 0 && TTF_Init() == 0;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    previous_ = eng::setConsoleSink([](const std::string&) {});
   }
   ~Sdl() {
-    eng::setConsoleSink(std::move(previous_));
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();
@@ -68,7 +66,6 @@ class Sdl {
 
  private:
   bool ok_ = false;
-  eng::ConsoleSink previous_;
 };
 
 // ------------------------------------------------------------ the drawers
@@ -201,9 +198,10 @@ class GameOnScreen {
     eng::Resources files;
     files.setResourceDir(kResources);
     auto backend = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>(),
-                                                          eng::standardFonts(files));
+                                                          eng::standardFonts(files, eng::Console([](const std::string&) {})));
     backend_ = backend.get();
     eng::EngineConfig cfg;
+    cfg.consoleSink = [](const std::string&) {};
     cfg.resourceDir = kResources;
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(backend));
     backend_->setClock([e = engine_.get()] { return e->now(); });
@@ -311,6 +309,7 @@ void backdrop(benchmark::State& state) {
                                                         eng::FontTable());
     eng::sdl::SdlBackend& backend = *owner;
     eng::EngineConfig cfg;
+    cfg.consoleSink = [](const std::string&) {};
     cfg.resourceDir = kResources;
     eng::Engine engine(cfg, std::move(owner));
     auto bg = engine.newImageRect(engine.sceneLayer(), "assets/images/background/bg.png", 768, 1136);
@@ -409,13 +408,13 @@ template <bool Fast>
 void openSilentAudio(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "alsa", 1);
   if (SDL_Init(SDL_INIT_EVENTS) != 0) return state.SkipWithError("no SDL");
-  const eng::ConsoleSink previous = eng::setConsoleSink([](const std::string&) {});
+  const eng::Console quietConsole([](const std::string&) {});
   bool silent = true;
   {
     const QuietStderr quiet;
     for (auto _ : state) {
       if constexpr (Fast) {
-        std::unique_ptr<eng::Audio> audio = eng::sdl::openAudio();
+        std::unique_ptr<eng::Audio> audio = eng::sdl::openAudio(quietConsole);
         silent = silent && dynamic_cast<eng::sdl::SilentAudio*>(audio.get()) != nullptr;
         state.PauseTiming();
         audio.reset();
@@ -430,7 +429,6 @@ void openSilentAudio(benchmark::State& state) {
       }
     }
   }
-  eng::setConsoleSink(previous);
   SDL_Quit();
   unsetenv("SDL_AUDIODRIVER");
   if (!silent) state.SkipWithError("this machine has a sound device: nothing to compare");

@@ -9,13 +9,12 @@
 
 #include "app/app.h"
 #include "engine/headless/headless.h"
-#include "engine/log.h"
 #include "utility/assetManager.h"
 
 namespace {
 struct Session {
-  Session() : driver(eng::headless::DriverOptions{WS_FUZZ_RESOURCE_DIR, "", 1}) {
-    eng::setConsoleSink([](const std::string&) {});  // the lines are not the point here
+  // The lines are not the point here: none is kept.
+  Session() : driver(eng::headless::DriverOptions{WS_FUZZ_RESOURCE_DIR, "", 1, false}) {
     game = game::startup(driver.engine());
     driver.engine().scenes().leaveAll();
   }
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Session* session = new Session();  // kept for the whole run
   auto group = eng::newGroup(session->driver.engine().sceneLayer());
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  auto objects = assetManager::buildLayout(*session->game, "assetData/fuzz.json", text, group);
+  auto objects = assetManager::buildLayout(session->game->kit(), "assetData/fuzz.json", text, group);
   // Touch what was built: a press, a drag and a release across the screen.
   auto& d = session->driver;
   d.press(384, 568);

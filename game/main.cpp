@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   eng::sdl::AppOptions options;
   options.title = "Whirly Shake";
   options.fullscreen = cmd.options.fullscreen;
-  options.engine.resourceDir = commandLine::findResourceDir(eng::sdl::executableDir());
+  options.engine.resourceDir = commandLine::findResourceDir(eng::sdl::executableDir(), eng::Console());
   // The game goes before the engine it was started on.
   options.onStop = [&] { game.reset(); };
   game::StartOptions start;

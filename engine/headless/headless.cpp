@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "engine/media_info.h"
-#include "engine/random.h"
 
 namespace eng::headless {
 
@@ -68,17 +67,17 @@ Driver::Driver(DriverOptions opt) {
   EngineConfig cfg;
   cfg.resourceDir = opt.resourceDir;
   cfg.documentsDir = opt.documentsDir;
-  previousSink_ = setConsoleSink([this](const std::string& line) { console_.push_back(line); });
-  rng().seed(opt.seed);
-  rng().pinClock(opt.seed);
+  cfg.consoleSink = [this, keep = opt.keepConsole](const std::string& line) {
+    if (keep) console_.push_back(line);
+    if (watcher_) watcher_(line);
+  };
   engine_ = std::make_unique<Engine>(cfg, std::move(be));
+  engine_->random().seed(opt.seed);
+  engine_->random().pinClock(opt.seed);
   engine_->bus().setMonitor([this](const Event& e) { events_.push_back(e); });
 }
 
-Driver::~Driver() {
-  engine_.reset();
-  setConsoleSink(std::move(previousSink_));
-}
+Driver::~Driver() { engine_.reset(); }
 
 void Driver::advance(double ms) {
   target_ += ms;

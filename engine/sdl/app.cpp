@@ -226,8 +226,9 @@ class Session {
   Session(const AppOptions& options, SDL_Window* win, SDL_Renderer* ren, const std::function<void(Engine&)>& start)
       : options_(options), win_(win), ren_(ren) {
     files_.setResourceDir(options.engine.resourceDir);
-    std::unique_ptr<Audio> audio = openAudio();
-    auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_));
+    const Console console(options.engine.consoleSink);
+    std::unique_ptr<Audio> audio = openAudio(console);
+    auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
     engine_ = std::make_unique<Engine>(options.engine, std::move(backendOwner));
     start(*engine_);
@@ -287,10 +288,10 @@ class Session {
       statsSlowest_ = std::max(statsSlowest_, t - frameStart);
       statsWork_ += t - frameStart;
       if (t - statsStart_ >= 1000) {
-        print("fps", statsFrames_);
-        print("drawn", statsDrawn_);
-        print("slowest frame", std::lround(statsSlowest_), "ms");
-        print("mean frame", std::lround(statsWork_ * 1000 / std::max(1, statsFrames_)), "us");
+        engine_->print("fps", statsFrames_);
+        engine_->print("drawn", statsDrawn_);
+        engine_->print("slowest frame", std::lround(statsSlowest_), "ms");
+        engine_->print("mean frame", std::lround(statsWork_ * 1000 / std::max(1, statsFrames_)), "us");
         statsFrames_ = statsDrawn_ = 0;
         statsSlowest_ = statsWork_ = 0;
         statsStart_ += 1000 * std::floor((t - statsStart_) / 1000);
@@ -351,11 +352,12 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   // With the keyboard held in full screen, SDL would still let Alt+Tab
   // shrink the window away; F11 is the way back to the desktop.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  const Console console(options.engine.consoleSink);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    print("cannot open a window:", SDL_GetError());
+    console.print("cannot open a window:", SDL_GetError());
     return 1;
   }
-  if (TTF_Init() != 0) print("cannot start the text renderer:", TTF_GetError());
+  if (TTF_Init() != 0) console.print("cannot start the text renderer:", TTF_GetError());
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   int w = 0, h = 0;
@@ -364,7 +366,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* ren = win ? createRenderer(win) : nullptr;
   if (!ren) {
-    print("cannot open a window:", SDL_GetError());
+    console.print("cannot open a window:", SDL_GetError());
     if (win) SDL_DestroyWindow(win);
     IMG_Quit();
     TTF_Quit();

@@ -104,14 +104,14 @@ void SilentAudio::setVolume(int channel, float v) {
 
 float SilentAudio::volume(int channel) const { return validChannel(channel) ? volume_[channel] : 0; }
 
-std::unique_ptr<Audio> openAudio() {
+std::unique_ptr<Audio> openAudio(const Console& console) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    print("no sound device, playing silently:", SDL_GetError());
+    console.print("no sound device, playing silently:", SDL_GetError());
     return std::make_unique<SilentAudio>();
   }
   Mix_Init(MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    print("no sound device, playing silently:", Mix_GetError());
+    console.print("no sound device, playing silently:", Mix_GetError());
     Mix_Quit();
     // The audio subsystem stays up until SDL_Quit: shutting it down here
     // would wait a tenth of a second for its device watcher, in the middle

@@ -256,6 +256,7 @@ bool drawnWithGroups(const DisplayObject& o) {
 }  // namespace
 
 struct SdlBackend::Impl {
+  const SdlBackend* self = nullptr;  // its faults go to self's console
   SDL_Renderer* renderer = nullptr;
   std::function<double()> clock = [] { return static_cast<double>(SDL_GetTicks64()); };
 
@@ -372,11 +373,11 @@ struct SdlBackend::Impl {
   // the table has no file for it or the file cannot be read.
   TTF_Font* font(const std::string& name, int pt) {
     if (!name.empty() && name != "default" && !fontTable.all().count(name) && unknownNames.insert(name).second)
-      print("unknown font:", name, "- using Arial");
+      self->console().print("unknown font:", name, "- using Arial");
     const std::string file = fontTable.fileFor(name);
     if (file.empty()) {
       if (namesWithoutFile.insert(name).second)
-        print("no font file for", name.empty() ? "the default font" : name, "- texts in it are not drawn");
+        self->console().print("no font file for", name.empty() ? "the default font" : name, "- texts in it are not drawn");
       return nullptr;
     }
     auto key = std::make_pair(file, pt);
@@ -386,7 +387,7 @@ struct SdlBackend::Impl {
     TTF_Font* f = TTF_OpenFont(file.c_str(), pt);
     if (!f) {
       badFonts.insert(file);
-      print("font missing or unreadable:", file);
+      self->console().print("font missing or unreadable:", file);
       return nullptr;
     }
     fonts[key] = f;
@@ -424,7 +425,7 @@ struct SdlBackend::Impl {
   bool refuseTooLarge(const std::string& path, const Size& s) {
     if (s.width <= kMaxImageSide && s.height <= kMaxImageSide) return false;
     if (tooLarge.insert(path).second)
-      print("picture too large:", path, "claims", s.width, "x", s.height, "pixels, at most", kMaxImageSide,
+      self->console().print("picture too large:", path, "claims", s.width, "x", s.height, "pixels, at most", kMaxImageSide,
             "a side");
     return true;
   }
@@ -490,14 +491,14 @@ struct SdlBackend::Impl {
           if (p.pixels)
             p.opaque = allOpaque(p.pixels);
           else
-            print("image could not be drawn:", img.path, SDL_GetError());
+            self->console().print("image could not be drawn:", img.path, SDL_GetError());
         }
         SDL_FreeSurface(s);
       } else {
-        print("image could not be drawn:", img.path, IMG_GetError());
+        self->console().print("image could not be drawn:", img.path, IMG_GetError());
       }
     } else if (!tooLarge.count(img.resolvedPath)) {
-      print("image could not be drawn:", img.path, "(not a readable PNG or JPEG)");
+      self->console().print("image could not be drawn:", img.path, "(not a readable PNG or JPEG)");
     }
     p.failed = p.pixels == nullptr;
   }
@@ -535,7 +536,7 @@ struct SdlBackend::Impl {
     p.texture = SDL_CreateTextureFromSurface(renderer, px);
     if (!p.texture) {
       p.textureFailed = true;
-      print("image could not be drawn:", img.path, SDL_GetError());
+      self->console().print("image could not be drawn:", img.path, SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
@@ -933,6 +934,7 @@ struct SdlBackend::Impl {
 
 SdlBackend::SdlBackend(SDL_Renderer* renderer, std::unique_ptr<Audio> audio, FontTable fonts)
     : audio_(std::move(audio)), impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
   impl_->renderer = renderer;
   impl_->fontTable = std::move(fonts);
   SDL_RendererInfo info;

@@ -14,12 +14,17 @@ constexpr double kPlaceholderSize = 64;
 
 Engine::Engine(EngineConfig cfg, std::unique_ptr<Backend> backend)
     : cfg_(std::move(cfg)),
+      console_(cfg_.consoleSink),
       backend_(std::move(backend)),
       stage_(std::make_shared<Group>()),
       sceneLayer_(std::make_shared<Group>()),
       topLayer_(std::make_shared<Group>()),
+      bus_(console_),
+      tweens_(console_),
+      timers_(console_),
       touch_(stage_, [this] { return scenes_.serial(); }),
-      scenes_(sceneLayer_) {
+      scenes_(sceneLayer_, console_) {
+  backend_->useConsole(console_);
   stage_->name = "stage";
   sceneLayer_->name = "sceneLayer";
   topLayer_->name = "topLayer";
@@ -68,7 +73,7 @@ void Engine::step() {
 bool Engine::openURL(const std::string& url) {
   const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
   if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
-    print("refusing to open a link that is not a web link:", url);
+    console_.print("refusing to open a link that is not a web link:", url);
     return false;
   }
   return backend_->openURL(url);
@@ -81,15 +86,15 @@ std::optional<Size> Engine::imageSize(const std::string& relativePath, std::stri
     if (auto full = resources_.pathFor(relativePath)) {
       const ImageHeader header = readImageHeader(*full);
       if (header.tooLarge) {
-        print("picture too large:", relativePath, "claims", header.size->width, "x", header.size->height,
+        console_.print("picture too large:", relativePath, "claims", header.size->width, "x", header.size->height,
               "pixels, at most", kMaxImageSide, "a side; drawn as a placeholder");
       } else {
         info.resolved = *full;
         info.size = header.size;
-        if (!info.size) print("image missing or unreadable:", relativePath);
+        if (!info.size) console_.print("image missing or unreadable:", relativePath);
       }
     } else {
-      print("image missing or unreadable:", relativePath);
+      console_.print("image missing or unreadable:", relativePath);
     }
     if (!info.size) info.resolved.clear();
     it = images_.emplace(relativePath, std::move(info)).first;

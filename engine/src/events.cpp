@@ -5,7 +5,7 @@
 namespace eng {
 
 void Event::wrongPayload(const char* wanted) const {
-  print("event \"" + name + "\" carries a payload of type " + payload_.type().name() + ", not " + wanted);
+  console_.line("event \"" + name + "\" carries a payload of type " + payload_.type().name() + ", not " + wanted);
 }
 
 void Dispatcher::addEventListener(const std::string& name, const Handler& h) {
@@ -39,6 +39,7 @@ void Dispatcher::removeAll() {
 }
 
 void Dispatcher::dispatchEvent(const Event& e) {
+  e.console_ = console_;
   if (monitor_) monitor_(e);
   auto it = lists_.find(e.name);
   if (it == lists_.end()) return;

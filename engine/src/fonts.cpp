@@ -55,7 +55,7 @@ std::string FontTable::fileFor(const std::string& name) const {
   return it == files_.end() ? std::string() : it->second;
 }
 
-FontTable standardFonts(const Resources& resources) {
+FontTable standardFonts(const Resources& resources, const Console& console) {
   FontTable table;
   for (const StandardFont& f : standardList()) {
     if (auto full = resources.pathFor(f.relative)) {
@@ -69,10 +69,10 @@ FontTable standardFonts(const Resources& resources) {
         break;
       }
     if (fallback) {
-      print("font missing:", f.relative, "- using", fallback);
+      console.print("font missing:", f.relative, "- using", fallback);
       table.set(f.name, fallback);
     } else {
-      print("font missing:", f.relative, "- no system font to use instead");
+      console.print("font missing:", f.relative, "- no system font to use instead");
     }
   }
   return table;

@@ -3,18 +3,6 @@
 #include <cstdio>
 
 namespace eng {
-namespace {
-ConsoleSink& sink() {
-  static ConsoleSink s;
-  return s;
-}
-}  // namespace
-
-ConsoleSink setConsoleSink(ConsoleSink s) {
-  ConsoleSink old = std::move(sink());
-  sink() = std::move(s);
-  return old;
-}
 
 std::string escapeControls(const std::string& text) {
   std::string out;
@@ -32,15 +20,15 @@ std::string escapeControls(const std::string& text) {
   return out;
 }
 
-void printLine(const std::string& raw) {
+void Console::line(const std::string& raw) const {
   // Lines quote names from files: a NUL or a line break in one never
   // reaches the console as such.
-  const std::string line = escapeControls(raw);
-  if (sink()) {
-    sink()(line);
+  const std::string text = escapeControls(raw);
+  if (sink_) {
+    (*sink_)(text);
     return;
   }
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }

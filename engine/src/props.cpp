@@ -22,7 +22,7 @@ std::string formatNumber(double v) {
 }
 
 void Props::wrongType(const std::string& key, const char* what) const {
-  printLine("field \"" + key + "\" holds " + describe(key) + ", not " + what + "; its default is used");
+  console_.line("field \"" + key + "\" holds " + describe(key) + ", not " + what + "; its default is used");
 }
 
 std::string Props::describe(const std::string& key) const {

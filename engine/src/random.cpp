@@ -17,9 +17,4 @@ int Random::nextInt(int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(gen_);
 }
 
-Random& rng() {
-  static Random r;
-  return r;
-}
-
 }  // namespace eng

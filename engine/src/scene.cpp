@@ -12,7 +12,7 @@ void SceneManager::registerScene(const std::string& name, std::shared_ptr<Scene>
 
 bool SceneManager::gotoScene(const std::string& name, const SceneParams& params) {
   if (!has(name)) {
-    print("scene not found:", name);
+    console_.print("scene not found:", name);
     return false;
   }
   if (switching_) {

@@ -46,7 +46,7 @@ TweenHandle Tweens::add(const ObjectPtr& target, Owner owner, TweenSpec spec) {
 
 TweenHandle Tweens::to(const ObjectPtr& target, TweenSpec spec) {
   if (!target) {
-    print("tween: no object to move; nothing runs");
+    console_.print("tween: no object to move; nothing runs");
     return 0;
   }
   return add(target, Owner(target), std::move(spec));
@@ -121,7 +121,7 @@ void Tweens::step(double now) {
         return false;
       },
       LiveList<Tween>::Order::OldestFirst, /*includeAdded=*/true);
-  if (capped) print("tweens: too many completions in one frame, the rest wait");
+  if (capped) console_.print("tweens: too many completions in one frame, the rest wait");
 }
 
 TimerHandle Timers::performWithDelay(double ms, std::function<void()> fn, Owner owner) {
@@ -166,7 +166,7 @@ void Timers::step(double now, Tweens& tweens) {
       continue;
     }
     if (fired >= kMaxTimersPerStep) {
-      print("timers: too many timers in one frame, the rest wait");
+      console_.print("timers: too many timers in one frame, the rest wait");
       break;
     }
     queue_.pop();

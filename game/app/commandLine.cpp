@@ -54,13 +54,13 @@ bool holdsLayouts(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::string findResourceDir(const std::string& executableDir) {
+std::string findResourceDir(const std::string& executableDir, const eng::Console& console) {
   const std::filesystem::path exe(executableDir);
   const std::filesystem::path beside = exe / "resources";
   const std::filesystem::path installed = (exe / ".." / "share" / "whirlyshake").lexically_normal();
   if (holdsLayouts(beside)) return beside.string();
   if (holdsLayouts(installed)) return installed.string();
-  eng::print("no resource folder: neither", beside.string(), "nor", installed.string(), "holds assetData");
+  console.print("no resource folder: neither", beside.string(), "nor", installed.string(), "holds assetData");
   return beside.string();
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
+
 namespace commandLine {
 
 struct Options {
@@ -38,6 +40,6 @@ inline constexpr int kBadCommandLine = 2;
 // (an installed copy: bin/ and share/ under one prefix, wherever that
 // prefix is). A folder counts when it holds the layout files. When neither
 // does, the first is given and console names both places.
-std::string findResourceDir(const std::string& executableDir);
+std::string findResourceDir(const std::string& executableDir, const eng::Console& console);
 
 }  // namespace commandLine

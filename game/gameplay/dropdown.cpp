@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -20,9 +19,9 @@ bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Canc
 
 // Hides the drawer group 50 ms from now. The timer belongs to the group, so
 // it never runs once the drawer is destroyed.
-void closeSoon(game::Game& g, const eng::GroupPtr& drawer) {
+void closeSoon(eng::Engine& g, const eng::GroupPtr& drawer) {
   eng::WeakObject weak = drawer;
-  g.engine().timers().performWithDelay(
+  g.timers().performWithDelay(
       kCloseDelayMs,
       [weak] {
         if (auto d = weak.lock()) d->isVisible = false;
@@ -31,9 +30,9 @@ void closeSoon(game::Game& g, const eng::GroupPtr& drawer) {
 }
 
 // The scroll handler of the drawer group: every touch on it is consumed.
-bool scrollTouch(game::Game& g, const eng::GroupPtr& self, const eng::TouchEvent& e) {
+bool scrollTouch(eng::Engine& g, const eng::GroupPtr& self, const eng::TouchEvent& e) {
   ScrollState& st = self->fields<ScrollState>();
-  eng::TouchManager& touch = g.engine().touch();
+  eng::TouchManager& touch = g.touch();
   if (e.phase == eng::Phase::Began) {
     touch.setFocus(self);
     st.isFocus = true;
@@ -64,22 +63,22 @@ bool scrollTouch(game::Game& g, const eng::GroupPtr& self, const eng::TouchEvent
   return true;
 }
 
-bool itemTap(game::Game& g, const eng::GroupPtr& cell) {
+bool itemTap(eng::Engine& g, const eng::GroupPtr& cell) {
   eng::GroupPtr moving = cell->parentGroup();
   eng::GroupPtr drawer = moving ? moving->parentGroup() : nullptr;
   // A touch that scrolled the grid chooses nothing, even if it came back to
   // where it started.
   if (drawer && drawer->fields<ScrollState>().scrolled) return true;
   const Cell& c = cell->fields<Cell>();
-  g.send("button_sound");
-  g.engine().bus().dispatchEvent(eng::Event("spawnItem", SpawnItem{c.iconType, c.file, cell->name}));
+  g.bus().dispatchEvent(eng::Event("button_sound"));
+  g.bus().dispatchEvent(eng::Event("spawnItem", SpawnItem{c.iconType, c.file, cell->name}));
   if (drawer) closeSoon(g, drawer);
   return true;
 }
 
 }  // namespace
 
-Dropdown::Dropdown(game::Game& game) : game_(game.weak_from_this()) {}
+Dropdown::Dropdown(eng::Engine& engine) : engine_(engine) {}
 
 Dropdown::~Dropdown() { destroy(); }
 
@@ -90,13 +89,8 @@ void Dropdown::destroy() {
 
 Dropdown& Dropdown::initialize(const Config& cfg) {
   destroy();
-  auto g = game_.lock();
-  if (!g) {
-    eng::print("dropdown: no game to build the", cfg.iconType, "drawer in");
-    return *this;
-  }
-  eng::Engine& en = g->engine();
-  std::weak_ptr<game::Game> weakGame = game_;
+  eng::Engine& en = engine_;
+  eng::Engine* engine = &engine_;
 
   // 1. The drawer group and the moving group.
   group = eng::newGroup(en.topLayer());
@@ -117,12 +111,11 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
   if (cfg.menuBGColor) bg->tint = *cfg.menuBGColor;
   {
     eng::WeakObject weakDrawer = group;
-    bg->addTapListener([weakGame, weakDrawer](const eng::TapEvent&) {
-      auto gm = weakGame.lock();
+    bg->addTapListener([engine, weakDrawer](const eng::TapEvent&) {
       auto drawer = std::static_pointer_cast<eng::Group>(weakDrawer.lock());
-      if (!gm || !drawer) return false;
-      closeSoon(*gm, drawer);
-      gm->send("viewBGHit");
+      if (!drawer) return false;
+      closeSoon(*engine, drawer);
+      engine->bus().dispatchEvent(eng::Event("viewBGHit"));
       return true;
     });
   }
@@ -130,12 +123,12 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
   // 3. The cells, row by row.
   int perRow = cfg.buttonsPerRow;
   if (perRow < 1) {
-    eng::print("dropdown:", cfg.iconType, "drawer has buttonsPerRow", perRow,
+    en.print("dropdown:", cfg.iconType, "drawer has buttonsPerRow", perRow,
                "(at least 1 is needed); laid out in one column");
     perRow = 1;
   }
   if (cfg.namesTable.size() != cfg.iconTable.size())
-    eng::print("dropdown:", cfg.iconType, "drawer has", cfg.iconTable.size(), "icons but", cfg.namesTable.size(),
+    en.print("dropdown:", cfg.iconType, "drawer has", cfg.iconTable.size(), "icons but", cfg.namesTable.size(),
                "names; the icons without a name are left unnamed");
   const bool tiles = cfg.iconBackground == kRoundedRect;
   int col = 0, row = 0;
@@ -166,11 +159,10 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
     c.iconType = cfg.iconType;
     c.file = cfg.iconTable[i];
     std::weak_ptr<eng::DisplayObject> weakCell = cell;
-    cell->addTapListener([weakGame, weakCell](const eng::TapEvent&) {
-      auto gm = weakGame.lock();
+    cell->addTapListener([engine, weakCell](const eng::TapEvent&) {
       auto self = std::static_pointer_cast<eng::Group>(weakCell.lock());
-      if (!gm || !self) return false;
-      return itemTap(*gm, self);
+      if (!self) return false;
+      return itemTap(*engine, self);
     });
   }
 
@@ -185,11 +177,10 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
   st.vertDisabled = cfg.vertDisabled;
   st.horizDisabled = cfg.horizDisabled;
   eng::WeakObject weakDrawer = group;
-  group->addTouchListener([weakGame, weakDrawer](const eng::TouchEvent& e) {
-    auto gm = weakGame.lock();
+  group->addTouchListener([engine, weakDrawer](const eng::TouchEvent& e) {
     auto self = std::static_pointer_cast<eng::Group>(weakDrawer.lock());
-    if (!gm || !self) return false;
-    return scrollTouch(*gm, self, e);
+    if (!self) return false;
+    return scrollTouch(*engine, self, e);
   });
   return *this;
 }

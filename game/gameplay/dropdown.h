@@ -20,8 +20,8 @@
 
 #include "engine/display.h"
 
-namespace game {
-class Game;
+namespace eng {
+class Engine;
 }
 
 namespace dropdown {
@@ -78,7 +78,7 @@ struct Cell {
 class Dropdown {
  public:
   // A fresh drawer, not yet built.
-  explicit Dropdown(game::Game& game);
+  explicit Dropdown(eng::Engine& engine);
   ~Dropdown();
   Dropdown(const Dropdown&) = delete;
   Dropdown& operator=(const Dropdown&) = delete;
@@ -94,7 +94,7 @@ class Dropdown {
   eng::GroupPtr group;
 
  private:
-  std::weak_ptr<game::Game> game_;
+  eng::Engine& engine_;
 };
 
 // The catalogue: the six drawers of the decorating scene.

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "app/app.h"
+#include "utility/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -118,7 +118,7 @@ void setQuestion(State& s, Question q) {
 void close(State& s, bool passed) {
   auto g = s.gate.lock();
   if (!g || g->removed()) return;
-  eng::print(passed ? "parental gate passed" : "parental gate closed");
+  s.engine.print(passed ? "parental gate passed" : "parental gate closed");
   g->removeSelf();
 }
 
@@ -133,13 +133,13 @@ void shake(const std::weak_ptr<eng::Group>& weak, eng::Tweens& tw, size_t step, 
 // Ends the lock: a new question, white slots, the keypad bright again.
 void unlock(const StatePtr& s) {
   if (!open(*s)) return;
-  Question q = makeQuestion();
-  for (int i = 0; i < 10 && q.text == s->question.text; ++i) q = makeQuestion();
+  Question q = makeQuestion(s->engine.random());
+  for (int i = 0; i < 10 && q.text == s->question.text; ++i) q = makeQuestion(s->engine.random());
   setQuestion(*s, std::move(q));
   s->locked = false;
   paintSlots(*s, kWhite);
   if (auto k = s->keypad.lock()) s->engine.tweens().to(k, {.alpha = 1}, kFadeMs, kTag);
-  eng::print("parental gate new question");
+  s->engine.print("parental gate new question");
 }
 
 // A wrong answer: the entry turns red and shakes, the keypad dims and
@@ -147,7 +147,7 @@ void unlock(const StatePtr& s) {
 void wrongAnswer(const StatePtr& s) {
   auto g = s->gate.lock();
   if (!g) return;
-  eng::print("parental gate wrong answer");
+  s->engine.print("parental gate wrong answer");
   s->locked = true;
   eng::Tweens& tw = s->engine.tweens();
   paintSlots(*s, kWrong);
@@ -205,8 +205,7 @@ void bounce(eng::Tweens& tw, const eng::GroupPtr& k) {
 }
 }  // namespace
 
-Question makeQuestion() {
-  eng::Random& r = eng::rng();
+Question makeQuestion(eng::Random& r) {
   // Four kinds, each with an answer of two digits: a sum of two small
   // numbers, a product, a larger number plus or minus a small one.
   switch (r.nextInt(0, 3)) {
@@ -229,8 +228,7 @@ Question makeQuestion() {
   }
 }
 
-eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<void()> onPass) {
-  eng::Engine& en = game.engine();
+eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<void()> onPass) {
   using game::H;
   using game::W;
   auto s = std::make_shared<State>(en);
@@ -262,7 +260,7 @@ eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<
   auto q = label(en, gate, "", cx, top + 185, 38, 500);
   q->name = "gateQuestion";
   s->questionText = q;
-  setQuestion(*s, makeQuestion());
+  setQuestion(*s, makeQuestion(s->engine.random()));
 
   // The entry: two slots that fill as digits are typed.
   auto entry = eng::newGroup(gate);
@@ -313,7 +311,7 @@ eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<
     close(*s, false);
     return true;
   });
-  eng::print("parental gate shown");
+  en.print("parental gate shown");
   return gate;
 }
 

@@ -11,8 +11,9 @@
 
 #include "engine/display.h"
 
-namespace game {
-class Game;
+namespace eng {
+class Engine;
+class Random;
 }
 
 namespace parentalGate {
@@ -27,13 +28,13 @@ struct Question {
   int answer = 0;    // always 10 to 99
 };
 
-// A new random question from the shared generator.
-Question makeQuestion();
+// A new random question drawn from r.
+Question makeQuestion(eng::Random& r);
 
 // Shows the check over the whole screen, inside parent (so that it goes
 // with the scene's screen). onPass runs after the right answer, once the
 // check has closed. Returns the check's group, named "parentalGate"; its
 // "answer" field holds the answer to the question on screen.
-eng::GroupPtr show(game::Game& game, const eng::GroupPtr& parent, std::function<void()> onPass);
+eng::GroupPtr show(eng::Engine& engine, const eng::GroupPtr& parent, std::function<void()> onPass);
 
 }  // namespace parentalGate

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/app.h"
-#include "app/events.h"
+#include "scenes/game.h"
+#include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/eventManager.h"
@@ -93,7 +93,7 @@ eng::ImagePtr Scene::addButton(const eng::GroupPtr& set, const std::string& name
 }
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
-  eng::print("creating decorate scene");
+  game_.engine().print("creating decorate scene");
   eng::Engine& en = game_.engine();
   view_ = view;
 
@@ -102,7 +102,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   if (chosen && !chosen->empty()) {
     flavor_ = *chosen;
   } else {
-    eng::print("decorate: no flavor was chosen; showing the rainbow drink");
+    game_.engine().print("decorate: no flavor was chosen; showing the rainbow drink");
     flavor_ = "rainbow";
   }
   placedItems_.clear();
@@ -151,7 +151,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   // 5. The six drawers, each hidden as soon as it is built.
   drawers_.clear();
   for (const dropdown::Category& c : dropdown::kCatalogue) {
-    auto drawer = std::make_unique<dropdown::Dropdown>(game_);
+    auto drawer = std::make_unique<dropdown::Dropdown>(game_.engine());
     drawer->initialize(dropdown::drawerConfig(c));
     if (drawer->group) drawer->group->isVisible = false;
     drawers_.emplace_back(c.iconType, std::move(drawer));
@@ -274,7 +274,7 @@ void Scene::refill() {
 void Scene::onSpawnItem(const eng::Event& e) {
   const auto* item = e.data<dropdown::SpawnItem>();
   if (!item || item->file.empty()) {
-    eng::print("decorate: spawnItem without an item picture; nothing placed");
+    game_.engine().print("decorate: spawnItem without an item picture; nothing placed");
     return;
   }
   if (!view_ || view_->removed()) return;
@@ -341,14 +341,14 @@ void Scene::undo() {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
-  eventManager::addEvent("spawnItem", placing_, kTag);
+  eventManager::addEvent(game_.engine().bus(), "spawnItem", placing_, kTag);
 }
 
 void Scene::hide(eng::ScenePhase) {
   game_.engine().tweens().cancelTag(kTag);
   isRefilling_ = false;
   stopDrinking();
-  eventManager::removeAllEvents(kTag);
+  eventManager::removeAllEvents(game_.engine().bus(), kTag);
   for (auto& [name, drawer] : drawers_) drawer->destroy();
   drawers_.clear();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/eventManager.h"
@@ -29,7 +29,7 @@ double cardX(int place) { return 0.18 * game::W + 0.2 * game::W * (place - 1); }
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   using game::H;
   using game::W;
-  eng::print("creating select scene");
+  game_.engine().print("creating select scene");
   view_ = view;
   cards_.clear();
   rememberedX_.reset();
@@ -125,7 +125,7 @@ void Scene::enableChoice() {
 
 void Scene::hide(eng::ScenePhase) {
   game_.engine().tweens().cancelTag(kTag);
-  eventManager::removeAllEvents(kTag);
+  eventManager::removeAllEvents(game_.engine().bus(), kTag);
 }
 
 void Scene::destroy() {

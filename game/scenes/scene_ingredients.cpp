@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
-#include "engine/random.h"
 #include "utility/eventManager.h"
 #include "utility/factory.h"
 #include "utility/hintHand.h"
@@ -143,8 +142,8 @@ std::vector<std::string> pictures(const std::string& flavor) {
 Scene::Scene(game::Game& game) : game_(game), hint_(game.engine()) {
   // The ice cubes come from the shared generator, seeded once when the
   // game starts up.
-  eng::rng().seedFromClock();
-  for (int i = 0; i < 3; ++i) (void)eng::rng().next();
+  game_.engine().random().seedFromClock();
+  for (int i = 0; i < 3; ++i) (void)game_.engine().random().next();
 }
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
@@ -154,9 +153,9 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     flavor_ = *chosen;
   } else {
     flavor_ = "rainbow";
-    eng::print("no flavor chosen: making rainbow");
+    game_.engine().print("no flavor chosen: making rainbow");
   }
-  eng::print("creating ingredients scene: " + flavor_);
+  game_.engine().print("creating ingredients scene: " + flavor_);
   hint_.forget();
   source_.reset();
   load_.reset();
@@ -238,7 +237,7 @@ void Scene::nextIngredient() {
   const eng::ObjectPtr obj = ingredientObjects_[static_cast<size_t>(stepIndex_ - 1)];
   Ingredient& st = state(obj);
   st.step = stepIndex_;
-  eng::print("ingredient: " + st.key);
+  game_.engine().print("ingredient: " + st.key);
   eng::WeakObject weak = obj;
   game_.engine().tweens().to(obj, {.x = st.targetX.value_or(W / 2)}, kSlideMs, kTag, [this, weak] {
     if (auto o = weak.lock()) arrived(o);
@@ -253,7 +252,7 @@ void Scene::arrived(const eng::ObjectPtr& obj) {
       state(piece).step = st.step;
       makeReady(piece);
     }
-    eng::print("pieces: " + std::to_string(rowGroup->numChildren()) + " of " + st.key);
+    game_.engine().print("pieces: " + std::to_string(rowGroup->numChildren()) + " of " + st.key);
     showHint(eng::Point{rowGroup->contentBounds().xMin - 60, 150});
   } else {
     makeReady(obj);
@@ -357,7 +356,7 @@ void Scene::hide(eng::ScenePhase phase) {
   // The hint's blink and the beans' world end with the screen too.
   en.tweens().cancelTag(hintHand::kPulseTag);
   en.physics().stop();
-  eventManager::removeAllEvents(kTag);
+  eventManager::removeAllEvents(game_.engine().bus(), kTag);
 }
 
 void Scene::destroy() {

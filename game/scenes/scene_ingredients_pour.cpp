@@ -3,7 +3,7 @@
 // layer behind the cup, so it vanishes behind the cup's front.
 #include <array>
 
-#include "app/app.h"
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -33,7 +33,7 @@ Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 void Scene::useIngredient(const eng::ObjectPtr& item) {
   Ingredient& st = state(item);
   game_.send("pour_sound");
-  eng::print("used: " + st.key);
+  game_.engine().print("used: " + st.key);
   const bool piece = st.piece;
   if (!piece) {
     if (st.key == "sugar")

@@ -1,10 +1,9 @@
 // Scooping: the ice scoop and the ice-cream scoop are loaded at a supply
 // that comes down from the top of the screen and emptied at the cup's rim,
 // three times each.
-#include "app/app.h"
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "scenes/scene_ingredients.h"
 
 namespace scene_ingredients {
@@ -70,7 +69,7 @@ void Scene::loadScoop(const eng::ObjectPtr& scoop) {
   eng::ObjectPtr load;
   if (st.key == "ice") {
     game_.send("pickup_sound");
-    load = en.newImage(view_, "assets/images/ice/ice" + std::to_string(eng::rng().nextInt(1, 3)) + ".png");
+    load = en.newImage(view_, "assets/images/ice/ice" + std::to_string(game_.engine().random().nextInt(1, 3)) + ".png");
     load->xScale = load->yScale = 0.85;
   } else {
     game_.send("pop_sound");
@@ -88,7 +87,7 @@ void Scene::loadScoop(const eng::ObjectPtr& scoop) {
         if (s && l) seat(l, s);
       },
       load);
-  eng::print("loaded " + st.key + ": " + std::to_string(st.used + 1) + " of " + std::to_string(st.uses));
+  game_.engine().print("loaded " + st.key + ": " + std::to_string(st.used + 1) + " of " + std::to_string(st.uses));
 }
 
 bool Scene::scoopTouch(const eng::ObjectPtr& scoop, const eng::TouchEvent& e) {

@@ -1,6 +1,6 @@
 #include "scenes/scene_menu.h"
 
-#include "app/app.h"
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "gameplay/parentalGate.h"
@@ -48,13 +48,13 @@ void Scene::openLink(const std::string& link) {
     return;
   }
   if (view_ && !view_->findByName("parentalGate"))
-    parentalGate::show(game_, view_, [this, link] { game_.engine().openURL(link); });
+    parentalGate::show(game_.engine(), view_, [this, link] { game_.engine().openURL(link); });
 }
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
-  eng::print("creating menu scene");
+  game_.engine().print("creating menu scene");
   view_ = view;
-  assets_ = assetManager::getAssets(game_, "menu/menu", view);
+  assets_ = assetManager::getAssets(game_.kit(), "menu/menu", view);
   auto it = assets_.find("title");
   if (it != assets_.end() && it->second) bob(it->second);
   showSoundState();
@@ -89,12 +89,12 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
     pulse(demo);
   }
   // The scene's handlers live while it is on screen: hide() detaches them.
-  eventManager::addEvent("play_hit", eng::Handler([this](const eng::Event&) {
+  eventManager::addEvent(game_.engine().bus(), "play_hit", eng::Handler([this](const eng::Event&) {
                            game_.send("button_sound");
                            game_.changeScene("scene_flavors");
                          }),
                          kTag);
-  eventManager::addEvent("more_games_hit", eng::Handler([this](const eng::Event&) {
+  eventManager::addEvent(game_.engine().bus(), "more_games_hit", eng::Handler([this](const eng::Event&) {
                            game_.send("button_sound");
                            openLink(game_.globals().MORE_GAMES_LINK);
                          }),
@@ -105,7 +105,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
 }
 
 void Scene::hide(eng::ScenePhase) {
-  eventManager::removeAllEvents(kTag);
+  eventManager::removeAllEvents(game_.engine().bus(), kTag);
   game_.engine().tweens().cancelTag(kTag);
 }
 

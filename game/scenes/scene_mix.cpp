@@ -3,11 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "app/app.h"
-#include "app/events.h"
+#include "scenes/game.h"
+#include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "scenes/scene_decorate.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"
@@ -22,8 +21,8 @@ std::string promptPicture(const std::string& name) { return "assets/images/promp
 Scene::Scene(game::Game& game) : game_(game), hand_(game.engine()) {
   // The shake draws from the shared generator, seeded once when the game
   // starts up.
-  eng::rng().seedFromClock();
-  for (int i = 0; i < 3; ++i) (void)eng::rng().next();
+  game_.engine().random().seedFromClock();
+  for (int i = 0; i < 3; ++i) (void)game_.engine().random().next();
   onPower_ = eng::Handler([this](const eng::Event& e) { onPower(e); });
   onMix_ = eng::Handler([this](const eng::Event& e) { onMix(e); });
   onWhip_ = eng::Handler([this](const eng::Event& e) { onWhip(e); });
@@ -32,7 +31,7 @@ Scene::Scene(game::Game& game) : game_(game), hand_(game.engine()) {
 eng::ObjectPtr Scene::asset(const char* name) const {
   auto it = assets_.find(name);
   if (it != assets_.end() && it->second) return it->second;
-  eng::print(std::string("mix layout fault: assetData/") + kLayout + ".json has no \"" + name + "\"");
+  game_.engine().print(std::string("mix layout fault: assetData/") + kLayout + ".json has no \"" + name + "\"");
   return nullptr;
 }
 
@@ -44,13 +43,13 @@ void Scene::wait(double ms, std::function<void()> then) {
 // ---- create -------------------------------------------------------------------------
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
-  eng::print("creating mix scene");
+  game_.engine().print("creating mix scene");
   view_ = view;
   prompt_.reset();
   hand_.forget();
   cupTouch_ = 0;
   mixerOn_ = false;
-  assets_ = assetManager::getAssets(game_, kLayout, view);
+  assets_ = assetManager::getAssets(game_.kit(), kLayout, view);
   cup_ = asset("cup");
   power_ = asset("button_power");
   mix_ = asset("button_mix");
@@ -79,9 +78,9 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
-  eventManager::addEvent("power_hit", onPower_, kTag);
-  eventManager::addEvent("mix_hit", onMix_, kTag);
-  eventManager::addEvent("whip_hit", onWhip_, kTag);
+  eventManager::addEvent(game_.engine().bus(), "power_hit", onPower_, kTag);
+  eventManager::addEvent(game_.engine().bus(), "mix_hit", onMix_, kTag);
+  eventManager::addEvent(game_.engine().bus(), "whip_hit", onWhip_, kTag);
   // The decorating screen's glass and drink are decoded in the spare time
   // of this screen's frames, so that it opens at once.
   const auto& flavor = game_.globals().SELECTED_FLAVOR;
@@ -93,7 +92,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
 void Scene::hide(eng::ScenePhase) {
   eng::Tweens& tw = game_.engine().tweens();
   for (const char* tag : {kTag, kFlashTag, kShakeTag, kPulseTag}) tw.cancelTag(tag);
-  eventManager::removeAllEvents(kTag);
+  eventManager::removeAllEvents(game_.engine().bus(), kTag);
   stopMixer();
 }
 
@@ -217,7 +216,7 @@ eng::ObjectPtr Scene::pressed(const eng::Event& e, const eng::ObjectPtr& light) 
   game_.send("button_sound");
   auto button = e.target();
   if (!button) {
-    eng::print(e.name + " came without its button");
+    game_.engine().print(e.name + " came without its button");
     return nullptr;
   }
   if (factory::fields(button).disabled) return nullptr;
@@ -289,8 +288,8 @@ void Scene::stopMixer() {
 void Scene::shakeCup() {
   if (!cup_ || cup_->removed()) return;
   const auto& f = factory::fields(cup_);
-  const double x = f.originalX.value_or(cup_->x) + eng::rng().nextInt(-kShakeRange, kShakeRange);
-  const double y = f.originalY.value_or(cup_->y) + eng::rng().nextInt(-kShakeRange, kShakeRange);
+  const double x = f.originalX.value_or(cup_->x) + game_.engine().random().nextInt(-kShakeRange, kShakeRange);
+  const double y = f.originalY.value_or(cup_->y) + game_.engine().random().nextInt(-kShakeRange, kShakeRange);
   game_.engine().tweens().to(cup_, {.x = x, .y = y}, kShakeMs, kShakeTag, [this] { shakeCup(); });
 }
 

@@ -1,7 +1,7 @@
 #include "sound/soundManager.h"
 
-#include "app/app.h"
-#include "app/events.h"
+#include "utility/events.h"
+#include "utility/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -33,9 +33,9 @@ void SoundManager::play(const std::string& name, const eng::Event& e) {
   const auto& variants = sounds_[name];
   const auto* request = e.data<game::events::PlaySound>();
   const int loops = request ? request->loops : 0;
-  eng::print(name, variants.size());
+  engine_.print(name, variants.size());
   if (variants.empty()) return;
-  const int pick = eng::rng().nextInt(0, static_cast<int>(variants.size()) - 1);
+  const int pick = engine_.random().nextInt(0, static_cast<int>(variants.size()) - 1);
   const eng::SoundPtr& variant = variants[static_cast<size_t>(pick)];
   if (!variant) return;  // the file could not be loaded at start-up
   eng::Audio& audio = engine_.audio();
@@ -44,7 +44,7 @@ void SoundManager::play(const std::string& name, const eng::Event& e) {
     audio.play(ch, variant, loops);
     remembered_[name] = ch;
     channelSound_[ch] = name;
-    eng::print("stop_" + name);
+    engine_.print("stop_" + name);
     return;
   }
   // Every effect channel is busy: the request is dropped.
@@ -54,14 +54,14 @@ void SoundManager::onStopSound(const eng::Event& e) {
   const auto* req = e.data<game::events::StopSound>();
   const std::string name = req ? req->sound : std::string();
   auto it = remembered_.find(name);
-  eng::print("STOPPING");
-  eng::print(name);
+  engine_.print("STOPPING");
+  engine_.print(name);
   if (it == remembered_.end()) {
-    eng::print("none");
+    engine_.print("none");
     return;
   }
   const int ch = it->second;
-  eng::print(ch);
+  engine_.print(ch);
   eng::Audio& audio = engine_.audio();
   if (audio.isPlaying(ch) && channelSound_[ch] == name) audio.stop(ch);
 }
@@ -104,11 +104,11 @@ void SoundManager::initialize() {
       if (engine_.quitRequested()) return;
       eng::SoundPtr s;
       if (auto path = engine_.resources().pathFor(kSoundFolder + file)) s = engine_.audio().loadSound(*path);
-      if (!s) eng::print("sound missing or unreadable:", kSoundFolder + file);
+      if (!s) engine_.print("sound missing or unreadable:", kSoundFolder + file);
       variants.push_back(s);
     }
   }
-  for (int i = 0; i < 3; ++i) (void)eng::rng().next();
+  for (int i = 0; i < 3; ++i) (void)engine_.random().next();
 
   auto attach = [&](const std::string& name, eng::Handler h) {
     engine_.bus().addEventListener(name, h);
@@ -126,18 +126,6 @@ void SoundManager::initialize() {
 int SoundManager::rememberedChannel(const std::string& event) const {
   auto it = remembered_.find(event);
   return it == remembered_.end() ? 0 : it->second;
-}
-
-void initialize() {
-  if (auto* g = game::current())
-    g->sounds().initialize();
-  else
-    eng::print("soundManager: no game is running");
-}
-
-int rememberedChannel(const std::string& event) {
-  auto* g = game::current();
-  return g ? g->sounds().rememberedChannel(event) : 0;
 }
 
 }  // namespace soundManager

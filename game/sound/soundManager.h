@@ -64,8 +64,4 @@ class SoundManager {
   std::vector<std::pair<std::string, eng::Handler>> attached_;
 };
 
-// The running game's sound manager.
-void initialize();
-int rememberedChannel(const std::string& event);
-
 }  // namespace soundManager

@@ -1,6 +1,5 @@
 #include "utility/assetManager.h"
 
-#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/factory.h"
@@ -9,37 +8,38 @@
 namespace assetManager {
 
 namespace {
-void fileFault(const std::string& file, const std::string& problem) {
-  eng::printLine("layout fault: " + file + ": " + problem + "; nothing built");
+void fileFault(const eng::Console& console, const std::string& file, const std::string& problem) {
+  console.line("layout fault: " + file + ": " + problem + "; nothing built");
 }
 
-Assets build(game::Game& game, const std::string& file, const std::optional<nlohmann::json>& data,
+Assets build(const game::Kit& kit, const std::string& file, const std::optional<nlohmann::json>& data,
              const eng::GroupPtr& group, const std::string& problem) {
+  const eng::Console& console = kit.engine->console();
   Assets result;
   if (!data) {
-    fileFault(file, problem == "no such file" ? "no such file in the resource folder" : problem);
+    fileFault(console, file, problem == "no such file" ? "no such file in the resource folder" : problem);
     return result;
   }
   if (!data->is_object()) {
-    fileFault(file, std::string("the top level must be a JSON object, not ") + data->type_name());
+    fileFault(console, file, std::string("the top level must be a JSON object, not ") + data->type_name());
     return result;
   }
   const auto list = data->find("display_objects");
   if (list == data->end()) {
-    fileFault(file, "key \"display_objects\" is missing");
+    fileFault(console, file, "key \"display_objects\" is missing");
     return result;
   }
   if (!list->is_array()) {
-    fileFault(file, std::string("key \"display_objects\" must be an array, not ") + list->type_name());
+    fileFault(console, file, std::string("key \"display_objects\" must be an array, not ") + list->type_name());
     return result;
   }
   if (list->size() > static_cast<size_t>(kMaxRecords))
-    eng::printLine("layout fault: " + file + ": " + std::to_string(list->size()) + " records; the first " +
+    console.line("layout fault: " + file + ": " + std::to_string(list->size()) + " records; the first " +
                    std::to_string(kMaxRecords) + " are built");
   int index = 0;
   for (const auto& record : *list) {
-    if (index >= kMaxRecords || game.engine().quitRequested()) break;
-    auto obj = factory::createObject(game, record, factory::Source{file, index++});
+    if (index >= kMaxRecords || kit.engine->quitRequested()) break;
+    auto obj = factory::createObject(kit, record, factory::Source{file, index++});
     if (!obj) continue;
     result[obj->name] = obj;
     if (group) {
@@ -52,26 +52,17 @@ Assets build(game::Game& game, const std::string& file, const std::optional<nloh
 }
 }  // namespace
 
-Assets getAssets(game::Game& game, const std::string& layoutName, const eng::GroupPtr& group) {
+Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng::GroupPtr& group) {
   const std::string file = "assetData/" + layoutName + ".json";
   std::string problem;
-  const auto data = fileParsing::loadData(game.engine().resources(), file, eng::Folder::Resource, problem);
-  return build(game, file, data, group, problem);
+  const auto data = fileParsing::loadData(kit.engine->resources(), file, eng::Folder::Resource, problem);
+  return build(kit, file, data, group, problem);
 }
 
-Assets getAssets(const std::string& layoutName, const eng::GroupPtr& group) {
-  game::Game* g = game::current();
-  if (!g) {
-    eng::print("getAssets: no game is running");
-    return {};
-  }
-  return getAssets(*g, layoutName, group);
-}
-
-Assets buildLayout(game::Game& game, const std::string& file, std::string_view text, const eng::GroupPtr& group) {
+Assets buildLayout(const game::Kit& kit, const std::string& file, std::string_view text, const eng::GroupPtr& group) {
   std::string problem;
   const auto data = fileParsing::decode(text, problem);
-  return build(game, file, data, group, problem);
+  return build(kit, file, data, group, problem);
 }
 
 }  // namespace assetManager

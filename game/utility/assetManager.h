@@ -7,9 +7,7 @@
 
 #include "engine/display.h"
 
-namespace game {
-class Game;
-}
+#include "utility/kit.h"
 
 namespace assetManager {
 
@@ -27,12 +25,10 @@ using Assets = std::map<std::string, eng::ObjectPtr>;
 // as the frame set itself. A faulty file builds nothing and a faulty record
 // is skipped, each with one console line; the rest of the screen is built.
 // Nothing is kept between calls.
-Assets getAssets(game::Game& game, const std::string& layoutName, const eng::GroupPtr& group);
-// The same, for the running game.
-Assets getAssets(const std::string& layoutName, const eng::GroupPtr& group);
+Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng::GroupPtr& group);
 
 // Builds a layout from its text, as getAssets does from its file (file
 // names it in console lines).
-Assets buildLayout(game::Game& game, const std::string& file, std::string_view text, const eng::GroupPtr& group);
+Assets buildLayout(const game::Kit& kit, const std::string& file, std::string_view text, const eng::GroupPtr& group);
 
 }  // namespace assetManager

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "app/app.h"
-#include "app/events.h"
+#include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/fields.h"
@@ -24,27 +23,27 @@ eng::Point travel(DragState& s, const eng::TouchEvent& e) {
 
 bool isEnd(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 
-void send(game::Game& g, const std::string& name, const eng::ObjectPtr& target) {
+void send(eng::Engine& en, const std::string& name, const eng::ObjectPtr& target) {
   eng::Event e(name);
   e.withTarget(target);
-  g.engine().bus().dispatchEvent(e);
+  en.bus().dispatchEvent(e);
 }
 
-void attachCloneResponse(game::Game& game, const eng::GroupPtr& clone) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void attachCloneResponse(const game::Kit& kit, const eng::GroupPtr& clone) {
+  eng::Engine* en = kit.engine;
+  std::shared_ptr<DragState> drag = kit.drag;
   std::weak_ptr<eng::DisplayObject> weak = clone;
-  clone->addTouchListener([weakGame, weak](const eng::TouchEvent& e) {
-    auto g = weakGame.lock();
+  clone->addTouchListener([en, drag, weak](const eng::TouchEvent& e) {
     auto self = weak.lock();
-    if (!g || !self || self->removed()) return false;
+    if (!self || self->removed()) return false;
     if (e.phase == eng::Phase::Moved) {
-      const eng::Point d = travel(g->drag(), e);
+      const eng::Point d = travel(*drag, e);
       self->x += d.x;
       self->y += d.y;
-      send(*g, "check_collision", self);
+      send(*en, "check_collision", self);
     } else if (isEnd(e.phase)) {
-      send(*g, "stop_drag", self);
-      g->engine().touch().setFocus(nullptr);
+      send(*en, "stop_drag", self);
+      en->touch().setFocus(nullptr);
       factory::fields(self).isFocus = false;
       self->removeSelf();
     }
@@ -54,51 +53,42 @@ void attachCloneResponse(game::Game& game, const eng::GroupPtr& clone) {
 
 }  // namespace
 
-std::optional<eng::Point> rememberedFinger() {
-  auto* g = game::current();
-  return g ? g->drag().finger : std::nullopt;
-}
-
-void resetDragState() {
-  if (auto* g = game::current()) g->drag().finger.reset();
-}
-
-void makeDraggable(game::Game& game, const eng::GroupPtr& object) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void makeDraggable(const game::Kit& kit, const eng::GroupPtr& object) {
+  eng::Engine* en = kit.engine;
+  std::shared_ptr<DragState> drag = kit.drag;
   std::weak_ptr<eng::DisplayObject> weak = object;
-  object->addTouchListener([weakGame, weak](const eng::TouchEvent& e) {
-    auto g = weakGame.lock();
+  object->addTouchListener([en, drag, weak](const eng::TouchEvent& e) {
     auto self = weak.lock();
-    if (!g || !self) return false;
-    eng::print(eng::phaseName(e.phase));
-    eng::print("FERSED");
+    if (!self) return false;
+    en->print(eng::phaseName(e.phase));
+    en->print("FERSED");
     auto& f = factory::fields(self);
     if (f.disabled) return false;
-    auto& touch = g->engine().touch();
+    auto& touch = en->touch();
     switch (e.phase) {
       case eng::Phase::Began:
         touch.setFocus(self);
         f.isFocus = true;
         self->toFront();
-        remember(g->drag(), e);
+        remember(*drag, e);
         // Sent before the jump: listeners see the object where it lay.
-        send(*g, "began_drag", self);
+        send(*en, "began_drag", self);
         self->x = e.x;
         self->y = e.y;
         break;
       case eng::Phase::Moved:
         if (!f.isFocus) break;
         {
-          const eng::Point d = travel(g->drag(), e);
+          const eng::Point d = travel(*drag, e);
           self->x += d.x;
           self->y += d.y;
         }
-        send(*g, "check_collision", self);
+        send(*en, "check_collision", self);
         break;
       case eng::Phase::Ended:
       case eng::Phase::Cancelled:
         if (!f.isFocus) break;
-        send(*g, "stop_drag", self);
+        send(*en, "stop_drag", self);
         touch.setFocus(nullptr);
         factory::fields(self).isFocus = false;
         break;
@@ -107,50 +97,49 @@ void makeDraggable(game::Game& game, const eng::GroupPtr& object) {
   });
 }
 
-void makeSpawner(game::Game& game, const eng::GroupPtr& spawner, CloneMaker makeClone) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void makeSpawner(const game::Kit& kit, const eng::GroupPtr& spawner, CloneMaker makeClone) {
+  eng::Engine* en = kit.engine;
+  std::shared_ptr<DragState> drag = kit.drag;
   std::weak_ptr<eng::DisplayObject> weak = spawner;
-  spawner->addTouchListener([weakGame, weak, makeClone = std::move(makeClone)](const eng::TouchEvent& e) {
-    auto g = weakGame.lock();
+  spawner->addTouchListener([en, drag, weak, makeClone = std::move(makeClone)](const eng::TouchEvent& e) {
     auto self = weak.lock();
-    if (!g || !self || e.phase != eng::Phase::Began || !makeClone) return false;
+    if (!self || e.phase != eng::Phase::Began || !makeClone) return false;
     eng::GroupPtr clone = makeClone(self);
     if (!clone) return false;
-    auto& en = g->engine();
     // Above everything on screen, outside the scene's group.
-    en.topLayer()->insert(clone);
-    en.touch().setFocus(clone);
+    en->topLayer()->insert(clone);
+    en->touch().setFocus(clone);
     factory::fields(clone).isFocus = true;
-    attachCloneResponse(*g, clone);
+    attachCloneResponse({en, drag}, clone);
     clone->x = e.x;
     clone->y = e.y;
-    remember(g->drag(), e);
-    send(*g, "began_drag", clone);
+    remember(*drag, e);
+    send(*en, "began_drag", clone);
     // Not consumed: the clone holds the focus, so the rest of the touch is its.
     return false;
   });
 }
 
-void makeDirectional(game::Game& game, const eng::GroupPtr& button) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void makeDirectional(const game::Kit& kit, const eng::GroupPtr& button) {
+  eng::Engine* en = kit.engine;
+  std::shared_ptr<DragState> drag = kit.drag;
   std::weak_ptr<eng::DisplayObject> weak = button;
-  button->addTouchListener([weakGame, weak](const eng::TouchEvent& e) {
-    auto g = weakGame.lock();
+  button->addTouchListener([en, drag, weak](const eng::TouchEvent& e) {
     auto self = weak.lock();
-    if (!g || !self) return false;
+    if (!self) return false;
     auto& f = factory::fields(self);
-    auto& touch = g->engine().touch();
+    auto& touch = en->touch();
     const double ox = f.originalX.value_or(0), oy = f.originalY.value_or(0);
     switch (e.phase) {
       case eng::Phase::Began:
         touch.setFocus(self);
         f.isFocus = true;
-        remember(g->drag(), e);
-        send(*g, "began_directional", self);
+        remember(*drag, e);
+        send(*en, "began_directional", self);
         break;
       case eng::Phase::Moved: {
         if (!f.isFocus) break;
-        const eng::Point d = travel(g->drag(), e);
+        const eng::Point d = travel(*drag, e);
         self->x += d.x;
         self->y += d.y;
         // Both tests of an axis are always made, so "right" wins over "left"
@@ -174,7 +163,7 @@ void makeDirectional(game::Game& game, const eng::GroupPtr& button) {
         }
         eng::Event moved("moved_directional", game::events::Directional{horiz, vert});
         moved.withTarget(self);
-        g->engine().bus().dispatchEvent(moved);
+        en->bus().dispatchEvent(moved);
         break;
       }
       case eng::Phase::Ended:
@@ -183,8 +172,8 @@ void makeDirectional(game::Game& game, const eng::GroupPtr& button) {
         f.isFocus = false;
         self->x = ox;
         self->y = oy;
-        g->drag().finger.reset();
-        send(*g, "ended_directional", self);
+        drag->finger.reset();
+        send(*en, "ended_directional", self);
         break;
     }
     return false;

@@ -5,7 +5,7 @@
 //
 // All three share one remembered finger position: the finger's place at the
 // last touch event they handled (only one touch is followed at a time). It
-// is the game's drag state.
+// is the game's drag state, handed to them in the kit.
 // Every drag reports on the bus with `target` = the dragged object:
 //   "began_drag", "check_collision", "stop_drag"   draggables and clones
 //   "began_directional", "moved_directional" (events::Directional),
@@ -16,27 +16,17 @@
 #include <optional>
 
 #include "engine/display.h"
-
-namespace game {
-class Game;
-}
+#include "utility/kit.h"
 
 namespace dragBehaviours {
 
-struct DragState {
-  std::optional<eng::Point> finger;
-};
-
-// The running game's remembered finger position; nothing before the first
-// drag and after a directional button was let go.
-std::optional<eng::Point> rememberedFinger();
-// Forgets the running game's finger position.
-void resetDragState();
+// The remembered finger position (DragState, in the kit) is nothing before
+// the first drag and after a directional button was let go.
 
 // A group whose position is the centre of the image it holds. Each phase of
 // a touch on it writes two console lines: the phase name, then "FERSED".
 // While its `disabled` field is true it leaves touches to what lies beneath.
-void makeDraggable(game::Game& game, const eng::GroupPtr& object);
+void makeDraggable(const game::Kit& kit, const eng::GroupPtr& object);
 
 // Builds the clone for a touch on the spawner (nullptr: no clone).
 using CloneMaker = std::function<eng::GroupPtr(const eng::ObjectPtr& spawner)>;
@@ -44,13 +34,13 @@ using CloneMaker = std::function<eng::GroupPtr(const eng::ObjectPtr& spawner)>;
 // a touch puts a new clone on the top layer under the finger and gives it
 // the focus, so the rest of the touch is the clone's (and nothing beneath
 // the spawner hears the press). The clone is removed when the touch ends.
-void makeSpawner(game::Game& game, const eng::GroupPtr& spawner, CloneMaker makeClone);
+void makeSpawner(const game::Kit& kit, const eng::GroupPtr& spawner, CloneMaker makeClone);
 
 // A group pushed within the box `originalX` + `minX` .. `originalX` + `maxX`,
 // `originalY` + `minY` .. `originalY` + `maxY` (fields of the group); it
 // springs back to (`originalX`, `originalY`) when let go. It never consumes
 // its touches, but takes the focus at their start, so the rest of each
 // touch is its own.
-void makeDirectional(game::Game& game, const eng::GroupPtr& button);
+void makeDirectional(const game::Kit& kit, const eng::GroupPtr& button);
 
 }  // namespace dragBehaviours

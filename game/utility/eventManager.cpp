@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/app.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -20,19 +19,19 @@ bool getIfEqual(const eventManager::ListenerRecord& a, const eventManager::Liste
 namespace eventManager {
 
 namespace {
-void printRecord(const ListenerRecord& r) {
-  if (r.name) eng::print("name", *r.name);
-  if (r.func) eng::print("func", "handler " + std::to_string(r.func->id()));
+void printRecord(const eng::Console& console, const ListenerRecord& r) {
+  if (r.name) console.print("name", *r.name);
+  if (r.func) console.print("func", "handler " + std::to_string(r.func->id()));
   if (r.target) {
     if (r.target->isBus()) {
-      eng::print("target", "global");
+      console.print("target", "global");
     } else {
       auto o = r.target->object.lock();
-      eng::print("target", !o ? std::string("object (gone)")
+      console.print("target", !o ? std::string("object (gone)")
                               : "object " + (o->name.empty() ? std::string("(unnamed)") : o->name));
     }
   }
-  if (r.tag) eng::print("tag", *r.tag);
+  if (r.tag) console.print("tag", *r.tag);
 }
 }  // namespace
 
@@ -156,19 +155,19 @@ void Registry::onAdd(const eng::Event& e) {
   if (!req || !req->data) return;
   const ListenerRecord& rec = *req->data;
   if (isDuplicate(rec)) {
-    eng::print("LISTENER ALREADY IN TABLE");
-    printRecord(rec);
-    eng::print("END ALREADY IN TABLE");
+    engine_.print("LISTENER ALREADY IN TABLE");
+    printRecord(engine_.console(), rec);
+    engine_.print("END ALREADY IN TABLE");
     return;
   }
   // A record the bus could not deliver (no name or no handler) is kept out.
   if (!rec.name || !rec.func || !*rec.func) {
-    eng::print("addEvent: a listener record needs a name and a handler");
+    engine_.print("addEvent: a listener record needs a name and a handler");
     return;
   }
   eng::Dispatcher* to = dispatcherOf(rec);
   if (!to) {
-    eng::print("addEvent: the record's object is gone; nothing attached");
+    engine_.print("addEvent: the record's object is gone; nothing attached");
     return;
   }
   auto kept = std::make_shared<ListenerRecord>(rec);
@@ -180,42 +179,22 @@ void Registry::onAdd(const eng::Event& e) {
   viewStale_ = true;
 }
 
-namespace {
-game::Game* running(const char* what) {
-  game::Game* g = game::current();
-  if (!g) eng::print(std::string(what) + ": no game is running");
-  return g;
-}
-}  // namespace
-
-void initialize() {
-  if (auto* g = running("eventManager")) g->registry().initialize();
-}
-
-const std::vector<RecordPtr>& records() {
-  static const std::vector<RecordPtr> none;
-  auto* g = running("eventManager");
-  return g ? g->registry().records() : none;
-}
-
-void addEvent(const std::string& name, const eng::Handler& func, const std::string& tag, Target target) {
-  auto* g = running("addEvent");
-  if (!g) return;
+void addEvent(eng::Dispatcher& bus, const std::string& name, const eng::Handler& func, const std::string& tag,
+              Target target) {
   auto rec = std::make_shared<ListenerRecord>();
   rec->name = name;
   rec->func = func;
   rec->target = std::move(target);
   rec->tag = tag;
-  g->engine().bus().dispatchEvent(eng::Event("addEvent", AddEvent{rec}));
+  bus.dispatchEvent(eng::Event("addEvent", AddEvent{rec}));
 }
 
-void removeEvent(const std::string& eventName) {
-  if (auto* g = running("removeEvent")) g->engine().bus().dispatchEvent(eng::Event("removeEvent", RemoveEvent{eventName}));
+void removeEvent(eng::Dispatcher& bus, const std::string& eventName) {
+  bus.dispatchEvent(eng::Event("removeEvent", RemoveEvent{eventName}));
 }
 
-void removeAllEvents(const std::string& eventTag) {
-  if (auto* g = running("removeAllEvents"))
-    g->engine().bus().dispatchEvent(eng::Event("removeAllEvents", RemoveAllEvents{eventTag}));
+void removeAllEvents(eng::Dispatcher& bus, const std::string& eventTag) {
+  bus.dispatchEvent(eng::Event("removeAllEvents", RemoveAllEvents{eventTag}));
 }
 
 }  // namespace eventManager

@@ -98,16 +98,12 @@ class Registry {
   eng::Handler add_, remove_, removeAll_;
 };
 
-// The running game's registry: its initialize and its records.
-void initialize();
-const std::vector<RecordPtr>& records();
-
-// Requests, as a scene sends them: each sends its bus event on the running
-// game's bus.
-void addEvent(const std::string& name, const eng::Handler& func, const std::string& tag,
+// Requests, as a scene sends them: each sends its bus event on bus, the bus
+// the registry listens on.
+void addEvent(eng::Dispatcher& bus, const std::string& name, const eng::Handler& func, const std::string& tag,
               Target target = Target::bus());
-void removeEvent(const std::string& eventName);
-void removeAllEvents(const std::string& eventTag);
+void removeEvent(eng::Dispatcher& bus, const std::string& eventName);
+void removeAllEvents(eng::Dispatcher& bus, const std::string& eventTag);
 
 }  // namespace eventManager
 

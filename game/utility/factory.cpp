@@ -7,8 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/app.h"
-#include "app/globals.h"
+#include "utility/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/dragBehaviours.h"
@@ -50,7 +49,7 @@ std::pair<eng::ImagePtr, bool> loadImage(eng::Engine& en, const std::string& pat
 }
 
 void reportMissingImage(const Context& ctx, const std::string& key, const std::string& path) {
-  eng::printLine(where(ctx.source, ctx.name) + ": " + keyText(key) + " names no image file inside the resource folder: \"" +
+  ctx.console.line(where(ctx.source, ctx.name) + ": " + keyText(key) + " names no image file inside the resource folder: \"" +
                  path + "\"; drawn as a placeholder");
 }
 
@@ -85,8 +84,8 @@ ImagePlan readImage(const Reader& r, const std::string& pathKey, bool positionRe
 
 // The shared image rule: the image placed in no group, positioned, sized,
 // scaled, turned and tinted as the record says.
-eng::ImagePtr makeImage(game::Game& g, const ImagePlan& s, const Context& ctx) {
-  auto [img, found] = loadImage(g.engine(), s.path, s.width, s.height);
+eng::ImagePtr makeImage(const game::Kit& g, const ImagePlan& s, const Context& ctx) {
+  auto [img, found] = loadImage(*g.engine, s.path, s.width, s.height);
   if (!found) reportMissingImage(ctx, s.pathKey, s.path);
   img->anchorX = s.anchorX;
   img->anchorY = s.anchorY;
@@ -116,7 +115,7 @@ void centreAtOrigin(eng::DisplayObject& img) {
 
 // ---- kinds -----------------------------------------------------------------
 
-using Builder = std::function<eng::ObjectPtr(game::Game&, const Reader&, const Context&)>;
+using Builder = std::function<eng::ObjectPtr(const game::Kit&, const Reader&, const Context&)>;
 
 eng::ShapePtr rectAtPosition(const Reader& r) {
   const double x = game::W * r.number("xPos"), y = game::H * r.number("yPos");
@@ -124,14 +123,14 @@ eng::ShapePtr rectAtPosition(const Reader& r) {
   return eng::newRect(nullptr, x, y, w, h);
 }
 
-eng::ObjectPtr buildImage(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildImage(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   auto img = makeImage(g, plan, ctx);
   if (const json* tool = r.find("tool")) fields(img).tool = *tool;
   return img;
 }
 
-eng::ObjectPtr buildText(game::Game& g, const Reader& r, const Context&) {
+eng::ObjectPtr buildText(const game::Kit& g, const Reader& r, const Context&) {
   eng::TextOptions o;
   o.text = r.string("text");
   o.fontSize = r.number("size");
@@ -146,52 +145,52 @@ eng::ObjectPtr buildText(game::Game& g, const Reader& r, const Context&) {
     o.width = *width;
     o.height = height.value_or(0);
   }
-  auto t = g.engine().newText(nullptr, o);
+  auto t = g.engine->newText(nullptr, o);
   applyPaint(*t, paint);
   return t;
 }
 
-eng::ObjectPtr buildRect(game::Game&, const Reader& r, const Context&) {
+eng::ObjectPtr buildRect(const game::Kit&, const Reader& r, const Context&) {
   const auto paint = r.color("color");
   auto rect = rectAtPosition(r);
   applyPaint(*rect, paint);
   return rect;
 }
 
-eng::ObjectPtr buildRectArea(game::Game&, const Reader& r, const Context&) {
+eng::ObjectPtr buildRectArea(const game::Kit&, const Reader& r, const Context&) {
   auto rect = rectAtPosition(r);
   rect->isVisible = false;
   return rect;
 }
 
-eng::ObjectPtr buildInputNet(game::Game& g, const Reader& r, const Context&) {
+eng::ObjectPtr buildInputNet(const game::Kit& g, const Reader& r, const Context&) {
   auto rect = rectAtPosition(r);
   rect->alpha = 0.01;  // practically invisible, yet it takes touches
   rect->drawn = false;  // and nothing to draw
-  touchResponses::addInputNetTouch(g, rect);
-  touchResponses::addInputNetTap(g, rect);
+  touchResponses::addInputNetTouch(*g.engine, rect);
+  touchResponses::addInputNetTap(*g.engine, rect);
   return rect;
 }
 
-eng::ObjectPtr buildInputNetImage(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildInputNetImage(const game::Kit& g, const Reader& r, const Context& ctx) {
   auto img = makeImage(g, readImage(r, "filename"), ctx);
-  touchResponses::addInputNetTouch(g, img);
-  touchResponses::addInputNetTap(g, img);
+  touchResponses::addInputNetTouch(*g.engine, img);
+  touchResponses::addInputNetTap(*g.engine, img);
   return img;
 }
 
-eng::ObjectPtr buildOneStateButton(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildOneStateButton(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const std::string name = r.string("dispatch");
   auto img = makeImage(g, plan, ctx);
   if (ctx.name && *ctx.name == "scope") img->yScale = -img->yScale;  // drawn upside down
   fields(img).dispatch = name;
-  touchResponses::addInputNetTouch(g, img);
-  touchResponses::addButtonTap(g, img);
+  touchResponses::addInputNetTouch(*g.engine, img);
+  touchResponses::addButtonTap(*g.engine, img);
   return img;
 }
 
-eng::ObjectPtr buildTwoStateButton(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildTwoStateButton(const game::Kit& g, const Reader& r, const Context& ctx) {
   const std::string upPath = r.string("untouchedFile"), downPath = r.string("touchedFile");
   const double w = r.number("width"), h = r.number("height");
   const double x = game::W * r.number("xPos"), y = game::H * r.number("yPos");
@@ -201,19 +200,19 @@ eng::ObjectPtr buildTwoStateButton(game::Game& g, const Reader& r, const Context
   button->x = x;
   button->y = y;
   if (rotation) button->rotation = *rotation;
-  auto [up, upFound] = loadImage(g.engine(), upPath, w, h);
-  auto [down, downFound] = loadImage(g.engine(), downPath, w, h);
+  auto [up, upFound] = loadImage(*g.engine, upPath, w, h);
+  auto [down, downFound] = loadImage(*g.engine, downPath, w, h);
   if (!upFound) reportMissingImage(ctx, r.keyName("untouchedFile"), upPath);
   if (!downFound) reportMissingImage(ctx, r.keyName("touchedFile"), downPath);
   down->isVisible = false;
   button->insert(up);
   button->insert(down);
   fields(button).dispatch = name;
-  touchResponses::addPushResponse(g, button, up, down);
+  touchResponses::addPushResponse(*g.engine, button, up, down);
   return button;
 }
 
-eng::ObjectPtr buildToggleButton(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildToggleButton(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan onPlan = readImage(r, "toggleOn"), offPlan = readImage(r, "toggleOff");
   const std::string name = r.string("dispatch");
   auto toggle = eng::newGroup();
@@ -226,11 +225,11 @@ eng::ObjectPtr buildToggleButton(game::Game& g, const Reader& r, const Context& 
   f.toggleOn = on;
   f.toggleOff = off;
   f.dispatch = name;
-  touchResponses::addToggleTap(g, toggle, on, off);
+  touchResponses::addToggleTap(*g.engine, toggle, on, off);
   return toggle;
 }
 
-eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildAnimation(const game::Kit& g, const Reader& r, const Context& ctx) {
   const std::string base = r.string("filename");
   const double frames = r.number("frames");
   const double w = r.number("width"), h = r.number("height");
@@ -240,7 +239,7 @@ eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx
     throw Fault{r.keyName("frames"), "must be a whole number from 0 up"};
   int count = kMaxFrames;
   if (frames > kMaxFrames) {
-    eng::printLine(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("frames")) + " asks for " +
+    ctx.console.line(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("frames")) + " asks for " +
                    eng::formatNumber(frames) + " frames; the first " + std::to_string(kMaxFrames) + " are built");
   } else {
     count = static_cast<int>(frames);
@@ -254,7 +253,7 @@ eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx
   std::string firstMissing;
   for (int i = 1; i <= count; ++i) {
     const std::string path = base + std::to_string(i) + ".png";
-    auto [img, found] = loadImage(g.engine(), path, w, h);
+    auto [img, found] = loadImage(*g.engine, path, w, h);
     if (!found && missing++ == 0) firstMissing = path;
     img->xScale = game::W / game::H;
     img->yScale = game::H / game::W;
@@ -262,7 +261,7 @@ eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx
     group->insert(img);
   }
   if (missing > 0)
-    eng::printLine(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("filename")) + " names " +
+    ctx.console.line(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("filename")) + " names " +
                    std::to_string(missing) + " of " + std::to_string(count) +
                    " frames that are no image files inside the resource folder, the first \"" + firstMissing +
                    "\"; drawn as placeholders");
@@ -277,19 +276,19 @@ eng::ObjectPtr buildAnimation(game::Game& g, const Reader& r, const Context& ctx
   return set;
 }
 
-eng::ObjectPtr buildRectOneStateButton(game::Game& g, const Reader& r, const Context&) {
+eng::ObjectPtr buildRectOneStateButton(const game::Kit& g, const Reader& r, const Context&) {
   const std::string name = r.string("dispatch");
   auto rect = rectAtPosition(r);
   rect->alpha = 0.01;  // takes taps, is not drawn
   rect->drawn = false;
   fields(rect).dispatch = name;
-  touchResponses::addButtonTap(g, rect);  // touches pass through to what lies beneath
+  touchResponses::addButtonTap(*g.engine, rect);  // touches pass through to what lies beneath
   return rect;
 }
 
 // A group at the record's position holding the record's image with its
 // centre at the group's origin (the draggable and the directional button).
-eng::GroupPtr centredImageGroup(game::Game& g, const ImagePlan& plan, const std::optional<std::string>& name,
+eng::GroupPtr centredImageGroup(const game::Kit& g, const ImagePlan& plan, const std::optional<std::string>& name,
                                 const Context& ctx, eng::ImagePtr* imageOut) {
   auto group = eng::newGroup();
   group->x = plan.x;
@@ -305,7 +304,7 @@ eng::GroupPtr centredImageGroup(game::Game& g, const ImagePlan& plan, const std:
   return group;
 }
 
-eng::ObjectPtr buildDraggable(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildDraggable(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const auto name = r.optString("dispatch");
   eng::ImagePtr img;
@@ -338,7 +337,7 @@ ClonePlan readClone(const json& cloneData, const json& hitboxData) {
 
 // The clone handed to the finger: its image offset from the finger, and
 // above it the hitbox rectangle, both relative to the clone's origin.
-eng::GroupPtr makeClone(game::Game& g, const ClonePlan& c, const Context& ctx) {
+eng::GroupPtr makeClone(const game::Kit& g, const ClonePlan& c, const Context& ctx) {
   auto clone = std::make_shared<eng::Group>();
   clone->type = "displayGroup";
   clone->name = c.name;
@@ -349,7 +348,7 @@ eng::GroupPtr makeClone(game::Game& g, const ClonePlan& c, const Context& ctx) {
   return clone;
 }
 
-eng::ObjectPtr buildSpawner(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildSpawner(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const auto name = r.optString("dispatch");
   const json& cloneData = r.object("clone");
@@ -368,15 +367,13 @@ eng::ObjectPtr buildSpawner(game::Game& g, const Reader& r, const Context& ctx) 
   f.dispatch = name;
   f.hitboxData = hitboxData;
   f.cloneData = cloneData;
-  std::weak_ptr<game::Game> weakGame = g.weak_from_this();
-  dragBehaviours::makeSpawner(g, spawner, [weakGame, clonePlan, ctx](const eng::ObjectPtr&) -> eng::GroupPtr {
-    auto game = weakGame.lock();
-    return game ? makeClone(*game, *clonePlan, ctx) : nullptr;
+  dragBehaviours::makeSpawner(g, spawner, [kit = g, clonePlan, ctx](const eng::ObjectPtr&) -> eng::GroupPtr {
+    return makeClone(kit, *clonePlan, ctx);
   });
   return spawner;
 }
 
-eng::ObjectPtr buildDirectional(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildDirectional(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const auto name = r.optString("dispatch");
   const double minX = r.number("minX"), maxX = r.number("maxX");
@@ -391,7 +388,7 @@ eng::ObjectPtr buildDirectional(game::Game& g, const Reader& r, const Context& c
   return button;
 }
 
-eng::ObjectPtr buildHitboxObject(game::Game& g, const Reader& r, const Context& ctx) {
+eng::ObjectPtr buildHitboxObject(const game::Kit& g, const Reader& r, const Context& ctx) {
   const ImagePlan plan = readImage(r, "filename");
   const Reader hr(r.object("hitbox"), "hitbox.");
   const double w = hr.number("width"), h = hr.number("height");
@@ -433,13 +430,13 @@ const std::map<std::string, Builder>& builders() {
 
 }  // namespace
 
-eng::ObjectPtr createObject(game::Game& g, const json& record, const Source& source) {
+eng::ObjectPtr createObject(const game::Kit& g, const json& record, const Source& source) {
   if (!record.is_object()) {
-    eng::printLine(where(source, std::nullopt) + ": must be a JSON object, not " + record.type_name() +
+    g.engine->console().line(where(source, std::nullopt) + ": must be a JSON object, not " + record.type_name() +
                    "; record skipped");
     return nullptr;
   }
-  Context ctx{source, std::nullopt};
+  Context ctx{source, std::nullopt, g.engine->console()};
   try {
     const Reader r(record);
     ctx.name = r.string("name");
@@ -451,21 +448,12 @@ eng::ObjectPtr createObject(game::Game& g, const json& record, const Source& sou
     obj->type = type;
     return obj;
   } catch (const Fault& f) {
-    eng::printLine(where(source, ctx.name) + ": " + keyText(f.key) + " " + f.problem + "; record skipped");
+    ctx.console.line(where(source, ctx.name) + ": " + keyText(f.key) + " " + f.problem + "; record skipped");
   } catch (const json::exception& e) {
     // Not expected (every read checks its type first); the screen is still built.
-    eng::printLine(where(source, ctx.name) + ": " + e.what() + "; record skipped");
+    ctx.console.line(where(source, ctx.name) + ": " + e.what() + "; record skipped");
   }
   return nullptr;
-}
-
-eng::ObjectPtr createObject(const json& record, const Source& source) {
-  game::Game* g = game::current();
-  if (!g) {
-    eng::print("createObject: no game is running");
-    return nullptr;
-  }
-  return createObject(*g, record, source);
 }
 
 eng::GroupPtr forgeShadowText(eng::Engine& en, const std::string& text, const std::string& /*font*/, double size) {
@@ -484,15 +472,6 @@ eng::GroupPtr forgeShadowText(eng::Engine& en, const std::string& text, const st
   auto face = en.newText(caption, o);
   face->tint = eng::Color{1, 1, 1, 1};
   return caption;
-}
-
-eng::GroupPtr forgeShadowText(const std::string& text, const std::string& font, double size) {
-  game::Game* g = game::current();
-  if (!g) {
-    eng::print("forgeShadowText: no game is running");
-    return eng::newGroup();
-  }
-  return forgeShadowText(g->engine(), text, font, size);
 }
 
 }  // namespace factory

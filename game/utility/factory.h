@@ -30,13 +30,11 @@
 
 #include "engine/display.h"
 #include "utility/fields.h"
+#include "utility/kit.h"
 #include "utility/layoutReader.h"
 
 namespace eng {
 class Engine;
-}
-namespace game {
-class Game;
 }
 
 namespace factory {
@@ -51,14 +49,11 @@ inline constexpr const char* kTitleFont = "CherryBomb";
 // the record is faulty (reported on the console). For "animation" the result
 // is the frame set: a bare group that is never drawn, whose `group` field
 // holds the frames to put on screen.
-eng::ObjectPtr createObject(game::Game& game, const nlohmann::json& record, const Source& source = {});
-// The same, for the running game.
-eng::ObjectPtr createObject(const nlohmann::json& record, const Source& source = {});
+eng::ObjectPtr createObject(const game::Kit& kit, const nlohmann::json& record, const Source& source = {});
 
 // A centred caption: a white copy of the text over a black copy 3 units left
 // and 3 units down, in the title font (font is not used). The group's
 // position is the centre of the two copies together; the caller inserts it.
 eng::GroupPtr forgeShadowText(eng::Engine& engine, const std::string& text, const std::string& font, double size);
-eng::GroupPtr forgeShadowText(const std::string& text, const std::string& font, double size);
 
 }  // namespace factory

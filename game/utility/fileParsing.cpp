@@ -1,6 +1,6 @@
 #include "utility/fileParsing.h"
 
-#include "app/app.h"
+#include "engine/engine.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -69,24 +69,15 @@ std::optional<nlohmann::json> loadData(const eng::Resources& resources, const st
   return decode(*content, problem);
 }
 
-std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
+std::optional<nlohmann::json> loadData(const eng::Engine& engine, const std::string& fileName,
                                        eng::Folder folder) {
   std::string problem;
-  auto value = loadData(resources, fileName, folder, problem);
+  auto value = loadData(engine.resources(), fileName, folder, problem);
   // Only a file too deep to read is worth a line; the rest is the caller's
   // to tell (a data file that is not there may simply not be made yet).
   if (!value && problem.rfind("nested", 0) == 0)
-    eng::print("data file " + fileName + " nests deeper than " + std::to_string(kMaxDepth) + " levels; not read");
+    engine.print("data file " + fileName + " nests deeper than " + std::to_string(kMaxDepth) + " levels; not read");
   return value;
-}
-
-std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder) {
-  game::Game* g = game::current();
-  if (!g) {
-    eng::print("loadData: no game is running");
-    return std::nullopt;
-  }
-  return loadData(g->engine().resources(), fileName, folder);
 }
 
 }  // namespace fileParsing

@@ -9,6 +9,10 @@
 
 #include "engine/resources.h"
 
+namespace eng {
+class Engine;
+}
+
 namespace fileParsing {
 
 // Deeper nesting than any data file of the game needs; a deeper file is
@@ -22,13 +26,11 @@ inline constexpr int kMaxDepth = 64;
 // JSON, or text nested deeper than kMaxDepth (the last with one console
 // line). Nothing is cached: every call reads and decodes the file again,
 // and the caller owns what it gets back.
-std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
+std::optional<nlohmann::json> loadData(const eng::Engine& engine, const std::string& fileName,
                                        eng::Folder folder = eng::Folder::Documents);
 // The same, telling the caller what was wrong instead of printing it.
 std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
                                        eng::Folder folder, std::string& problem);
-// The same from the running game's folders.
-std::optional<nlohmann::json> loadData(const std::string& fileName, eng::Folder folder = eng::Folder::Documents);
 
 // Decodes text as loadData does; on failure, problem says why ("empty",
 // "not valid JSON", "nested deeper than 64 levels").

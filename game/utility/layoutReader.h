@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/geometry.h"
+#include "engine/log.h"
 
 namespace factory {
 
@@ -30,6 +31,7 @@ struct Fault {
 struct Context {
   Source source;
   std::optional<std::string> name;
+  eng::Console console;  // where its faults are reported
 };
 
 // "layout fault: FILE record N "NAME"", the start of every line about a record.

@@ -1,7 +1,6 @@
 #include "utility/touchResponses.h"
 
-#include "app/app.h"
-#include "app/events.h"
+#include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/fields.h"
@@ -12,62 +11,57 @@ namespace {
 std::string dispatchOf(const eng::ObjectPtr& obj) { return factory::fields(obj).dispatch.value_or(""); }
 }  // namespace
 
-void addInputNetTouch(game::Game& game, const eng::ObjectPtr& obj) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void addInputNetTouch(eng::Engine& engine, const eng::ObjectPtr& obj) {
+  eng::Engine* en = &engine;
   std::weak_ptr<eng::DisplayObject> weak = obj;
-  obj->addTouchListener([weakGame, weak](const eng::TouchEvent& e) {
-    auto g = weakGame.lock();
+  obj->addTouchListener([en, weak](const eng::TouchEvent& e) {
     auto self = weak.lock();
-    if (!g || !self) return false;
-    auto& touch = g->engine().touch();
+    if (!self) return false;
+    auto& touch = en->touch();
     if (e.phase == eng::Phase::Began) touch.setFocus(self);
-    g->engine().bus().dispatchEvent(
+    en->bus().dispatchEvent(
         eng::Event("inputNetTouched", game::events::InputNet{std::string(eng::phaseName(e.phase))}));
     if (e.phase == eng::Phase::Ended || e.phase == eng::Phase::Cancelled) touch.setFocus(nullptr);
     return true;
   });
 }
 
-void addInputNetTap(game::Game& game, const eng::ObjectPtr& obj) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
-  obj->addTapListener([weakGame](const eng::TapEvent&) {
-    auto g = weakGame.lock();
-    if (!g) return false;
-    g->engine().bus().dispatchEvent(eng::Event("inputNetTouched", game::events::InputNet{}));
+void addInputNetTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
+  eng::Engine* en = &engine;
+  obj->addTapListener([en](const eng::TapEvent&) {
+    en->bus().dispatchEvent(eng::Event("inputNetTouched", game::events::InputNet{}));
     return true;
   });
 }
 
-void addButtonTap(game::Game& game, const eng::ObjectPtr& obj) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void addButtonTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
+  eng::Engine* en = &engine;
   std::weak_ptr<eng::DisplayObject> weak = obj;
-  obj->addTapListener([weakGame, weak](const eng::TapEvent& tap) {
-    auto g = weakGame.lock();
+  obj->addTapListener([en, weak](const eng::TapEvent& tap) {
     auto self = weak.lock();
-    if (!g || !self) return false;
+    if (!self) return false;
     const std::string name = dispatchOf(self);
     eng::Event e(name, game::events::ButtonHit{tap.x, tap.y, tap.time, tap.numTaps});
     e.withTarget(self);
-    g->engine().bus().dispatchEvent(e);
-    eng::print(name);
+    en->bus().dispatchEvent(e);
+    en->print(name);
     return true;
   });
 }
 
-void addPushResponse(game::Game& game, const eng::GroupPtr& button, const eng::ImagePtr& up,
+void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng::ImagePtr& up,
                      const eng::ImagePtr& down) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+  eng::Engine* en = &engine;
   std::weak_ptr<eng::DisplayObject> weak = button;
   std::weak_ptr<eng::Image> weakUp = up, weakDown = down;
   auto pressed = std::make_shared<bool>(false);
-  button->addTouchListener([weakGame, weak, weakUp, weakDown, pressed](const eng::TouchEvent& e) {
-    auto g = weakGame.lock();
+  button->addTouchListener([en, weak, weakUp, weakDown, pressed](const eng::TouchEvent& e) {
     auto self = weak.lock();
     auto upImg = weakUp.lock();
     auto downImg = weakDown.lock();
-    if (!g || !self || !upImg || !downImg) return false;
+    if (!self || !upImg || !downImg) return false;
     if (e.phase != eng::Phase::Began && !*pressed) return false;  // a touch begun elsewhere
-    auto& touch = g->engine().touch();
+    auto& touch = en->touch();
     const bool over = upImg->coversPoint({e.x, e.y});
     auto show = [&](bool touched) {
       downImg->isVisible = touched;
@@ -89,8 +83,8 @@ void addPushResponse(game::Game& game, const eng::GroupPtr& button, const eng::I
         touch.setFocus(nullptr);
         if (e.phase == eng::Phase::Ended && over) {
           const std::string name = dispatchOf(self);
-          g->engine().bus().dispatchEvent(eng::Event(name));
-          eng::print(name);
+          en->bus().dispatchEvent(eng::Event(name));
+          en->print(name);
         }
         break;
       }
@@ -99,24 +93,23 @@ void addPushResponse(game::Game& game, const eng::GroupPtr& button, const eng::I
   });
 }
 
-void addToggleTap(game::Game& game, const eng::GroupPtr& toggle, const eng::ImagePtr& on, const eng::ImagePtr& off) {
-  std::weak_ptr<game::Game> weakGame = game.weak_from_this();
+void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle, const eng::ImagePtr& on, const eng::ImagePtr& off) {
+  eng::Engine* en = &engine;
   std::weak_ptr<eng::DisplayObject> weak = toggle;
   std::weak_ptr<eng::Image> weakOn = on, weakOff = off;
-  toggle->addTapListener([weakGame, weak, weakOn, weakOff](const eng::TapEvent&) {
-    auto g = weakGame.lock();
+  toggle->addTapListener([en, weak, weakOn, weakOff](const eng::TapEvent&) {
     auto self = weak.lock();
     auto onImg = weakOn.lock();
     auto offImg = weakOff.lock();
-    if (!g || !self || !onImg || !offImg) return false;
+    if (!self || !onImg || !offImg) return false;
     const bool wasOn = !offImg->isVisible;
     offImg->isVisible = wasOn;
     onImg->isVisible = !wasOn;
     const std::string name = dispatchOf(self);
     eng::Event e(name, game::events::Toggle{wasOn ? "off" : "on"});
     e.withTarget(self);
-    g->engine().bus().dispatchEvent(e);
-    eng::print(name);
+    en->bus().dispatchEvent(e);
+    en->print(name);
     return true;
   });
 }

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "app/events.h"
+#include "utility/events.h"
 #include "bot.h"
 #include "game_fixture.h"
 #include "scenes/scene_flavors.h"
@@ -24,15 +24,13 @@ TEST_P(Playthrough, MakesAWholeMilkshakeByTouches) {
   // Each switch prints its line as it happens: the bus events sent before
   // it belong to the screen before it.
   std::vector<std::pair<std::string, size_t>> marks = {{"scene_menu", 0}};
-  eng::ConsoleSink previous;
-  previous = eng::setConsoleSink([&](const std::string& line) {
+  d.watchConsole([&](const std::string& line) {
     if (line.rfind("scenes.", 0) == 0) marks.push_back({line.substr(7), d.busEvents().size()});
-    previous(line);
   });
   bot::Bot b(d.engine(), {[&] { d.frames(1); }, {}, {}});
   const std::string flavor = GetParam();
   const bool played = b.playMilkshake(flavor);
-  eng::setConsoleSink(previous);
+  d.watchConsole(nullptr);
   ASSERT_TRUE(played) << b.failure();
 
   std::vector<std::pair<std::string, Counts>> screens;

@@ -25,7 +25,7 @@ struct TogglePayload {
 
 TEST(BusTest, PayloadsAreTypedAndTargetsWeak) {
   headless::Driver d;
-  Dispatcher bus;
+  Dispatcher bus(d.engine().console());
   auto obj = newRect(nullptr, 0, 0, 1, 1);
   obj->name = "button";
   std::string toggle;
@@ -125,8 +125,8 @@ TEST(BusTest, ObjectsHaveListenerListsOfTheirOwn) {
 
 TEST(ConsoleTest, PrintJoinsPartsWithSpacesAndFormatsNumbers) {
   headless::Driver d;
-  print(384.0, 568, "PERCENT", 0.5, 0.5);
-  print("x", 153.6, -2300, true);
+  d.engine().print(384.0, 568, "PERCENT", 0.5, 0.5);
+  d.engine().print("x", 153.6, -2300, true);
   ASSERT_EQ(d.console().size(), 2u);
   EXPECT_EQ(d.console()[0], "384 568 PERCENT 0.5 0.5");
   EXPECT_EQ(d.console()[1], "x 153.6 -2300 true");

@@ -184,7 +184,7 @@ TEST(TouchAcrossScenes, AReleaseThatChangesTheSceneTapsNothingOfTheNewOne) {
 
 TEST(Props, ReadingAFieldAsTheWrongTypeNamesIt) {
   headless::Driver d;
-  Props p;
+  Props p(d.engine().console());
   p.set("count", 3);
   p.set("label", "cherry");
   EXPECT_EQ(p.num("count", 0), 3);
@@ -198,7 +198,7 @@ TEST(Props, ReadingAFieldAsTheWrongTypeNamesIt) {
 
 TEST(Console, ControlCharactersNeverBreakALine) {
   headless::Driver d;
-  printLine(std::string("name \"a\nb\0c\x1b\"", 13));
+  d.engine().console().line(std::string("name \"a\nb\0c\x1b\"", 13));
   ASSERT_EQ(d.console().size(), 1u);
   EXPECT_EQ(d.console()[0], "name \"a\\x0ab\\x00c\\x1b\"");
 }

@@ -95,14 +95,15 @@ TEST(ImageTest, MissingImageGetsPlaceholderAndOneLine) {
 }
 
 TEST(RandomTest, SeededGeneratorRepeats) {
-  rng().seed(7);
+  Random rng;
+  rng.seed(7);
   std::vector<int> a, b;
-  for (int i = 0; i < 5; ++i) a.push_back(rng().nextInt(1, 100));
-  rng().seed(7);
-  for (int i = 0; i < 5; ++i) b.push_back(rng().nextInt(1, 100));
+  for (int i = 0; i < 5; ++i) a.push_back(rng.nextInt(1, 100));
+  rng.seed(7);
+  for (int i = 0; i < 5; ++i) b.push_back(rng.nextInt(1, 100));
   EXPECT_EQ(a, b);
   for (int i = 0; i < 1000; ++i) {
-    int v = rng().nextInt(1, 3);
+    int v = rng.nextInt(1, 3);
     ASSERT_TRUE(v >= 1 && v <= 3);
   }
 }

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
-#include "app/globals.h"
+#include "utility/globals.h"
 #include "engine/log.h"
 #include "game_fixture.h"
 #include "utility/assetManager.h"
@@ -28,7 +29,7 @@ TEST(StartupTest, OpensTheMenuWithTheGlobalsAtTheirStartValues) {
   Game g;
   EXPECT_TRUE(g.driver.printed("scenes.scene_menu"));
   EXPECT_EQ(g.driver.engine().scenes().currentName(), "scene_menu");
-  const auto& gl = game::globals();
+  const auto& gl = g.game->globals();
   EXPECT_FALSE(gl.SELECTED_FLAVOR.has_value());
   EXPECT_EQ(gl.MORE_GAMES_LINK.rfind("https://", 0), 0u);
   EXPECT_EQ(gl.DEMO_GAME_URL.rfind("https://", 0), 0u);
@@ -41,7 +42,7 @@ TEST(StartupTest, TestModeSetsRainbowAndAsksForTheDecoratingScene) {
   game::StartOptions opt;
   opt.testMode = true;
   Game g(WS_RESOURCE_DIR, opt);
-  EXPECT_EQ(game::globals().SELECTED_FLAVOR, "rainbow");
+  EXPECT_EQ(g.game->globals().SELECTED_FLAVOR, "rainbow");
   EXPECT_TRUE(g.driver.printed("scenes.scene_decorate"));
   EXPECT_FALSE(g.driver.printed("scenes.scene_menu"));
 }
@@ -53,12 +54,12 @@ TEST(AppStart, MutedStartsWithTheSoundSwitchedOff) {
   opt.muted = true;
   Game g(WS_RESOURCE_DIR, opt);
   auto& d = g.driver;
-  EXPECT_TRUE(game::globals().SOUND_MUTED);
+  EXPECT_TRUE(g.game->globals().SOUND_MUTED);
   for (int ch = 1; ch <= soundManager::kEffectChannels; ++ch) EXPECT_EQ(d.audio().volume(ch), 0.0f) << ch;
   d.advance(300);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   d.advance(200);
-  game::changeScene("scene_menu");  // the menu made anew reads the switch
+  g.game->changeScene("scene_menu");  // the menu made anew reads the switch
   d.advance(200);
   std::vector<eng::ObjectPtr> offs;
   for (auto& o : d.findAll("sound_toggle"))
@@ -66,7 +67,7 @@ TEST(AppStart, MutedStartsWithTheSoundSwitchedOff) {
   ASSERT_EQ(offs.size(), 1u);
   EXPECT_TRUE(offs[0]->isVisible);
   testutil::tapObject(d, "sound_toggle");
-  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_FALSE(g.game->globals().SOUND_MUTED);
   EXPECT_EQ(d.audio().volume(1), 1.0f);
 }
 
@@ -80,15 +81,13 @@ TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {
     bool registry, sounds;
   };
   std::vector<Moment> moments;
-  eng::ConsoleSink driverSink;
-  driverSink = eng::setConsoleSink([&](const std::string& line) {
+  d.watchConsole([&](const std::string& line) {
     moments.push_back({line, bus.listenerCount("addEvent") > 0, bus.listenerCount("button_sound") > 0});
-    driverSink(line);
   });
   game::StartOptions opt;
   opt.testMode = false;
   auto running = game::startup(d.engine(), opt);
-  eng::setConsoleSink(driverSink);
+  d.watchConsole(nullptr);
 
   auto first = std::find_if(moments.begin(), moments.end(),
                             [](const Moment& m) { return m.line.rfind("scenes.", 0) == 0; });
@@ -101,7 +100,7 @@ TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {
   // are still in its list (a registry started afterwards would have begun
   // with an empty one) and answer: "play" clicks through the sound manager.
   bool registered = false;
-  for (auto& r : eventManager::records())
+  for (auto& r : running->registry().records())
     if (r->name == "play_hit" && r->tag == "menu") registered = true;
   EXPECT_TRUE(registered);
   d.advance(200);  // past the start-up switch's guard
@@ -117,9 +116,9 @@ TEST(ChangeSceneTest, GuardDropsCallsForOneHundredMilliseconds) {
   Game g;
   auto& d = g.driver;
   d.advance(200);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   d.advance(40);
-  game::changeScene("scene_menu");  // 40 ms later: dropped
+  g.game->changeScene("scene_menu");  // 40 ms later: dropped
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_flavors");
   EXPECT_EQ(switches(d), 2u);
   d.advance(200);  // the guard has cleared: nothing was remembered
@@ -131,9 +130,9 @@ TEST(ChangeSceneTest, CallOneHundredMillisecondsLaterIsHonoured) {
   Game g;
   auto& d = g.driver;
   d.advance(200);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   d.advance(100);
-  game::changeScene("scene_menu");
+  g.game->changeScene("scene_menu");
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");
   EXPECT_TRUE(d.printed("scenes.scene_flavors"));
   EXPECT_EQ(switches(d), 3u);
@@ -156,66 +155,86 @@ TEST(LifecycleTest, ResumeHidesTheBusyIndicator) {
   EXPECT_FALSE(g.driver.backend().busyIndicator);
 }
 
-// ---- the game object ---------------------------------------------------------
+// ---- games side by side ------------------------------------------------------
 
-TEST(RunningGame, TheForwardersReachTheGameStartedLastThatStillRuns) {
-  testutil::BareGame first, second;
-  EXPECT_EQ(game::current(), second.game.get());
-  game::globals().SELECTED_FLAVOR = "lime";
-  EXPECT_EQ(second.game->globals().SELECTED_FLAVOR, "lime");
-  EXPECT_FALSE(first.game->globals().SELECTED_FLAVOR.has_value());
-  second.game.reset();
-  EXPECT_EQ(game::current(), first.game.get());
-  first.game.reset();
-  EXPECT_EQ(game::current(), nullptr);
-}
-
-// Fails: each game keeps the game started before it as a plain pointer and
-// makes it the running one again when it is dropped, even when that earlier
-// game was dropped first (Game::~Game, game/app/app.cpp); current() then
-// names a destroyed game. Run in a child process, so that the pointer left
-// behind cannot reach the tests after this one.
+// Nothing of a game or of an engine is reached through the process: two
+// drivers, each with its game, keep their own console, generator, globals
+// and scenes, and may be dropped in any order (a game before its own
+// engine). Under the sanitizers a console or a game left pointing into a
+// dropped one shows as a use after free.
 namespace {
-// Starts two games, drops the earlier one first, and exits with what went
-// wrong: 1 when the later game was not the running one, 2 when a dropped
-// game was left running.
-[[noreturn]] void dropInStartOrder() {
-  int faults = 0;
-  {
-    testutil::BareGame first;
-    testutil::BareGame second;
-    first.game.reset();
-    if (game::current() != second.game.get()) faults |= 1;
-    second.game.reset();
-    if (game::current() != nullptr) faults |= 2;
-  }
-  std::exit(faults);
+enum Part { GameA, GameB, DriverA, DriverB };
+const char* partName(int p) {
+  static const char* names[] = {"game A", "game B", "driver A", "driver B"};
+  return names[p];
 }
 }  // namespace
 
-// Fails for now, with exit code 2: each game keeps the game started before it
-// as a plain pointer and makes it the running one again when it is dropped,
-// even when that earlier game was dropped first (Game::~Game in app.cpp), so
-// that current() then names a destroyed game. Run in a child process, so that
-// the pointer left behind cannot reach the tests after this one.
-TEST(RunningGameDeathTest, DroppingTheEarlierGameFirstLeavesTheLaterOneAndThenNone) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(dropInStartOrder(), ::testing::ExitedWithCode(0), "");
-}
+TEST(SideBySide, TwoGamesOnTwoEnginesKeepToThemselvesAndDropInEveryOrder) {
+  std::array<int, 4> order = {GameA, GameB, DriverA, DriverB};
+  int orders = 0;
+  do {
+    auto before = [&](int a, int b) {
+      return std::find(order.begin(), order.end(), a) < std::find(order.begin(), order.end(), b);
+    };
+    if (!before(GameA, DriverA) || !before(GameB, DriverB)) continue;  // a game goes before its engine
+    ++orders;
+    std::string trace;
+    for (int p : order) trace += std::string(partName(p)) + ", ";
+    SCOPED_TRACE("dropped in the order " + trace);
 
-TEST(RunningGame, WithoutARunningGameEachForwarderSaysSoAndGivesNothing) {
-  eng::headless::Driver d;
-  ASSERT_EQ(game::current(), nullptr);
-  game::changeScene("scene_menu");
-  EXPECT_FALSE(game::globals().SELECTED_FLAVOR.has_value());
-  eventManager::addEvent("a", eng::Handler([](const eng::Event&) {}), "menu");
-  EXPECT_TRUE(eventManager::records().empty());
-  EXPECT_EQ(factory::createObject(nlohmann::json::object()), nullptr);
-  EXPECT_TRUE(assetManager::getAssets("menu/menu", nullptr).empty());
-  EXPECT_FALSE(fileParsing::loadData("notes.json"));
-  EXPECT_EQ(d.console(),
-            (std::vector<std::string>{"changeScene: no game is running", "globals: no game is running",
-                                      "addEvent: no game is running", "eventManager: no game is running",
-                                      "createObject: no game is running", "getAssets: no game is running",
-                                      "loadData: no game is running"}));
+    std::array<std::unique_ptr<eng::headless::Driver>, 2> drivers;
+    std::array<std::shared_ptr<game::Game>, 2> games;
+    for (int i = 0; i < 2; ++i) {
+      drivers[i] = std::make_unique<eng::headless::Driver>(eng::headless::DriverOptions{WS_RESOURCE_DIR, "", 5});
+      game::StartOptions opt;
+      opt.testMode = false;
+      games[i] = game::startup(drivers[i]->engine(), opt);
+    }
+    auto& a = *drivers[0];
+    auto& b = *drivers[1];
+    EXPECT_EQ(a.countPrinted("scenes.scene_menu"), 1u);
+    EXPECT_EQ(b.countPrinted("scenes.scene_menu"), 1u);
+
+    // A switch, a chosen flavor and a draw of one game are its own.
+    a.advance(200);
+    b.advance(200);
+    games[0]->changeScene("scene_flavors");
+    games[0]->globals().SELECTED_FLAVOR = "lime";
+    EXPECT_TRUE(a.printed("scenes.scene_flavors"));
+    EXPECT_FALSE(b.printed("scenes.scene_flavors"));
+    EXPECT_EQ(b.engine().scenes().currentName(), "scene_menu");
+    EXPECT_FALSE(games[1]->globals().SELECTED_FLAVOR.has_value());
+    a.engine().random().seed(9);
+    b.engine().random().seed(9);
+    const double firstOfA = a.engine().random().next();
+    for (int i = 0; i < 5; ++i) (void)a.engine().random().next();
+    EXPECT_EQ(b.engine().random().next(), firstOfA);
+
+    // Each drop leaves the rest working, each on its own console.
+    for (int p : order) {
+      switch (p) {
+        case GameA: games[0].reset(); break;
+        case GameB: games[1].reset(); break;
+        case DriverA: drivers[0].reset(); break;
+        case DriverB: drivers[1].reset(); break;
+      }
+      for (int i = 0; i < 2; ++i) {
+        if (!drivers[i]) continue;
+        drivers[i]->clearConsole();
+        drivers[i]->engine().print("still here");
+        drivers[i]->advance(100);
+        if (games[i]) {
+          auto& d = *drivers[i];
+          const std::string scene = d.engine().scenes().currentName();
+          if (scene == "scene_menu") {
+            testutil::tapObject(d, "play");
+            EXPECT_TRUE(d.printed("scenes.scene_flavors"));
+          }
+        }
+        EXPECT_EQ(drivers[i]->countPrinted("still here"), 1u) << i;
+      }
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
+  EXPECT_EQ(orders, 6);
 }

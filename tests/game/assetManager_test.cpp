@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/globals.h"
+#include "utility/globals.h"
 #include "engine/headless/headless.h"
 #include "game_fixture.h"
 #include "utility/assetManager.h"
@@ -69,7 +69,7 @@ class AssetTest : public ::testing::Test {
 };
 
 TEST_F(AssetTest, EveryRecordGoesIntoTheGroupInRecordOrder) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   EXPECT_EQ(objects.size(), 15u);
   // The animation puts its frame group (unnamed) in its place.
   EXPECT_EQ(childNames(scene),
@@ -84,7 +84,7 @@ TEST_F(AssetTest, EveryRecordGoesIntoTheGroupInRecordOrder) {
 }
 
 TEST_F(AssetTest, LaterRecordOfTheSameNameWinsTheResultAndBothAreDrawn) {
-  auto objects = assetManager::getAssets("layouts/same_name", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "layouts/same_name", scene);
   EXPECT_EQ(objects.size(), 2u);
   EXPECT_EQ(childNames(scene), (std::vector<std::string>{"twin", "other", "twin"}));
   EXPECT_EQ(objects.at("twin"), scene->child(2));
@@ -93,7 +93,7 @@ TEST_F(AssetTest, LaterRecordOfTheSameNameWinsTheResultAndBothAreDrawn) {
 }
 
 TEST_F(AssetTest, PositionsOutsideTheScreenPlaceObjectsBeyondItsEdges) {
-  auto objects = assetManager::getAssets("layouts/positions", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "layouts/positions", scene);
   EXPECT_NEAR(objects.at("farRight")->x, game::W + 153.6, 1e-9);
   EXPECT_NEAR(objects.at("farLeft")->x, -192, 1e-9);
   EXPECT_NEAR(objects.at("aboveTop")->y, -113.6, 1e-9);
@@ -102,15 +102,15 @@ TEST_F(AssetTest, PositionsOutsideTheScreenPlaceObjectsBeyondItsEdges) {
 }
 
 TEST_F(AssetTest, EmptyListBuildsNothing) {
-  auto objects = assetManager::getAssets("layouts/empty", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "layouts/empty", scene);
   EXPECT_TRUE(objects.empty());
   EXPECT_EQ(scene->numChildren(), 0u);
   EXPECT_TRUE(d.console().empty());
 }
 
 TEST_F(AssetTest, EachCallBuildsAfresh) {
-  auto first = assetManager::getAssets("layouts/same_name", scene);
-  auto second = assetManager::getAssets("layouts/same_name", scene);
+  auto first = assetManager::getAssets(g.game->kit(), "layouts/same_name", scene);
+  auto second = assetManager::getAssets(g.game->kit(), "layouts/same_name", scene);
   EXPECT_NE(first.at("other"), second.at("other"));
   EXPECT_EQ(scene->numChildren(), 6u);
 }
@@ -133,7 +133,7 @@ TEST_P(FaultyLayoutFile, BuildsNothingAndSaysWhy) {
   testutil::BareGame g{inFolder(res.path())};
   Driver& d = g.driver;
   auto scene = newGroup(d.engine().sceneLayer());
-  auto objects = assetManager::getAssets("broken", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "broken", scene);
   EXPECT_TRUE(objects.empty());
   EXPECT_EQ(scene->numChildren(), 0u);
   EXPECT_EQ(d.console(), std::vector<std::string>{c.line});
@@ -158,7 +158,7 @@ TEST(FaultyLayoutName, OutsideTheResourceFolderIsNoFile) {
   testutil::BareGame g{inFolder(WS_FIXTURE_DIR)};
   Driver& d = g.driver;
   auto scene = newGroup(d.engine().sceneLayer());
-  EXPECT_TRUE(assetManager::getAssets("../assetData/layouts/empty", scene).empty());
+  EXPECT_TRUE(assetManager::getAssets(g.game->kit(), "../assetData/layouts/empty", scene).empty());
   EXPECT_EQ(d.console(), std::vector<std::string>{"layout fault: assetData/../assetData/layouts/empty.json: no such "
                                                   "file in the resource folder; nothing built"});
 }
@@ -184,7 +184,7 @@ TEST_P(FaultyRecord, IsReportedOnceAndTheRestIsBuilt) {
   testutil::BareGame g{inFolder(res.path())};
   Driver& d = g.driver;
   auto scene = newGroup(d.engine().sceneLayer());
-  auto objects = assetManager::getAssets("broken", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "broken", scene);
   EXPECT_EQ(d.console(), std::vector<std::string>{std::string("layout fault: assetData/broken.json record 0 ") + c.line});
   EXPECT_EQ(objects.count("after"), 1u);
   EXPECT_EQ(objects.size(), c.built ? 2u : 1u);
@@ -294,7 +294,7 @@ TEST_P(ShippedLayout, BuildsWithoutAFaultOnceItsScreenExists) {
   }
   d.clearConsole();
   auto scene = newGroup(d.engine().sceneLayer());
-  auto objects = assetManager::getAssets(c.layout, scene);
+  auto objects = assetManager::getAssets(g.game->kit(), c.layout, scene);
   EXPECT_FALSE(objects.empty());
   EXPECT_EQ(faultLines(d), std::vector<std::string>{});
   for (auto& line : d.console()) EXPECT_EQ(line.find("image missing"), std::string::npos) << line;
@@ -316,7 +316,7 @@ TEST(LayoutLimits, ALongerListBuildsItsFirstRecordsWithOneLine) {
   res.write("assetData/broken.json", "{\"display_objects\": [" + list + "]}");
   testutil::BareGame g{inFolder(res.path())};
   auto scene = newGroup(g.driver.engine().sceneLayer());
-  auto objects = assetManager::getAssets("broken", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "broken", scene);
   EXPECT_EQ(objects.size(), static_cast<size_t>(assetManager::kMaxRecords));
   EXPECT_EQ(scene->numChildren(), static_cast<size_t>(assetManager::kMaxRecords));
   EXPECT_EQ(objects.count("r1999"), 1u);
@@ -332,7 +332,7 @@ TEST(LayoutLimits, AFileNestedTooDeepBuildsNothing) {
                                          "]}");
   testutil::BareGame g{inFolder(res.path())};
   auto scene = newGroup(g.driver.engine().sceneLayer());
-  EXPECT_TRUE(assetManager::getAssets("broken", scene).empty());
+  EXPECT_TRUE(assetManager::getAssets(g.game->kit(), "broken", scene).empty());
   EXPECT_EQ(scene->numChildren(), 0u);
   // One line, naming the file and why.
   EXPECT_EQ(g.driver.console(),

@@ -82,40 +82,38 @@ class ResourceDir : public ::testing::Test {
                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
-    previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
   }
   void TearDown() override {
-    eng::setConsoleSink(std::move(previous_));
     fs::remove_all(root_);
   }
   void layouts(const fs::path& dir) { fs::create_directories(dir / "assetData"); }
   std::string bin() const { return (root_ / "bin").string(); }
   fs::path root_;
   std::vector<std::string> console_;
-  eng::ConsoleSink previous_;
+  const eng::Console console{[this](const std::string& l) { console_.push_back(l); }};
 };
 
 TEST_F(ResourceDir, BesideTheExecutableFirst) {
   layouts(root_ / "bin" / "resources");
   layouts(root_ / "share" / "whirlyshake");
-  EXPECT_EQ(commandLine::findResourceDir(bin()), (root_ / "bin" / "resources").string());
+  EXPECT_EQ(commandLine::findResourceDir(bin(), console), (root_ / "bin" / "resources").string());
   EXPECT_TRUE(console_.empty());
 }
 
 TEST_F(ResourceDir, ThenTheInstallPrefixOfTheExecutable) {
   layouts(root_ / "share" / "whirlyshake");
-  EXPECT_EQ(commandLine::findResourceDir(bin()), (root_ / "share" / "whirlyshake").string());
+  EXPECT_EQ(commandLine::findResourceDir(bin(), console), (root_ / "share" / "whirlyshake").string());
   EXPECT_TRUE(console_.empty());
 }
 
 TEST_F(ResourceDir, AFolderWithoutLayoutsDoesNotCount) {
   fs::create_directories(root_ / "bin" / "resources" / "fonts");
   layouts(root_ / "share" / "whirlyshake");
-  EXPECT_EQ(commandLine::findResourceDir(bin()), (root_ / "share" / "whirlyshake").string());
+  EXPECT_EQ(commandLine::findResourceDir(bin(), console), (root_ / "share" / "whirlyshake").string());
 }
 
 TEST_F(ResourceDir, NeitherGivesTheFirstAndSaysSoOnce) {
-  EXPECT_EQ(commandLine::findResourceDir(bin()), (root_ / "bin" / "resources").string());
+  EXPECT_EQ(commandLine::findResourceDir(bin(), console), (root_ / "bin" / "resources").string());
   ASSERT_EQ(console_.size(), 1u);
   EXPECT_NE(console_[0].find("no resource folder"), std::string::npos) << console_[0];
   EXPECT_NE(console_[0].find("share/whirlyshake"), std::string::npos) << console_[0];

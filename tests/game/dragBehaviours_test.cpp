@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/events.h"
-#include "app/globals.h"
+#include "utility/events.h"
+#include "utility/globals.h"
 #include "engine/headless/headless.h"
 #include "game_fixture.h"
 #include "utility/dragBehaviours.h"
@@ -33,7 +33,7 @@ struct Seen {
 class DragTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dragBehaviours::resetDragState();
+    g.game->drag().finger.reset();
     for (const char* name : {"began_drag", "check_collision", "stop_drag", "began_directional", "moved_directional",
                              "ended_directional"}) {
       Handler h([this](const Event& e) {
@@ -51,7 +51,7 @@ class DragTest : public ::testing::Test {
   }
 
   ObjectPtr make(const json& record) {
-    auto obj = factory::createObject(record);
+    auto obj = factory::createObject(g.game->kit(), record);
     EXPECT_TRUE(obj);
     if (obj) scene->insert(obj);
     return obj;
@@ -112,7 +112,7 @@ TEST_F(DragTest, DraggableReportsItsOldPlaceThenJumpsUnderTheFingerAndFollowsIt)
   EXPECT_TRUE(floorSaw.empty());
   EXPECT_EQ(d.console(),
             (std::vector<std::string>{"began", "FERSED", "moved", "FERSED", "moved", "FERSED", "ended", "FERSED"}));
-  const auto finger = dragBehaviours::rememberedFinger();
+  const auto finger = g.game->drag().finger;
   ASSERT_TRUE(finger);
   EXPECT_DOUBLE_EQ(finger->x, 600);
 
@@ -372,7 +372,7 @@ TEST_F(DragTest, DirectionalButtonSpringsBackAtOnceWhenLetGo) {
   EXPECT_DOUBLE_EQ(button->x, 384);
   EXPECT_EQ(d.engine().tweens().count(), 0u);  // no tween
   EXPECT_FALSE(factory::fields(button).isFocus);
-  EXPECT_FALSE(dragBehaviours::rememberedFinger());  // forgotten
+  EXPECT_FALSE(g.game->drag().finger);  // forgotten
   EXPECT_TRUE(floorSaw.empty());                     // it held the touch
 }
 
@@ -405,14 +405,14 @@ TEST_F(DragTest, OneRememberedFingerServesEveryKind) {
   make({{"type", "directional_button"}, {"name", "stick"}, {"filename", "assetData/images/square.png"},
         {"xPos", 0.5}, {"yPos", 0.5}, {"minX", -20}, {"maxX", 20}, {"minY", -10}, {"maxY", 10}});
   d.drag(200, 300, 250, 300, 2);
-  ASSERT_TRUE(dragBehaviours::rememberedFinger());
-  EXPECT_DOUBLE_EQ(dragBehaviours::rememberedFinger()->x, 250);
+  ASSERT_TRUE(g.game->drag().finger);
+  EXPECT_DOUBLE_EQ(g.game->drag().finger->x, 250);
   d.press(384, 568);  // a push starts from its own finger, not the drag's
-  EXPECT_DOUBLE_EQ(dragBehaviours::rememberedFinger()->x, 384);
+  EXPECT_DOUBLE_EQ(g.game->drag().finger->x, 384);
   d.move(390, 568);
   EXPECT_DOUBLE_EQ(d.find("stick")->x, 390);
   d.release(390, 568);
-  EXPECT_FALSE(dragBehaviours::rememberedFinger());
+  EXPECT_FALSE(g.game->drag().finger);
   d.drag(250, 300, 260, 310, 1);  // and a drag after a push
   EXPECT_DOUBLE_EQ(cherry->x, 260);
   EXPECT_DOUBLE_EQ(cherry->y, 310);

@@ -52,7 +52,7 @@ void pull(Driver& d, double dy) {
 class CatalogueDrawer : public ::testing::Test {
  protected:
   dropdown::Dropdown& open(const std::string& iconType) {
-    drawers.push_back(std::make_unique<dropdown::Dropdown>(*g.game));
+    drawers.push_back(std::make_unique<dropdown::Dropdown>(g.driver.engine()));
     return drawers.back()->initialize(dropdown::drawerConfig(category(iconType)));
   }
   testutil::BareGame g{testutil::inFolder(WS_RESOURCE_DIR)};
@@ -315,7 +315,7 @@ class GenericDrawer : public ::testing::Test {
   dropdown::Dropdown& build(const dropdown::Config& c) { return dd.initialize(c); }
   testutil::BareGame g{testutil::inFolder(WS_FIXTURE_DIR)};
   Driver& d = g.driver;
-  dropdown::Dropdown dd{*g.game};
+  dropdown::Dropdown dd{g.driver.engine()};
 };
 
 TEST_F(GenericDrawer, IconsFitTheirBoxByTheLongerSide) {

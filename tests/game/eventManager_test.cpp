@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/events.h"
+#include "utility/events.h"
 #include "engine/headless/headless.h"
 #include "game_fixture.h"
 
@@ -14,31 +14,31 @@ class EventManagerTest : public ::testing::Test {
   testutil::BareGame g;
   eng::headless::Driver& d = g.driver;
   std::vector<std::string> heard;
-  void SetUp() override { eventManager::initialize(); }
+  void SetUp() override { g.game->registry().initialize(); }
   eng::Handler recorder(const std::string& who) {
     return eng::Handler([this, who](const eng::Event& e) { heard.push_back(who + ":" + e.name); });
   }
   void send(const std::string& name) { d.engine().bus().dispatchEvent(eng::Event(name)); }
   std::vector<std::string> tags() const {
     std::vector<std::string> out;
-    for (auto& r : eventManager::records()) out.push_back(*r->name + "/" + *r->tag);
+    for (auto& r : g.game->registry().records()) out.push_back(*r->name + "/" + *r->tag);
     return out;
   }
 };
 
 TEST_F(EventManagerTest, AttachesThroughTheBusBeforeTheSendReturns) {
-  eventManager::addEvent("play_hit", recorder("menu"), "menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", recorder("menu"), "menu");
   send("play_hit");
   EXPECT_EQ(heard, (std::vector<std::string>{"menu:play_hit"}));
 }
 
 TEST_F(EventManagerTest, DuplicateRecordIsRefusedWithItsThreePartMessage) {
   eng::Handler h = recorder("menu");
-  eventManager::addEvent("play_hit", h, "menu");
-  eventManager::addEvent("play_hit", h, "menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", h, "menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", h, "menu");
   send("play_hit");
   EXPECT_EQ(heard.size(), 1u);
-  EXPECT_EQ(eventManager::records().size(), 1u);
+  EXPECT_EQ(g.game->registry().records().size(), 1u);
   const auto& c = d.console();
   auto start = std::find(c.begin(), c.end(), "LISTENER ALREADY IN TABLE");
   ASSERT_NE(start, c.end());
@@ -66,13 +66,13 @@ TEST_P(RecordDuplicates, DifferInAnyFieldAndBothAreAttached) {
   const DupCase c = GetParam();
   testutil::BareGame g;
   auto& d = g.driver;
-  eventManager::initialize();
+  g.game->registry().initialize();
   eng::Handler h([](const eng::Event&) {}), other([](const eng::Event&) {});
   auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
-  eventManager::addEvent("a", h, "menu");
-  eventManager::addEvent(c.sameName ? "a" : "b", c.sameFunc ? h : other, c.sameTag ? "menu" : "slect",
+  eventManager::addEvent(d.engine().bus(), "a", h, "menu");
+  eventManager::addEvent(d.engine().bus(), c.sameName ? "a" : "b", c.sameFunc ? h : other, c.sameTag ? "menu" : "slect",
                          c.sameTarget ? Target::bus() : Target::of(obj));
-  EXPECT_EQ(eventManager::records().size(), c.duplicate ? 1u : 2u) << c.what;
+  EXPECT_EQ(g.game->registry().records().size(), c.duplicate ? 1u : 2u) << c.what;
   EXPECT_EQ(d.printed("LISTENER ALREADY IN TABLE"), c.duplicate) << c.what;
 }
 
@@ -98,22 +98,22 @@ TEST(GetIfEqualTest, OnlyTheFieldsOfTheFirstRecordAreCompared) {
 
 TEST_F(EventManagerTest, RecordWithoutTagIsADuplicateOfAnyThatAgrees) {
   eng::Handler h = recorder("x");
-  eventManager::addEvent("play_hit", h, "menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", h, "menu");
   auto rec = std::make_shared<ListenerRecord>();
   rec->name = "play_hit";
   rec->func = h;
   rec->target = Target::bus();
   d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{rec}));
-  EXPECT_EQ(eventManager::records().size(), 1u);
+  EXPECT_EQ(g.game->registry().records().size(), 1u);
   EXPECT_TRUE(d.printed("LISTENER ALREADY IN TABLE"));
 }
 
 TEST_F(EventManagerTest, RemoveAllEventsByTagKeepsTheOthersInOrder) {
-  eventManager::addEvent("play_hit", recorder("menu"), "menu");
-  eventManager::addEvent("x_hit", recorder("deco1"), "deco");
-  eventManager::addEvent("more_games_hit", recorder("menu"), "menu");
-  eventManager::addEvent("y_hit", recorder("deco2"), "deco");
-  eventManager::removeAllEvents("menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", recorder("menu"), "menu");
+  eventManager::addEvent(d.engine().bus(), "x_hit", recorder("deco1"), "deco");
+  eventManager::addEvent(d.engine().bus(), "more_games_hit", recorder("menu"), "menu");
+  eventManager::addEvent(d.engine().bus(), "y_hit", recorder("deco2"), "deco");
+  eventManager::removeAllEvents(d.engine().bus(), "menu");
   EXPECT_EQ(tags(), (std::vector<std::string>{"x_hit/deco", "y_hit/deco"}));
   send("play_hit");
   send("more_games_hit");
@@ -122,19 +122,19 @@ TEST_F(EventManagerTest, RemoveAllEventsByTagKeepsTheOthersInOrder) {
 }
 
 TEST_F(EventManagerTest, AdjacentMatchingRecordsAreBothRemoved) {
-  eventManager::addEvent("a", recorder("1"), "keep");
-  eventManager::addEvent("b", recorder("2"), "go");
-  eventManager::addEvent("c", recorder("3"), "go");
-  eventManager::addEvent("d", recorder("4"), "keep");
-  eventManager::removeAllEvents("go");
+  eventManager::addEvent(d.engine().bus(), "a", recorder("1"), "keep");
+  eventManager::addEvent(d.engine().bus(), "b", recorder("2"), "go");
+  eventManager::addEvent(d.engine().bus(), "c", recorder("3"), "go");
+  eventManager::addEvent(d.engine().bus(), "d", recorder("4"), "keep");
+  eventManager::removeAllEvents(d.engine().bus(), "go");
   EXPECT_EQ(tags(), (std::vector<std::string>{"a/keep", "d/keep"}));
 }
 
 TEST_F(EventManagerTest, RemoveEventByNameAcrossTags) {
-  eventManager::addEvent("play_hit", recorder("menu"), "menu");
-  eventManager::addEvent("play_hit", recorder("other"), "slect");
-  eventManager::addEvent("stay", recorder("stay"), "menu");
-  eventManager::removeEvent("play_hit");
+  eventManager::addEvent(d.engine().bus(), "play_hit", recorder("menu"), "menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", recorder("other"), "slect");
+  eventManager::addEvent(d.engine().bus(), "stay", recorder("stay"), "menu");
+  eventManager::removeEvent(d.engine().bus(), "play_hit");
   send("play_hit");
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(tags(), (std::vector<std::string>{"stay/menu"}));
@@ -142,30 +142,30 @@ TEST_F(EventManagerTest, RemoveEventByNameAcrossTags) {
 
 TEST_F(EventManagerTest, SameHandlerUnderTwoTagsRunsTwiceAndEachRemovalTakesOne) {
   eng::Handler h = recorder("h");
-  eventManager::addEvent("tick", h, "one");
-  eventManager::addEvent("tick", h, "two");
+  eventManager::addEvent(d.engine().bus(), "tick", h, "one");
+  eventManager::addEvent(d.engine().bus(), "tick", h, "two");
   send("tick");
   EXPECT_EQ(heard.size(), 2u);
-  eventManager::removeAllEvents("one");
+  eventManager::removeAllEvents(d.engine().bus(), "one");
   send("tick");
   EXPECT_EQ(heard.size(), 3u);  // the other tag's attachment stays
 }
 
 TEST_F(EventManagerTest, UnknownTagChangesNothing) {
-  eventManager::addEvent("a", recorder("1"), "menu");
-  eventManager::removeAllEvents("nothing");
-  eventManager::removeEvent("nothing");
+  eventManager::addEvent(d.engine().bus(), "a", recorder("1"), "menu");
+  eventManager::removeAllEvents(d.engine().bus(), "nothing");
+  eventManager::removeEvent(d.engine().bus(), "nothing");
   EXPECT_EQ(tags(), (std::vector<std::string>{"a/menu"}));
 }
 
 TEST_F(EventManagerTest, ObjectTargetsUseTheObjectsOwnListeners) {
   auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
-  eventManager::addEvent("poke", recorder("obj"), "deco", Target::of(obj));
+  eventManager::addEvent(d.engine().bus(), "poke", recorder("obj"), "deco", Target::of(obj));
   send("poke");
   EXPECT_TRUE(heard.empty());
   obj->listeners().dispatchEvent(eng::Event("poke"));
   EXPECT_EQ(heard.size(), 1u);
-  eventManager::removeAllEvents("deco");
+  eventManager::removeAllEvents(d.engine().bus(), "deco");
   obj->listeners().dispatchEvent(eng::Event("poke"));
   EXPECT_EQ(heard.size(), 1u);
 }
@@ -173,18 +173,18 @@ TEST_F(EventManagerTest, ObjectTargetsUseTheObjectsOwnListeners) {
 TEST_F(EventManagerTest, HandlerRemovingItsOwnTagDuringDelivery) {
   // A scene's handler that leads to another scene detaches itself while the
   // bus is delivering; the other handlers of the event still run.
-  eventManager::addEvent("go", eng::Handler([this](const eng::Event&) {
+  eventManager::addEvent(d.engine().bus(), "go", eng::Handler([this](const eng::Event&) {
                            heard.push_back("first");
-                           eventManager::removeAllEvents("menu");
+                           eventManager::removeAllEvents(d.engine().bus(), "menu");
                          }),
                          "menu");
-  eventManager::addEvent("go", recorder("second"), "other");
+  eventManager::addEvent(d.engine().bus(), "go", recorder("second"), "other");
   send("go");
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "second:go"}));
 }
 
 TEST_F(EventManagerTest, RequestsWithAnotherPayloadChangeNothingAndSaySo) {
-  eventManager::addEvent("a", recorder("1"), "menu");
+  eventManager::addEvent(d.engine().bus(), "a", recorder("1"), "menu");
   d.clearConsole();
   auto& bus = d.engine().bus();
   bus.dispatchEvent(eng::Event("addEvent", game::events::Toggle{"on"}));
@@ -206,7 +206,7 @@ TEST_F(EventManagerTest, ARecordWithoutANameOrAHandlerIsKeptOut) {
   noHandler->tag = "menu";
   d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{noName}));
   d.engine().bus().dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{noHandler}));
-  EXPECT_TRUE(eventManager::records().empty());
+  EXPECT_TRUE(g.game->registry().records().empty());
   EXPECT_EQ(d.countPrinted("addEvent: a listener record needs a name and a handler"), 2u);
 }
 
@@ -214,20 +214,20 @@ TEST_F(EventManagerTest, AnObjectTargetThatIsGoneAttachesNothing) {
   auto obj = eng::newRect(nullptr, 0, 0, 1, 1);
   const Target target = Target::of(obj);
   obj.reset();
-  eventManager::addEvent("poke", recorder("obj"), "deco", target);
-  EXPECT_TRUE(eventManager::records().empty());
+  eventManager::addEvent(d.engine().bus(), "poke", recorder("obj"), "deco", target);
+  EXPECT_TRUE(g.game->registry().records().empty());
   EXPECT_TRUE(d.printed("addEvent: the record's object is gone; nothing attached"));
 }
 
 TEST_F(EventManagerTest, ARecordKeepsItsObjectOnlyWeakly) {
   auto obj = eng::newRect(nullptr, 0, 0, 1, 1);
   std::weak_ptr<eng::DisplayObject> weak = obj;
-  eventManager::addEvent("poke", recorder("obj"), "deco", Target::of(obj));
-  ASSERT_EQ(eventManager::records().size(), 1u);
+  eventManager::addEvent(d.engine().bus(), "poke", recorder("obj"), "deco", Target::of(obj));
+  ASSERT_EQ(g.game->registry().records().size(), 1u);
   obj.reset();
   EXPECT_TRUE(weak.expired());
-  eventManager::removeAllEvents("deco");  // its object is gone: nothing to detach from
-  EXPECT_TRUE(eventManager::records().empty());
+  eventManager::removeAllEvents(d.engine().bus(), "deco");  // its object is gone: nothing to detach from
+  EXPECT_TRUE(g.game->registry().records().empty());
 }
 
 // A record sent without some fields is a duplicate of any stored record
@@ -251,13 +251,13 @@ TEST_P(PartialRecords, AreDuplicatesOfAnyStoredRecordThatAgrees) {
   const PartialCase c = GetParam();
   testutil::BareGame g;
   auto& d = g.driver;
-  eventManager::initialize();
+  g.game->registry().initialize();
   eng::Handler first([](const eng::Event&) {}), second([](const eng::Event&) {});
   auto obj = eng::newRect(d.engine().sceneLayer(), 0, 0, 1, 1);
   // Stored: play_hit/first/bus/menu, x_hit/second/object/deco, y_hit/another/bus/deco.
-  eventManager::addEvent("play_hit", first, "menu");
-  eventManager::addEvent("x_hit", second, "deco", Target::of(obj));
-  eventManager::addEvent("y_hit", eng::Handler([](const eng::Event&) {}), "deco");
+  eventManager::addEvent(d.engine().bus(), "play_hit", first, "menu");
+  eventManager::addEvent(d.engine().bus(), "x_hit", second, "deco", Target::of(obj));
+  eventManager::addEvent(d.engine().bus(), "y_hit", eng::Handler([](const eng::Event&) {}), "deco");
   auto rec = std::make_shared<ListenerRecord>();
   if (c.name) rec->name = c.name;
   if (c.func != Fn::None) rec->func = c.func == Fn::First ? first : second;
@@ -289,12 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EventManagerTest, ARecordTakenOutCanBeAddedAgain) {
   eng::Handler h = recorder("menu");
-  eventManager::addEvent("play_hit", h, "menu");
-  eventManager::addEvent("more_hit", h, "menu");
-  eventManager::removeEvent("play_hit");
-  eventManager::addEvent("play_hit", h, "menu");
-  eventManager::removeAllEvents("menu");
-  eventManager::addEvent("more_hit", h, "menu");
+  eventManager::addEvent(d.engine().bus(), "play_hit", h, "menu");
+  eventManager::addEvent(d.engine().bus(), "more_hit", h, "menu");
+  eventManager::removeEvent(d.engine().bus(), "play_hit");
+  eventManager::addEvent(d.engine().bus(), "play_hit", h, "menu");
+  eventManager::removeAllEvents(d.engine().bus(), "menu");
+  eventManager::addEvent(d.engine().bus(), "more_hit", h, "menu");
   EXPECT_FALSE(d.printed("LISTENER ALREADY IN TABLE"));
   EXPECT_EQ(tags(), (std::vector<std::string>{"more_hit/menu"}));
   send("play_hit");
@@ -306,10 +306,10 @@ TEST_F(EventManagerTest, ManyRecordsKeepTheirOrderThroughRemovals) {
   std::vector<std::string> expected;
   for (int i = 0; i < 200; ++i) {
     const std::string name = "e" + std::to_string(i);
-    eventManager::addEvent(name, recorder(name), i % 2 ? "odd" : "even");
+    eventManager::addEvent(d.engine().bus(), name, recorder(name), i % 2 ? "odd" : "even");
   }
-  for (int i = 0; i < 200; i += 4) eventManager::removeEvent("e" + std::to_string(i));
-  eventManager::removeAllEvents("odd");
+  for (int i = 0; i < 200; i += 4) eventManager::removeEvent(d.engine().bus(), "e" + std::to_string(i));
+  eventManager::removeAllEvents(d.engine().bus(), "odd");
   for (int i = 0; i < 200; ++i)
     if (i % 4 == 2) expected.push_back("e" + std::to_string(i) + "/even");
   EXPECT_EQ(tags(), expected);
@@ -323,8 +323,8 @@ TEST_F(EventManagerTest, ChangingARecordAfterSendingItChangesNothing) {
   rec->name = "other_hit";
   rec->tag = "other";
   EXPECT_EQ(tags(), (std::vector<std::string>{"play_hit/menu"}));
-  eventManager::removeAllEvents("menu");
-  EXPECT_TRUE(eventManager::records().empty());
+  eventManager::removeAllEvents(d.engine().bus(), "menu");
+  EXPECT_TRUE(g.game->registry().records().empty());
   send("play_hit");
   EXPECT_TRUE(heard.empty());
 }

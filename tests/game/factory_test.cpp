@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/events.h"
-#include "app/globals.h"
+#include "utility/events.h"
+#include "utility/globals.h"
 #include "engine/fonts.h"
 #include "engine/headless/headless.h"
 #include "game_fixture.h"
@@ -118,7 +118,7 @@ class EveryKindBuilds : public FactoryTest, public ::testing::WithParamInterface
 
 TEST_P(EveryKindBuilds, WithItsPlaceSizeAndFields) {
   const BuiltCase& c = GetParam();
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   ASSERT_EQ(objects.count(c.name), 1u);
   const ObjectPtr& obj = objects.at(c.name);
   EXPECT_EQ(obj->name, c.name);
@@ -140,7 +140,7 @@ TEST_P(EveryKindBuilds, WithItsPlaceSizeAndFields) {
 
 // The types come straight from the records.
 TEST_F(FactoryTest, EveryKindCarriesItsRecordsType) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   const std::map<std::string, std::string> types = {
       {"pic", "image"},        {"label", "text"},
       {"box", "rect"},         {"area", "rect_area"},
@@ -194,7 +194,7 @@ class EveryKindAnswersATap : public FactoryTest, public ::testing::WithParamInte
 TEST_P(EveryKindAnswersATap, ConsumingOnlyWhatItAnswers) {
   const TapCase& c = GetParam();
   Floor floor(scene);
-  assetManager::getAssets("kinds/every_kind", scene);
+  assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   d.clearConsole();
   d.tap(c.x, c.y);
   EXPECT_EQ(floor.str(), c.floor);
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- responses --------------------------------------------------------------
 
 TEST_F(FactoryTest, InputNetSendsEachPhaseThenTheTapWithoutPhase) {
-  auto net = factory::createObject(
+  auto net = factory::createObject(g.game->kit(), 
       {{"type", "input_net"}, {"name", "net"}, {"width", 100}, {"height", 100}, {"xPos", 0.5}, {"yPos", 0.5}});
   scene->insert(net);
   d.press(384, 568);
@@ -242,7 +242,7 @@ TEST_F(FactoryTest, InputNetSendsEachPhaseThenTheTapWithoutPhase) {
 
 TEST_F(FactoryTest, InputNetHoldsTheTouchWhereverTheFingerGoesAndPassesACancel) {
   Floor floor(scene);
-  auto net = factory::createObject(
+  auto net = factory::createObject(g.game->kit(), 
       {{"type", "input_net"}, {"name", "net"}, {"width", 100}, {"height", 100}, {"xPos", 0.5}, {"yPos", 0.5}});
   scene->insert(net);
   d.press(384, 568);
@@ -259,7 +259,7 @@ TEST_F(FactoryTest, InputNetHoldsTheTouchWhereverTheFingerGoesAndPassesACancel) 
 
 TEST_F(FactoryTest, OneStateButtonKeepsATouchThatSlidesOffFromWhatLiesBeneath) {
   Floor floor(scene);
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   d.press(0.3 * W, 0.3 * H);
   d.move(20, 1100);
   d.release(20, 1100);
@@ -269,7 +269,7 @@ TEST_F(FactoryTest, OneStateButtonKeepsATouchThatSlidesOffFromWhatLiesBeneath) {
 }
 
 TEST_F(FactoryTest, ButtonEventCarriesTheButtonAndTheTap) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   for (const char* name : {"okButton", "hotspot"}) {
     d.clearEvents();
     const ObjectPtr button = objects.at(name);
@@ -288,7 +288,7 @@ TEST_F(FactoryTest, ButtonEventCarriesTheButtonAndTheTap) {
 }
 
 TEST_F(FactoryTest, ButtonSendsWhatItsDispatchFieldSaysAtTheTap) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   fields(objects.at("okButton")).dispatch = "changed_hit";
   d.tap(0.3 * W, 0.3 * H);
   EXPECT_EQ(d.countEvents("changed_hit"), 1u);
@@ -297,14 +297,14 @@ TEST_F(FactoryTest, ButtonSendsWhatItsDispatchFieldSaysAtTheTap) {
 
 TEST_F(FactoryTest, RectOneStateButtonLetsADragThroughAndTakesOnlyTaps) {
   Floor floor(scene);
-  assetManager::getAssets("kinds/every_kind", scene);
+  assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   d.drag(0.1 * W, 0.5 * H, 0.1 * W + 100, 0.5 * H, 2);
   EXPECT_EQ(floor.str(), "began moved moved ended");
   EXPECT_EQ(eventNames(d), "");
 }
 
 TEST_F(FactoryTest, ToggleStartsOnAndSwitchesOffThenOn) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   const ObjectPtr toggle = objects.at("soundToggle");
   const ObjectPtr on = fields(toggle).toggleOn, off = fields(toggle).toggleOff;
   ASSERT_TRUE(on && off);
@@ -334,7 +334,7 @@ TEST_F(FactoryTest, ToggleStartsOnAndSwitchesOffThenOn) {
 }
 
 TEST_F(FactoryTest, ToggleImagesShareTheRecordsSizeWhereGiven) {
-  auto toggle = factory::createObject({{"type", "toggle_button"},
+  auto toggle = factory::createObject(g.game->kit(), {{"type", "toggle_button"},
                                        {"name", "t"},
                                        {"toggleOn", "assetData/images/square.png"},
                                        {"toggleOff", "assetData/images/wide.png"},
@@ -356,7 +356,7 @@ TEST_F(FactoryTest, ToggleImagesShareTheRecordsSizeWhereGiven) {
 }
 
 TEST_F(FactoryTest, PushButtonShowsTouchedWhilePressedAndSendsABareEventOnRelease) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   auto button = std::static_pointer_cast<Group>(objects.at("pushButton"));
   ASSERT_EQ(button->numChildren(), 2u);
   const ObjectPtr up = button->child(0), down = button->child(1);
@@ -385,7 +385,7 @@ TEST_F(FactoryTest, PushButtonShowsTouchedWhilePressedAndSendsABareEventOnReleas
 }
 
 TEST_F(FactoryTest, PushButtonReleasedOffItOrCancelledSendsNothing) {
-  assetManager::getAssets("kinds/every_kind", scene);
+  assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   const double x = 0.5 * W, y = 0.3 * H;
   d.press(x, y);
   d.release(x + 100, y);
@@ -396,7 +396,7 @@ TEST_F(FactoryTest, PushButtonReleasedOffItOrCancelledSendsNothing) {
 }
 
 TEST_F(FactoryTest, TurnedPushButtonAnswersWhereItIsDrawn) {
-  auto button = factory::createObject({{"type", "two_state_button"},
+  auto button = factory::createObject(g.game->kit(), {{"type", "two_state_button"},
                                        {"name", "b"},
                                        {"untouchedFile", "assetData/images/wide.png"},
                                        {"touchedFile", "assetData/images/tall.png"},
@@ -415,7 +415,7 @@ TEST_F(FactoryTest, TurnedPushButtonAnswersWhereItIsDrawn) {
 
 TEST_F(FactoryTest, RectAreaIsNeverDrawnNorTouched) {
   Floor floor(scene);
-  auto area = factory::createObject(
+  auto area = factory::createObject(g.game->kit(), 
       {{"type", "rect_area"}, {"name", "a"}, {"width", 768}, {"height", 1136}, {"xPos", 0.5}, {"yPos", 0.5}});
   scene->insert(area);
   EXPECT_FALSE(area->isVisible);
@@ -438,7 +438,7 @@ class ScopeMirror : public FactoryTest, public ::testing::WithParamInterface<Sco
 
 TEST_P(ScopeMirror, OnlyTheButtonNamedScopeIsUpsideDown) {
   const ScopeCase& c = GetParam();
-  auto button = factory::createObject({{"type", "one_state_button"},
+  auto button = factory::createObject(g.game->kit(), {{"type", "one_state_button"},
                                        {"name", c.name},
                                        {"filename", "assetData/images/tall.png"},
                                        {"xPos", 0.5},
@@ -468,7 +468,7 @@ class SharedImageRule : public FactoryTest, public ::testing::WithParamInterface
 
 TEST_P(SharedImageRule, AppliesTheRecordsKeysOverTheFilesOwnSize) {
   const ImageRuleCase& c = GetParam();
-  auto img = factory::createObject(imageRecord(c.extra));
+  auto img = factory::createObject(g.game->kit(), imageRecord(c.extra));
   ASSERT_TRUE(img) << c.what;
   EXPECT_DOUBLE_EQ(img->width, c.width);
   EXPECT_DOUBLE_EQ(img->height, c.height);
@@ -512,7 +512,7 @@ TEST_P(Colours, TintTheImageShapeAndTextAndTheirOpacity) {
       {{"type", "rect"}, {"name", "r"}, {"width", 5}, {"height", 5}, {"xPos", 0}, {"yPos", 0}, {"color", c.color}},
       {{"type", "text"}, {"name", "t"}, {"text", "x"}, {"size", 10}, {"xPos", 0}, {"yPos", 0}, {"color", c.color}}};
   for (const json& r : records) {
-    auto obj = factory::createObject(r);
+    auto obj = factory::createObject(g.game->kit(), r);
     ASSERT_TRUE(obj) << c.what << " " << r["type"];
     EXPECT_EQ(obj->tint, c.tint) << c.what << " " << r["type"];
     EXPECT_NEAR(obj->alpha, c.alpha, 1e-6) << c.what << " " << r["type"];
@@ -543,7 +543,7 @@ TEST_P(Texts, OneLineUnlessAWidthIsGiven) {
   json r = {{"type", "text"}, {"name", "t"},   {"text", "Twenty characters !!"}, {"size", 10},
             {"xPos", 0.5},   {"yPos", 0.5},   {"color", {0}}};
   r.update(c.extra);
-  auto obj = factory::createObject(r);
+  auto obj = factory::createObject(g.game->kit(), r);
   ASSERT_TRUE(obj) << c.what;
   ASSERT_EQ(obj->kind(), Kind::Text);
   auto text = std::static_pointer_cast<Text>(obj);
@@ -571,14 +571,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(FactoryTest, ImageCarriesItsToolUnchanged) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   const auto& tool = fields(objects.at("pic")).tool;
   ASSERT_TRUE(tool);
   EXPECT_EQ(*tool, json::parse(R"({"kind": "spoon", "sizes": [1, 2]})"));
 }
 
 TEST_F(FactoryTest, AnimationIsAnInvisibleFrameSet) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   const ObjectPtr set = objects.at("spinner");
   EXPECT_EQ(set->parent(), nullptr);  // the frame set itself is never drawn
   EXPECT_EQ(fields(set).numFrames, 3);
@@ -606,7 +606,7 @@ TEST_F(FactoryTest, AnimationIsAnInvisibleFrameSet) {
 TEST_F(FactoryTest, AnimationOfMoreFramesThanTheLimitBuildsTheFirstOnes) {
   for (const double frames : {double(factory::kMaxFrames + 1), 1e12}) {
     d.clearConsole();
-    auto set = factory::createObject({{"type", "animation"},
+    auto set = factory::createObject(g.game->kit(), {{"type", "animation"},
                                       {"name", "a"},
                                       {"filename", "assetData/images/frames/spin"},
                                       {"frames", frames},
@@ -629,7 +629,7 @@ TEST_F(FactoryTest, AnimationOfMoreFramesThanTheLimitBuildsTheFirstOnes) {
 }
 
 TEST_F(FactoryTest, HitboxObjectHoldsItsImageAndAHiddenHitbox) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   auto glass = std::static_pointer_cast<Group>(objects.at("glass"));
   const ObjectPtr image = fields(glass).image, hitbox = fields(glass).hitbox;
   ASSERT_TRUE(image && hitbox);
@@ -648,7 +648,7 @@ TEST_F(FactoryTest, HitboxObjectHoldsItsImageAndAHiddenHitbox) {
 }
 
 TEST_F(FactoryTest, SpawnerKeepsItsSubRecordsAndItsImageInPlace) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   auto spawner = std::static_pointer_cast<Group>(objects.at("iceSupply"));
   const json layout = json::parse(R"({"clone": {"name": "iceScoop", "filename": "assetData/images/tall.png",
       "xPos": 0.1, "yPos": -0.05}, "hitbox": {"width": 30, "height": 20, "xPos": 5, "yPos": -10}})");
@@ -666,7 +666,7 @@ TEST_F(FactoryTest, SpawnerKeepsItsSubRecordsAndItsImageInPlace) {
 }
 
 TEST_F(FactoryTest, DirectionalButtonCarriesItsLimits) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   const ObjectPtr stick = objects.at("stick");
   const auto& f = fields(stick);
   EXPECT_DOUBLE_EQ(f.minX, -20);
@@ -694,7 +694,7 @@ TEST_P(CentredImage, SitsWithItsCentreOnThePosition) {
   json r = {{"type", c.type}, {"name", "x"}, {"filename", "assetData/images/wide.png"}, {"xPos", 0.25}, {"yPos", 0.75},
             {"minX", -5},     {"maxX", 5},   {"minY", -5},                              {"maxY", 5}};
   r.update(c.extra);
-  auto group = std::dynamic_pointer_cast<Group>(factory::createObject(r));
+  auto group = std::dynamic_pointer_cast<Group>(factory::createObject(g.game->kit(), r));
   ASSERT_TRUE(group);
   scene->insert(group);
   EXPECT_DOUBLE_EQ(group->x, 192);
@@ -718,7 +718,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(FactoryTest, DraggableImageCarriesTheRecordsNameTypeAndDispatch) {
-  auto objects = assetManager::getAssets("kinds/every_kind", scene);
+  auto objects = assetManager::getAssets(g.game->kit(), "kinds/every_kind", scene);
   auto cherry = std::static_pointer_cast<Group>(objects.at("cherry"));
   ASSERT_EQ(cherry->numChildren(), 1u);
   const ObjectPtr img = cherry->child(0);
@@ -744,7 +744,7 @@ TEST_P(Placeholder, IsDrawnForAPathOutsideTheResourceFolderAndReportedOnce) {
   const PlaceholderCase& c = GetParam();
   json r = imageRecord({{"filename", c.path}});
   r.update(c.size);
-  auto img = std::dynamic_pointer_cast<Image>(factory::createObject(r, {"assetData/test.json", 4}));
+  auto img = std::dynamic_pointer_cast<Image>(factory::createObject(g.game->kit(), r, {"assetData/test.json", 4}));
   ASSERT_TRUE(img);
   EXPECT_TRUE(img->missing);
   EXPECT_TRUE(img->resolvedPath.empty());
@@ -769,7 +769,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShadowText, IsAWhiteCopyOverABlackOneInTheTitleFont) {
   testutil::BareGame g{inFolder(WS_RESOURCE_DIR)};
   Driver& d = g.driver;
-  auto caption = factory::forgeShadowText("Add ingredients to the cup!", "Helvetica", 48);
+  auto caption = factory::forgeShadowText(d.engine(), "Add ingredients to the cup!", "Helvetica", 48);
   ASSERT_TRUE(caption);
   EXPECT_EQ(caption->parent(), nullptr);  // the caller inserts it
   ASSERT_EQ(caption->numChildren(), 2u);
@@ -820,7 +820,7 @@ TEST_F(FactoryTest, AnyKeyOfAnyRecordMayBeBrokenWithoutACrash) {
     for (const json& r : broken) {
       d.clearConsole();
       ObjectPtr obj;
-      ASSERT_NO_THROW(obj = factory::createObject(r, {"every_kind.json", 0})) << r.dump();
+      ASSERT_NO_THROW(obj = factory::createObject(g.game->kit(), r, {"every_kind.json", 0})) << r.dump();
       if (!obj) {
         ASSERT_EQ(d.console().size(), 1u) << r.dump();
         EXPECT_EQ(d.console()[0].rfind("layout fault: every_kind.json record 0", 0), 0u) << d.console()[0];

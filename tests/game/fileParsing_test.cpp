@@ -58,7 +58,7 @@ class FileParsingTest : public ::testing::Test {
     std::ofstream(p, std::ios::binary) << content;
   }
   std::optional<nlohmann::json> load(const std::string& name, Folder folder = Folder::Documents) {
-    return fileParsing::loadData(driver->engine().resources(), name, folder);
+    return fileParsing::loadData(driver->engine(), name, folder);
   }
 
   fs::path root, resources, documents, outside;
@@ -168,12 +168,6 @@ TEST_F(FileParsingTest, NestingDeeperThanTheLimitIsRefusedWithOneLine) {
             std::vector<std::string>{"data file data/deeper.json nests deeper than 64 levels; not read"});
 }
 
-TEST(FileParsingGameTest, TheRunningGamesFoldersAreRead) {
-  testutil::BareGame g(testutil::inFolder(WS_FIXTURE_DIR));
-  auto data = fileParsing::loadData("assetData/layouts/empty.json", Folder::Resource);
-  ASSERT_TRUE(data);
-  EXPECT_TRUE((*data)["display_objects"].empty());
-}
 
 TEST_F(FileParsingTest, ASuccessfulReadLeavesNoFileOpen) {
   const size_t before = openFiles();

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/globals.h"
+#include "utility/globals.h"
 #include <gtest/gtest.h>
 
 #include "engine/headless/headless.h"
@@ -107,8 +107,7 @@ struct Game {
 
 // The game's state on a headless engine without its start-up steps: no
 // scene is registered or shown, the listener registry and the sound manager
-// wait for their initialize(). The forwarding functions (createObject,
-// getAssets, eventManager::addEvent and the rest) reach it.
+// wait for their initialize().
 struct BareGame {
   explicit BareGame(eng::headless::DriverOptions opt = {})
       : driver(std::move(opt)), game(std::make_shared<game::Game>(driver.engine())) {}

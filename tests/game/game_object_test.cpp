@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/events.h"
+#include "utility/events.h"
 #include "engine/headless/headless.h"
 #include "game_fixture.h"
 #include "utility/eventManager.h"
@@ -74,7 +74,7 @@ TEST(GameSwitch, ParametersReachTheNewSceneUnchanged) {
   r.driver.advance(200);
   eng::SceneParams p;
   p.set("level", "three");
-  game::changeScene("scene_params", p);
+  r.game->changeScene("scene_params", p);
   EXPECT_EQ(scene->seen, (std::vector<std::string>{"create three", "show three", "show three"}));
 }
 
@@ -82,8 +82,8 @@ TEST(GameServices, StartingThemAgainAttachesNothingTwice) {
   Running r;
   auto& bus = r.driver.engine().bus();
   const size_t before = bus.listenerCount();
-  eventManager::initialize();
-  soundManager::initialize();
+  r.game->registry().initialize();
+  r.game->sounds().initialize();
   r.game->registry().initialize();
   EXPECT_EQ(bus.listenerCount("addEvent"), 1u);
   EXPECT_EQ(bus.listenerCount("removeAllEvents"), 1u);
@@ -106,7 +106,6 @@ TEST(GameServices, DroppingTheGameLeavesTheEngineAsItWas) {
     d.advance(250);
     EXPECT_GT(d.engine().census().tweens, 0u);
   }
-  EXPECT_EQ(game::current(), nullptr);
   d.advance(2000);  // nothing of the game calls back
   EXPECT_EQ(d.engine().census(), before);
   EXPECT_EQ(d.engine().scenes().currentName(), "");
@@ -117,7 +116,7 @@ TEST(GameServices, RecordsAndTheBusLogKeepNoObjectAlive) {
   auto& d = r.driver;
   std::weak_ptr<eng::DisplayObject> weakPlay = d.find("play");
   // A record aimed at an object of the menu's screen.
-  eventManager::addEvent("poke", eng::Handler([](const eng::Event&) {}), "menu",
+  eventManager::addEvent(d.engine().bus(), "poke", eng::Handler([](const eng::Event&) {}), "menu",
                          eventManager::Target::of(weakPlay.lock()));
   d.advance(200);
   const eng::Point play = centre(weakPlay.lock());

@@ -86,7 +86,7 @@ class GateTest : public ::testing::Test {
   eng::GroupPtr open() {
     auto view = std::dynamic_pointer_cast<eng::Group>(d.find("scene_menu"));
     EXPECT_TRUE(view);
-    return parentalGate::show(*g.game, view, [this] {
+    return parentalGate::show(d.engine(), view, [this] {
       ++passes;
       gateUpAtPass = d.find("parentalGate") != nullptr;
     });
@@ -245,9 +245,9 @@ eng::Engine::Census endMidLock(const Ending& how, bool answerWrong, std::vector<
     type(d, a == 99 ? 98 : a + 1);
   }
   d.advance(kLockMs / 2);
-  eng::rng().seed(11);  // the same from here on, whatever the check drew
+  d.engine().random().seed(11);  // the same from here on, whatever the check drew
   if (how.leaveMenu)
-    game::changeScene("scene_flavors");
+    g.game->changeScene("scene_flavors");
   else
     tapObject(d, "gateClose");
   const auto census = d.engine().census();
@@ -286,7 +286,7 @@ TEST_F(GateTest, GuessingPassesOnceInAHundredEntries) {
     int passedWith = -1, tries = 0;
     passes = 0;
     for (int guess = 0; guess <= 99; ++guess) {
-      eng::rng().seed(seed);
+      d.engine().random().seed(seed);
       open();
       type(d, guess);
       ++tries;
@@ -295,17 +295,18 @@ TEST_F(GateTest, GuessingPassesOnceInAHundredEntries) {
     }
     EXPECT_EQ(tries, 100);
     EXPECT_EQ(passes, 1) << "seed " << seed;
-    eng::rng().seed(seed);
-    EXPECT_EQ(passedWith, parentalGate::makeQuestion().answer) << "seed " << seed;
+    d.engine().random().seed(seed);
+    EXPECT_EQ(passedWith, parentalGate::makeQuestion(d.engine().random()).answer) << "seed " << seed;
   }
 }
 
 TEST(GateQuestion, EveryQuestionIsInWordsAndReadsBackToItsTwoDigitAnswer) {
-  eng::rng().seed(7);
+  eng::Random rng;
+  rng.seed(7);
   std::set<int> answers;
   std::set<std::string> ops;
   for (int i = 0; i < 2000; ++i) {
-    const auto q = parentalGate::makeQuestion();
+    const auto q = parentalGate::makeQuestion(rng);
     ASSERT_EQ(q.text.find_first_of("0123456789"), std::string::npos) << q.text;
     const Reading r = solve(q.text);
     ASSERT_EQ(r.value, q.answer) << q.text;

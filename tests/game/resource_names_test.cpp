@@ -44,7 +44,7 @@ TEST(ResourceNamesTest, MenuShowsOnlyPicturesThatExist) {
 TEST(ResourceNamesTest, FlavorPickerShowsOnlyPicturesThatExist) {
   testutil::Game g;
   g.driver.advance(200);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   expectAllImagesPresent(g.driver, "flavors");
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/events.h"
-#include "app/globals.h"
+#include "utility/events.h"
+#include "utility/globals.h"
 #include "game_fixture.h"
 #include "gameplay/dropdown.h"
 #include "utility/eventManager.h"
@@ -26,10 +26,11 @@ constexpr size_t kLayers = 7;
 
 // Enters the decorating scene with a flavor from the menu; returns the time
 // of the switch.
-double enterDecorate(Driver& d, const std::string& flavor) {
+double enterDecorate(Game& g, const std::string& flavor) {
+  auto& d = g.driver;
   d.advance(200);  // past the previous switch's guard
-  game::globals().SELECTED_FLAVOR = flavor;
-  game::changeScene("scene_decorate");
+  g.game->globals().SELECTED_FLAVOR = flavor;
+  g.game->changeScene("scene_decorate");
   return d.now();
 }
 
@@ -87,7 +88,7 @@ double longerSide(const eng::ObjectPtr& o) {
 
 class DecorateTest : public ::testing::Test {
  protected:
-  void SetUp() override { entered = enterDecorate(d, "vanilla"); }
+  void SetUp() override { entered = enterDecorate(g, "vanilla"); }
   // Holds the drink button for n frames, then lets go.
   void drinkFor(int frames) {
     const eng::Point p = at(d, "drink");
@@ -114,7 +115,7 @@ TEST_P(DecorateLook, StandsInItsGlassAndRisesFromAThinLine) {
   const LookCase c = GetParam();
   Game g;
   Driver& d = g.driver;
-  const double start = enterDecorate(d, c.flavor);
+  const double start = enterDecorate(g, c.flavor);
   EXPECT_TRUE(d.printed("creating decorate scene"));
   auto fill = drink(d);
   ASSERT_TRUE(fill);
@@ -167,14 +168,14 @@ TEST(DecorateTestMode, OpensHereWithTheRainbowDrink) {
   opt.testMode = true;
   Game g(WS_RESOURCE_DIR, opt);
   EXPECT_EQ(g.driver.engine().scenes().currentName(), "scene_decorate");
-  EXPECT_EQ(game::globals().SELECTED_FLAVOR, "rainbow");
+  EXPECT_EQ(g.game->globals().SELECTED_FLAVOR, "rainbow");
   EXPECT_EQ(drink(g.driver)->path, "assets/images/fill/rainbow.png");
 }
 
 TEST(DecorateNoFlavor, SaysSoAndShowsTheRainbowDrink) {
   Game g;
   g.driver.advance(200);
-  game::changeScene("scene_decorate");
+  g.game->changeScene("scene_decorate");
   EXPECT_TRUE(g.driver.printed("decorate: no flavor was chosen; showing the rainbow drink"));
   EXPECT_EQ(drink(g.driver)->path, "assets/images/fill/rainbow.png");
 }
@@ -365,7 +366,7 @@ TEST(DecorateLeaving, HomeRightAfterARefillLeavesNothingBehind) {
   Driver& d = g.driver;
   d.advance(2000);
   const eng::Engine::Census atMenu = d.engine().census();
-  enterDecorate(d, "cherry");
+  enterDecorate(g, "cherry");
   d.advance(1800);
   tapControl(d, "forward");
   const eng::Point p = at(d, "drink");
@@ -382,13 +383,13 @@ TEST(DecorateLeaving, HomeRightAfterARefillLeavesNothingBehind) {
   EXPECT_EQ(d.engine().tweens().countTag("deco"), 0u);
   EXPECT_EQ(d.engine().topLayer()->numChildren(), 0u);  // the drawers are gone
   EXPECT_EQ(d.engine().bus().listenerCount("spawnItem"), 0u);
-  for (const auto& rec : eventManager::records()) EXPECT_NE(rec->tag, "deco");
+  for (const auto& rec : g.game->registry().records()) EXPECT_NE(rec->tag, "deco");
   d.advance(2000);
   EXPECT_DOUBLE_EQ(oldDrink->y, leftAt);  // nothing moved it after the switch
   EXPECT_EQ(d.engine().census(), atMenu);
 
   // The next visit drinks and refills at once.
-  enterDecorate(d, "cherry");
+  enterDecorate(g, "cherry");
   tapControl(d, "forward");
   d.clearEvents();
   d.press(p.x, p.y);
@@ -402,13 +403,13 @@ TEST(DecorateLeaving, HomeRightAfterARefillLeavesNothingBehind) {
 TEST(DecorateLeaving, ADrawerClosingAsTheSceneIsLeftTouchesNothing) {
   Game g;
   Driver& d = g.driver;
-  enterDecorate(d, "lime");
+  enterDecorate(g, "lime");
   d.advance(200);
   tapControl(d, "whip");
   auto held = drawer(d, "whip");
   d.tap(120, 100);  // cream1: the drawer closes in 50 ms
   ASSERT_EQ(d.countEvents("spawnItem"), 1u);
-  game::changeScene("scene_menu");
+  g.game->changeScene("scene_menu");
   ASSERT_EQ(d.engine().scenes().currentName(), "scene_menu");
   EXPECT_TRUE(held->removed());
   d.advance(200);
@@ -418,14 +419,14 @@ TEST(DecorateLeaving, ADrawerClosingAsTheSceneIsLeftTouchesNothing) {
 TEST(DecorateLeaving, LeavingWhileTheDrinkIsHeldStopsTheSoundAndTheStep) {
   Game g;
   Driver& d = g.driver;
-  enterDecorate(d, "lime");
+  enterDecorate(g, "lime");
   d.advance(200);
   tapControl(d, "forward");
   const eng::Point p = at(d, "drink");
   d.press(p.x, p.y);
   auto oldDrink = drink(d);
   d.frames(3);
-  game::changeScene("scene_menu");
+  g.game->changeScene("scene_menu");
   EXPECT_EQ(d.lastEvent("stop_sound")->data<game::events::StopSound>()->sound, "drink_sound");
   const double y = oldDrink->y;
   d.frames(10);
@@ -448,7 +449,7 @@ TEST_P(DecoratePlace, PutsTheItemOnTheDrinkAtItsSizeAndHeight) {
   const auto [c, flavor] = GetParam();
   Game g;
   Driver& d = g.driver;
-  enterDecorate(d, flavor);
+  enterDecorate(g, flavor);
   const double base = std::string(flavor) == "rainbow" ? 420 : 440;
   choose(d, c.category, c.item);
   auto item = topmost(d);
@@ -480,7 +481,7 @@ class StrawTest : public ::testing::TestWithParam<const char*> {};
 TEST_P(StrawTest, ANewStrawReplacesTheOldOneAtTheSamePlaceForEveryFlavor) {
   Game g;
   Driver& d = g.driver;
-  enterDecorate(d, GetParam());
+  enterDecorate(g, GetParam());
   auto layer = std::static_pointer_cast<eng::Group>(inScene(d, "strawLayer"));
   for (int i : {1, 6, 16}) {
     choose(d, "straws", i);
@@ -643,7 +644,7 @@ TEST_F(DecorateTest, TheNextVisitStartsAfreshWithItsDrawersAtHome) {
   choose(d, "waffles", 1);
   tapControl(d, "forward");
   tapControl(d, "home");
-  enterDecorate(d, "vanilla");
+  enterDecorate(g, "vanilla");
   EXPECT_EQ(std::static_pointer_cast<eng::Group>(inScene(d, "strawLayer"))->numChildren(), 0u);
   EXPECT_EQ(d.engine().scenes().currentView()->numChildren(), kLayers);
   EXPECT_EQ(d.engine().topLayer()->numChildren(), 6u);
@@ -660,7 +661,7 @@ TEST_P(DecoratePictures, EveryPictureOfTheScreenAndItsDrawersExists) {
   Game g;
   Driver& d = g.driver;
   d.clearConsole();
-  enterDecorate(d, GetParam());
+  enterDecorate(g, GetParam());
   size_t seen = 0;
   std::function<void(const eng::ObjectPtr&)> walk = [&](const eng::ObjectPtr& o) {
     if (o->kind() == eng::Kind::Image) {

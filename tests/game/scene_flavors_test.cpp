@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "utility/globals.h"
 #include "game_fixture.h"
 #include "utility/eventManager.h"
 
@@ -13,9 +13,10 @@ using testutil::Game;
 
 namespace {
 // Enters the flavor picker from the menu; returns the time of the show.
-double enterFlavors(eng::headless::Driver& d) {
+double enterFlavors(Game& g) {
+  auto& d = g.driver;
   d.advance(200);  // past the start-up switch's guard
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   return d.now();
 }
 
@@ -37,7 +38,7 @@ class FlavorsTest : public ::testing::Test {
  protected:
   Game g;
   eng::headless::Driver& d = g.driver;
-  double shown = enterFlavors(d);
+  double shown = enterFlavors(g);
 };
 
 TEST_F(FlavorsTest, BuildsNineteenCardsInPlaceWithTheFirstFiveOffScreen) {
@@ -71,7 +72,7 @@ TEST_F(FlavorsTest, CardsSlideInOneAfterAnotherAndStandAt1300) {
 TEST_F(FlavorsTest, CardsIgnoreTapsUntil1300WhileHomeWorksAtOnce) {
   d.advance(600);  // card 1 stands in place but the slide-in goes on
   d.tap(138.24, 340.8);
-  EXPECT_FALSE(game::globals().SELECTED_FLAVOR.has_value());
+  EXPECT_FALSE(g.game->globals().SELECTED_FLAVOR.has_value());
   EXPECT_EQ(d.countEvents("button_sound"), 0u);
   dragStrip(d, -300);  // nor does the strip scroll yet
   EXPECT_EQ(strip(d)->x, 0);
@@ -110,7 +111,7 @@ TEST_F(FlavorsTest, ADragThatStartsOnACardScrollsAndChoosesNothing) {
   d.advance(1300);
   d.drag(291.84, 340.8, 191.84, 340.8, 10);
   EXPECT_NEAR(strip(d)->x, -100, 1e-9);
-  EXPECT_FALSE(game::globals().SELECTED_FLAVOR.has_value());
+  EXPECT_FALSE(g.game->globals().SELECTED_FLAVOR.has_value());
 }
 
 TEST_F(FlavorsTest, LeavingDuringTheSlideInAndComingBackSlidesInAfresh) {
@@ -119,7 +120,7 @@ TEST_F(FlavorsTest, LeavingDuringTheSlideInAndComingBackSlidesInAfresh) {
   ASSERT_EQ(d.engine().scenes().currentName(), "scene_menu");
   EXPECT_EQ(d.engine().tweens().countTag("slect"), 0u);
   d.advance(200);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   auto card1 = d.find("rainbow");
   EXPECT_NEAR(card1->x, 138.24 + 768, 1e-9);
   EXPECT_EQ(d.findAll("rainbow").size(), 1u);
@@ -127,7 +128,7 @@ TEST_F(FlavorsTest, LeavingDuringTheSlideInAndComingBackSlidesInAfresh) {
   EXPECT_NEAR(card1->x, 138.24, 1e-9);
   d.advance(800);
   d.tap(138.24, 340.8);
-  EXPECT_EQ(game::globals().SELECTED_FLAVOR, "rainbow");
+  EXPECT_EQ(g.game->globals().SELECTED_FLAVOR, "rainbow");
 }
 
 TEST_F(FlavorsTest, LeavingStopsTheSlideAndDetachesTheTag) {
@@ -166,14 +167,14 @@ TEST_P(ChooseEveryFlavor, StoresExactlyTheCardsName) {
   const std::string flavor = scene_flavors::kFlavors[static_cast<size_t>(place - 1)];
   Game g;
   auto& d = g.driver;
-  enterFlavors(d);
+  enterFlavors(g);
   d.advance(1300);
   // Scroll so that the card stands near the middle of the screen.
   const double want = std::clamp(384 - scene_flavors::cardX(place), -2300.0, 0.0);
   if (want != 0) dragStrip(d, want);
   ASSERT_NEAR(d.find("strip")->x, want, 1e-9);
   d.tap(scene_flavors::cardX(place) + want, 340.8);
-  EXPECT_EQ(game::globals().SELECTED_FLAVOR, flavor);
+  EXPECT_EQ(g.game->globals().SELECTED_FLAVOR, flavor);
   EXPECT_EQ(d.countEvents("button_sound"), 1u);
   EXPECT_TRUE(d.printed("scenes.scene_ingredients"));
 }

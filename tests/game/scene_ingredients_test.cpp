@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/globals.h"
+#include "utility/globals.h"
 #include "engine/physics.h"
 #include "game_fixture.h"
 
@@ -18,10 +18,11 @@ namespace {
 constexpr double kFrame = 1000.0 / 30;
 
 // Enters the ingredients scene with a flavor; returns the time of the show.
-double enter(eng::headless::Driver& d, const std::string& flavor) {
+double enter(Game& g, const std::string& flavor) {
+  auto& d = g.driver;
   d.advance(200);  // past the start-up switch's guard
-  game::current()->globals().SELECTED_FLAVOR = flavor;
-  game::changeScene("scene_ingredients");
+  g.game->globals().SELECTED_FLAVOR = flavor;
+  g.game->changeScene("scene_ingredients");
   return d.now();
 }
 
@@ -120,7 +121,7 @@ TEST_P(EveryFlavor, PlaysItsStepsInOrderByTouchesAndSwitchesToMixingOnce) {
   Game g;
   auto& d = g.driver;
   const Recipe& r = GetParam();
-  enter(d, r.flavor);
+  enter(g, r.flavor);
   std::vector<std::string> want = {"sugar", "milk", "ice", "scoop"};
   want.insert(want.end(), r.mixIns.begin(), r.mixIns.end());
   EXPECT_EQ(scene_ingredients::ingredientList(r.flavor), want);
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.flavor; });
 
 TEST_F(Ingredients, BuildsTheScreenWithEverythingWaitingOffTheRightEdge) {
-  enter(d, "candybar");
+  enter(g, "candybar");
   auto cup = d.find("mixcup");
   ASSERT_TRUE(cup);
   EXPECT_NEAR(cup->x, 384, 1e-9);
@@ -176,7 +177,7 @@ TEST_F(Ingredients, BuildsTheScreenWithEverythingWaitingOffTheRightEdge) {
 }
 
 TEST_F(Ingredients, RowPiecesLineUpAcrossTheTopAtAHundredUnits) {
-  enter(d, "banana");
+  enter(g, "banana");
   auto row = d.engine().scenes().currentView()->findByName("cupContents");
   auto pieces = d.findAll("banana");
   ASSERT_EQ(pieces.size(), 7u);  // the row and its six pieces
@@ -196,7 +197,7 @@ TEST_F(Ingredients, RowPiecesLineUpAcrossTheTopAtAHundredUnits) {
 }
 
 TEST_F(Ingredients, SugarSlidesInThenTheHintPointsAtIt) {
-  const double shown = enter(d, "vanilla");
+  const double shown = enter(g, "vanilla");
   EXPECT_EQ(d.countEvents("slide_sound"), 1u);
   d.advance(450);
   auto sugar = d.find("sugar");
@@ -213,7 +214,7 @@ TEST_F(Ingredients, SugarSlidesInThenTheHintPointsAtIt) {
 }
 
 TEST_F(Ingredients, TheHintHandBlinksAndIsOnlyEverOne) {
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   waitArrived(d, "sugar");
   auto hand = d.find("hand");
   ASSERT_TRUE(hand);
@@ -230,7 +231,7 @@ TEST_F(Ingredients, TheHintHandBlinksAndIsOnlyEverOne) {
 }
 
 TEST_F(Ingredients, UsedOnReachingTheDropLineWhereverItIsAcrossTheScreen) {
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   d.advance(600);
   auto sugar = d.find("sugar");
   d.press(sugar->x, sugar->y);
@@ -247,7 +248,7 @@ TEST_F(Ingredients, UsedOnReachingTheDropLineWhereverItIsAcrossTheScreen) {
 }
 
 TEST_F(Ingredients, ReleasedAboveTheLineItGlidesBackIgnoringTouchesThenTheHintMoves) {
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   d.advance(600);
   auto sugar = d.find("sugar");
   dragTo(d, sugar, 500, 400);
@@ -278,7 +279,7 @@ class TouchEnding : public ::testing::TestWithParam<bool> {};
 TEST_P(TouchEnding, GlidesBackAndReleasesTheFocus) {
   Game g;
   auto& d = g.driver;
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   d.advance(600);
   auto sugar = d.find("sugar");
   d.press(384, 227.2);
@@ -299,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Ingredients, TouchEnding, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Cancelled" : "Released"; });
 
 TEST_F(Ingredients, PressingAnywhereButTheIngredientDoesNothing) {
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   d.advance(600);
   for (const eng::Point p : {eng::Point{384, 738}, eng::Point{50, 1000}, eng::Point{700, 100}, eng::Point{384, 908}}) {
     d.press(p.x, p.y);
@@ -325,7 +326,7 @@ TEST_P(UseTakes, ItsTimeFromTheDropToTheNextStep) {
   Game g;
   auto& d = g.driver;
   const UseTiming& t = GetParam();
-  enter(d, t.flavor);
+  enter(g, t.flavor);
   const auto steps = scene_ingredients::ingredientList(t.flavor);
   for (int i = 0; i + 1 < t.step; ++i) playStep(d, steps[static_cast<size_t>(i)]);
   d.advance(600);
@@ -351,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Ingredients, UseTakes,
                          [](const auto& info) { return info.param.key; });
 
 TEST_F(Ingredients, SugarShedsFiveGrainsTwoHundredMillisecondsApart) {
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   d.advance(600);
   dragTo(d, d.find("sugar"), 384, 600);
   d.advance(800 + kFrame);  // the tip
@@ -371,7 +372,7 @@ TEST_F(Ingredients, SugarShedsFiveGrainsTwoHundredMillisecondsApart) {
 }
 
 TEST_F(Ingredients, MilkPoursItsEightFramesOneAtATime) {
-  enter(d, "vanilla");
+  enter(g, "vanilla");
   playStep(d, "sugar");
   d.advance(600);
   auto milk = d.find("milk");
@@ -395,7 +396,7 @@ TEST_F(Ingredients, MilkPoursItsEightFramesOneAtATime) {
 }
 
 TEST_F(Ingredients, CoffeeBeansFallUnderPhysicsAndTheBagLeavesAfterTheTenth) {
-  enter(d, "coffee");
+  enter(g, "coffee");
   for (const char* key : {"sugar", "milk", "ice", "scoop"}) playStep(d, key);
   d.advance(600);
   auto bag = d.find("coffee_bag");
@@ -435,7 +436,7 @@ TEST_F(Ingredients, CoffeeBeansFallUnderPhysicsAndTheBagLeavesAfterTheTenth) {
 }
 
 TEST_F(Ingredients, AMixInDropsIntoTheCupAndStaysBehindItsFront) {
-  enter(d, "candybar");
+  enter(g, "candybar");
   for (const char* key : {"sugar", "milk", "ice", "scoop"}) playStep(d, key);
   waitArrived(d, "caramel");
   auto caramel = d.find("caramel");
@@ -458,7 +459,7 @@ TEST_F(Ingredients, AMixInDropsIntoTheCupAndStaysBehindItsFront) {
 }
 
 TEST_F(Ingredients, ASixPieceRowEndsOnceEvenWithTheLastTwoDroppedTogether) {
-  enter(d, "banana");
+  enter(g, "banana");
   for (const char* key : {"sugar", "milk", "ice", "scoop"}) playStep(d, key);
   d.advance(600);
   auto hand = d.find("hand");
@@ -480,7 +481,7 @@ TEST_F(Ingredients, ASixPieceRowEndsOnceEvenWithTheLastTwoDroppedTogether) {
 }
 
 TEST_F(Ingredients, ThePiecesOfARowEndInTheCup) {
-  enter(d, "cottoncandy");
+  enter(g, "cottoncandy");
   for (const char* key : {"sugar", "milk", "ice", "scoop"}) playStep(d, key);
   d.advance(600);
   dragTo(d, onStage(d, "cotton"), 384, 600);
@@ -505,7 +506,7 @@ class Scoops : public ::testing::Test {
   eng::ObjectPtr scoop;
 
   void SetUp() override {
-    enter(d, "lime");
+    enter(g, "lime");
     playStep(d, "sugar");
     playStep(d, "milk");
     waitArrived(d, "ice");
@@ -634,7 +635,7 @@ TEST_P(LeavingMidway, LeavesNothingRunning) {
   d.advance(200);
   const auto baseline = d.engine().census();
   const Moment& m = GetParam();
-  enter(d, m.flavor);
+  enter(g, m.flavor);
   const auto steps = scene_ingredients::ingredientList(m.flavor);
   for (int i = 0; i < m.stepsBefore; ++i) playStep(d, steps[static_cast<size_t>(i)]);
   if (m.afterUse < 0) {
@@ -652,7 +653,7 @@ TEST_P(LeavingMidway, LeavesNothingRunning) {
       d.advance(m.afterUse);
     }
   }
-  game::changeScene("scene_menu");
+  g.game->changeScene("scene_menu");
   d.advance(3000);
   EXPECT_FALSE(d.engine().physics().running());
   EXPECT_EQ(d.engine().physics().bodyCount(), 0u);
@@ -672,14 +673,14 @@ INSTANTIATE_TEST_SUITE_P(Ingredients, LeavingMidway,
                          [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(Ingredients, ANewVisitStartsAgainFromTheSugarWithAnEmptyCup) {
-  enter(d, "lime");
+  enter(g, "lime");
   playStep(d, "sugar");
   playStep(d, "milk");
-  game::changeScene("scene_menu");
+  g.game->changeScene("scene_menu");
   d.advance(200);
   d.clearConsole();
-  game::current()->globals().SELECTED_FLAVOR = "lime";
-  game::changeScene("scene_ingredients");
+  g.game->globals().SELECTED_FLAVOR = "lime";
+  g.game->changeScene("scene_ingredients");
   d.advance(600);
   EXPECT_EQ(arrivals(d), std::vector<std::string>{"sugar"});
   auto contents = std::static_pointer_cast<eng::Group>(d.find("cupContents"));
@@ -701,8 +702,8 @@ TEST(IngredientsTables, EverySpecNamesPicturesThatExist) {
 
 TEST_F(Ingredients, WithoutAChosenFlavorItSaysSoAndMakesRainbow) {
   d.advance(200);
-  game::current()->globals().SELECTED_FLAVOR.reset();
-  game::changeScene("scene_ingredients");
+  g.game->globals().SELECTED_FLAVOR.reset();
+  g.game->changeScene("scene_ingredients");
   EXPECT_TRUE(d.printed("no flavor chosen: making rainbow"));
   playStep(d, "sugar");
   playStep(d, "milk");

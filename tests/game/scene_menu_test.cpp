@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "utility/globals.h"
 #include "game_fixture.h"
 #include "gameplay/parentalGate.h"
 #include "utility/eventManager.h"
@@ -15,9 +15,9 @@ using testutil::Game;
 namespace {
 constexpr double kTitleY = 0.2 * 1136;  // from the layout file
 
-size_t playHandlers() {
+size_t playHandlers(Game& g) {
   size_t n = 0;
-  for (auto& r : eventManager::records())
+  for (auto& r : g.game->registry().records())
     if (r->name == "play_hit") ++n;
   return n;
 }
@@ -91,10 +91,10 @@ TEST(MenuTest, SecondVisitHasOneHandlerAndRebuildsTheTitle) {
   Game g;
   auto& d = g.driver;
   d.advance(1300);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   d.advance(200);
-  game::changeScene("scene_menu");
-  EXPECT_EQ(playHandlers(), 1u);
+  g.game->changeScene("scene_menu");
+  EXPECT_EQ(playHandlers(g), 1u);
   EXPECT_EQ(d.engine().bus().listenerCount("play_hit"), 1u);
   EXPECT_FALSE(d.printed("LISTENER ALREADY IN TABLE"));
   auto title = d.find("title");
@@ -107,11 +107,11 @@ TEST(MenuTest, AfterHideAPlayHitFromElsewhereSwitchesNothing) {
   Game g;
   auto& d = g.driver;
   d.advance(200);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   d.advance(500);
   d.engine().bus().dispatchEvent(eng::Event("play_hit"));
   EXPECT_EQ(d.countPrinted("scenes.scene_flavors"), 1u);
-  EXPECT_EQ(playHandlers(), 0u);
+  EXPECT_EQ(playHandlers(g), 0u);
   EXPECT_EQ(d.engine().tweens().countTag("menu"), 0u);
 }
 
@@ -119,27 +119,27 @@ TEST(MenuTest, SoundSwitchMutesAndUnmutesTheEffects) {
   Game g;
   auto& d = g.driver;
   tapObject(d, "sound_toggle");
-  EXPECT_TRUE(game::globals().SOUND_MUTED);
+  EXPECT_TRUE(g.game->globals().SOUND_MUTED);
   tapObject(d, "sound_toggle");
-  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_FALSE(g.game->globals().SOUND_MUTED);
 }
 
 TEST(MenuTest, SoundSwitchShowsTheRealStateAfterAVisitElsewhere) {
   Game g;
   auto& d = g.driver;
   tapObject(d, "sound_toggle");
-  ASSERT_TRUE(game::globals().SOUND_MUTED);
+  ASSERT_TRUE(g.game->globals().SOUND_MUTED);
   d.advance(200);
-  game::changeScene("scene_flavors");
+  g.game->changeScene("scene_flavors");
   d.advance(200);
-  game::changeScene("scene_menu");
+  g.game->changeScene("scene_menu");
   auto toggle = d.find("sound_toggle");
   const factory::Fields& f = factory::fields(toggle);
   ASSERT_TRUE(f.toggleOn && f.toggleOff);
   EXPECT_FALSE(f.toggleOn->isVisible);
   EXPECT_TRUE(f.toggleOff->isVisible);
   tapObject(d, "sound_toggle");  // one tap switches the effects back on
-  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_FALSE(g.game->globals().SOUND_MUTED);
   EXPECT_TRUE(f.toggleOn->isVisible);
 }
 
@@ -191,7 +191,7 @@ TEST_P(MoreGamesLink, OpensOnlyPastTheGrownUpsCheck) {
     EXPECT_EQ(d.countEvents("button_sound"), 1u) << c.what;  // no menu button under the check heard a tap
   }
   if (c.opens)
-    EXPECT_EQ(d.backend().urls, std::vector<std::string>{game::globals().MORE_GAMES_LINK}) << c.what;
+    EXPECT_EQ(d.backend().urls, std::vector<std::string>{g.game->globals().MORE_GAMES_LINK}) << c.what;
   else
     EXPECT_TRUE(d.backend().urls.empty()) << c.what;
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");
@@ -208,10 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MenuTest, GateQuestionsVaryAndAlwaysHaveTwoDigitAnswers) {
-  eng::rng().seed(3);
+  eng::Random rng;
+  rng.seed(3);
   std::set<std::string> texts;
   for (int i = 0; i < 50; ++i) {
-    auto q = parentalGate::makeQuestion();
+    auto q = parentalGate::makeQuestion(rng);
     texts.insert(q.text);
     EXPECT_GE(q.answer, 10) << q.text;
     EXPECT_LE(q.answer, 99) << q.text;
@@ -245,7 +246,7 @@ TEST_P(DemoButton, PulsesAndOpensItsLinkWithAClick) {
   tapObject(d, "demoGame");
   EXPECT_EQ(d.countEvents("button_sound"), 1u);
   if (gate) answerGate(d, "right");
-  EXPECT_EQ(d.backend().urls, std::vector<std::string>{game::globals().DEMO_GAME_URL});
+  EXPECT_EQ(d.backend().urls, std::vector<std::string>{g.game->globals().DEMO_GAME_URL});
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");  // play unaffected
   tapObject(d, "play");
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_flavors");

@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/events.h"
-#include "app/globals.h"
+#include "utility/events.h"
+#include "utility/globals.h"
 #include "game_fixture.h"
 #include "scenes/scene_flavors.h"
 #include "utility/eventManager.h"
@@ -42,9 +42,10 @@ void addBlankScenes(eng::headless::Driver& d) {
 }
 
 // Enters the mixing scene from the menu; returns the time of the switch.
-double enterMix(eng::headless::Driver& d) {
+double enterMix(Game& g) {
+  auto& d = g.driver;
   d.advance(200);  // past the start-up switch's guard
-  game::changeScene("scene_mix");
+  g.game->changeScene("scene_mix");
   return d.now();
 }
 
@@ -101,7 +102,7 @@ class MixTest : public ::testing::Test {
   Game g;
   eng::headless::Driver& d = g.driver;
   void SetUp() override { addBlankScenes(d); }
-  void enter() { enterMix(d); }
+  void enter() { enterMix(g); }
   eng::ObjectPtr cup() { return d.find("cup"); }
 };
 
@@ -137,7 +138,7 @@ TEST_F(MixTest, TheCupSlidesInThenHelloThenPlaceCup) {
 }
 
 TEST_F(MixTest, AsksForTheDecoratingScreensGlassAndDrinkAhead) {
-  game::current()->globals().SELECTED_FLAVOR = "lime";
+  g.game->globals().SELECTED_FLAVOR = "lime";
   enter();
   const auto& asked = d.backend().preloaded;
   ASSERT_FALSE(asked.empty());
@@ -230,7 +231,7 @@ TEST_P(MixTapOutOfTurn, OnlyClicks) {
   Game g;
   auto& d = g.driver;
   addBlankScenes(d);
-  enterMix(d);
+  enterMix(g);
   reach(d, c.state);
   auto snapshot = [&] {
     std::vector<double> out;
@@ -285,7 +286,7 @@ TEST_F(MixTest, AButtonEventWithoutItsButtonClicksAndSaysSo) {
 TEST_F(MixTest, TheHandlersAreRegisteredThroughTheRegistryAndLeaveWithTheScreen) {
   enter();
   std::vector<std::string> names;
-  for (auto& r : eventManager::records())
+  for (auto& r : g.game->registry().records())
     if (r->tag == "mix") {
       names.push_back(r->name.value_or(""));
       EXPECT_TRUE(r->target && r->target->isBus());
@@ -296,8 +297,8 @@ TEST_F(MixTest, TheHandlersAreRegisteredThroughTheRegistryAndLeaveWithTheScreen)
     if (auto* add = e.name == "addEvent" ? e.data<eventManager::AddEvent>() : nullptr) sentByMix += add->data->tag == "mix";
   EXPECT_EQ(sentByMix, 3u);
   d.advance(200);
-  game::changeScene("blank");
-  for (auto& r : eventManager::records()) EXPECT_NE(r->tag, "mix");
+  g.game->changeScene("blank");
+  for (auto& r : g.game->registry().records()) EXPECT_NE(r->tag, "mix");
   const eng::Event* e = d.lastEvent("removeAllEvents");
   ASSERT_TRUE(e);
   EXPECT_EQ(e->data<eventManager::RemoveAllEvents>()->eventTag, "mix");
@@ -495,7 +496,7 @@ TEST_P(MixStepEndingTap, NeverReachesTheNextStatesObjectUnderTheFinger) {
   Game g;
   auto& d = g.driver;
   addBlankScenes(d);
-  enterMix(d);
+  enterMix(g);
   reach(d, c.state);
   auto button = d.find(c.button);
   auto next = d.find(c.next);
@@ -548,22 +549,22 @@ TEST_P(MixLeaveMidway, EndsEverythingTheScreenStarted) {
   auto& d = g.driver;
   addBlankScenes(d);
   d.advance(200);
-  game::changeScene("blank");
+  g.game->changeScene("blank");
   d.advance(200);
   const auto baseline = d.engine().census();
-  game::changeScene("scene_mix");
+  g.game->changeScene("scene_mix");
   c.to(d);
   EXPECT_EQ(blenderPlaying(d), c.blending);
   d.advance(150);
   d.clearEvents();
-  game::changeScene("blank");
+  g.game->changeScene("blank");
   ASSERT_EQ(d.engine().scenes().currentName(), "blank");
   EXPECT_EQ(d.engine().census(), baseline);
   for (const char* tag : {"mix", "flash", "mixeroo", "pulse"}) EXPECT_EQ(d.engine().tweens().countTag(tag), 0u) << tag;
   EXPECT_FALSE(blenderPlaying(d));
   EXPECT_EQ(d.countEvents("stop_sound"), c.blending ? 1u : 0u);
   EXPECT_EQ(d.engine().touch().focus(), nullptr);
-  for (auto& r : eventManager::records()) EXPECT_NE(r->tag, "mix");
+  for (auto& r : g.game->registry().records()) EXPECT_NE(r->tag, "mix");
   // Nothing it started comes back later.
   d.release(384, 900);
   d.advance(6000);
@@ -620,8 +621,8 @@ TEST_P(MixEveryFlavor, GivesTheSameScreenAndTheSameSequence) {
     Game g;
     auto& d = g.driver;
     addBlankScenes(d);
-    game::globals().SELECTED_FLAVOR = flavor;
-    enterMix(d);
+    g.game->globals().SELECTED_FLAVOR = flavor;
+    enterMix(g);
     std::vector<std::string> trace;
     auto note = [&] {
       if (d.engine().scenes().currentName() != "scene_mix") return trace.push_back("left");
@@ -717,7 +718,7 @@ TEST_P(MixFaultyLayout, NamesTheMissingObjectAndGoesOn) {
   auto& d = g.driver;
   addBlankScenes(d);
   d.clearConsole();
-  enterMix(d);
+  enterMix(g);
   EXPECT_EQ(d.countPrinted("mix layout fault: assetData/gameplay/mix.json has no \"" + missing + "\""), 1u);
   // Play on as far as it goes.
   d.advance(1500);
@@ -732,7 +733,7 @@ TEST_P(MixFaultyLayout, NamesTheMissingObjectAndGoesOn) {
   d.drag(sm::kMachineX, sm::kMachineY, sm::kMachineX, 900);
   d.advance(900);
   d.advance(200);
-  game::changeScene("blank");
+  g.game->changeScene("blank");
   EXPECT_FALSE(blenderPlaying(d));
 }
 

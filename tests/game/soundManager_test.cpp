@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/events.h"
-#include "app/globals.h"
+#include "utility/events.h"
+#include "utility/globals.h"
 #include "game_fixture.h"
 #include "utility/eventManager.h"
 
@@ -19,8 +19,8 @@ class SoundManagerTest : public ::testing::Test {
   eng::headless::Driver& d = g.driver;
   eng::headless::HeadlessAudio& audio = d.audio();
   void SetUp() override {
-    game::globals() = game::Globals{};
-    soundManager::initialize();
+    g.game->globals() = game::Globals{};
+    g.game->sounds().initialize();
   }
   void send(const Event& e) { d.engine().bus().dispatchEvent(e); }
   void send(const char* name) { send(Event(name)); }
@@ -39,7 +39,7 @@ TEST_F(SoundManagerTest, FirstFreeChannelAndReuseOfChannelOne) {
   EXPECT_EQ(on(1), "");
   send("pop_sound");
   EXPECT_EQ(on(1), "pop.mp3");
-  EXPECT_EQ(soundManager::rememberedChannel("pop_sound"), 1);
+  EXPECT_EQ(g.game->sounds().rememberedChannel("pop_sound"), 1);
   EXPECT_TRUE(d.printed("pop_sound 1"));
   EXPECT_TRUE(d.printed("stop_pop_sound"));
 }
@@ -53,7 +53,7 @@ TEST_F(SoundManagerTest, ThirtyFirstRequestIsDroppedSilently) {
   EXPECT_EQ(audio.plays().size(), plays);
   EXPECT_EQ(on(31), "");  // never the music channel
   EXPECT_EQ(d.console(), (std::vector<std::string>{"button_sound 1"}));
-  EXPECT_EQ(soundManager::rememberedChannel("button_sound"), 0);
+  EXPECT_EQ(g.game->sounds().rememberedChannel("button_sound"), 0);
 }
 
 TEST_F(SoundManagerTest, LoopsUntilStopped) {
@@ -96,7 +96,7 @@ TEST_F(SoundManagerTest, StopForANameNeverPlayedOnlyPrints) {
 
 TEST_F(SoundManagerTest, MutedEffectsStillTakeChannelsSilently) {
   send(Event("toggle_sound", Toggle{"off"}));
-  EXPECT_TRUE(game::globals().SOUND_MUTED);
+  EXPECT_TRUE(g.game->globals().SOUND_MUTED);
   send("button_sound");
   EXPECT_EQ(on(1), "click.wav");
   EXPECT_EQ(audio.plays().back().volume, 0.f);
@@ -109,7 +109,7 @@ TEST_F(SoundManagerTest, SwitchingEffectsOnClicksAudibly) {
   send(Event("toggle_sound", Toggle{"off"}));
   d.advance(1000);
   send(Event("toggle_sound", Toggle{"on"}));
-  EXPECT_FALSE(game::globals().SOUND_MUTED);
+  EXPECT_FALSE(g.game->globals().SOUND_MUTED);
   ASSERT_FALSE(audio.plays().empty());
   EXPECT_NE(audio.plays().back().path.find("click.wav"), std::string::npos);
   EXPECT_EQ(audio.plays().back().volume, 1.f);
@@ -117,21 +117,21 @@ TEST_F(SoundManagerTest, SwitchingEffectsOnClicksAudibly) {
 
 TEST_F(SoundManagerTest, ToggleMusicTouchesOnlyChannel31) {
   send(Event("toggle_music", Toggle{"off"}));
-  EXPECT_TRUE(game::globals().MUSIC_MUTED);
+  EXPECT_TRUE(g.game->globals().MUSIC_MUTED);
   EXPECT_EQ(audio.volume(31), 0.f);
   for (int ch = 1; ch <= 30; ++ch) EXPECT_EQ(audio.volume(ch), 1.f);
   ASSERT_EQ(audio.plays().size(), 1u);  // its click, heard
   EXPECT_EQ(audio.plays()[0].volume, 1.f);
   send(Event("toggle_music", Toggle{"on"}));
-  EXPECT_FALSE(game::globals().MUSIC_MUTED);
+  EXPECT_FALSE(g.game->globals().MUSIC_MUTED);
   EXPECT_EQ(audio.volume(31), 1.f);
 }
 
 TEST_F(SoundManagerTest, OtherToggleValuesDoNothing) {
   send(Event("toggle_sound", Toggle{"maybe"}));
   send(Event("toggle_music", Toggle{"maybe"}));
-  EXPECT_FALSE(game::globals().SOUND_MUTED);
-  EXPECT_FALSE(game::globals().MUSIC_MUTED);
+  EXPECT_FALSE(g.game->globals().SOUND_MUTED);
+  EXPECT_FALSE(g.game->globals().MUSIC_MUTED);
   EXPECT_EQ(audio.plays().size(), 1u);  // only the music switch's click
 }
 
@@ -143,12 +143,12 @@ TEST_F(SoundManagerTest, NamesOutsideTheTablePlayNothing) {
 TEST(SoundManagerLoadTest, DrawsThreeRandomNumbersAtLoad) {
   testutil::ScratchResources res;
   testutil::BareGame g{{res.path(), "", 42}};
-  eng::rng().seed(42);
-  for (int i = 0; i < 3; ++i) eng::rng().next();
-  const double expected = eng::rng().next();
-  eng::rng().seed(42);
-  soundManager::initialize();
-  EXPECT_EQ(eng::rng().next(), expected);
+  g.driver.engine().random().seed(42);
+  for (int i = 0; i < 3; ++i) g.driver.engine().random().next();
+  const double expected = g.driver.engine().random().next();
+  g.driver.engine().random().seed(42);
+  g.game->sounds().initialize();
+  EXPECT_EQ(g.driver.engine().random().next(), expected);
 }
 
 TEST(SoundManagerLoadTest, MissingFileIsReportedAndPlaysNothing) {
@@ -157,7 +157,7 @@ TEST(SoundManagerLoadTest, MissingFileIsReportedAndPlaysNothing) {
   testutil::ScratchResources res(lengths);
   testutil::BareGame g{{res.path(), "", 1}};
   auto& d = g.driver;
-  soundManager::initialize();
+  g.game->sounds().initialize();
   EXPECT_TRUE(d.printed("sound missing or unreadable: assets/sound/pop.mp3"));
   d.engine().bus().dispatchEvent(Event("pop_sound"));
   EXPECT_TRUE(d.audio().plays().empty());

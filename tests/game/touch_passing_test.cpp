@@ -34,7 +34,7 @@ TEST_P(PressOnAFollower, TakesTheFocusSoNothingBeneathHearsIt) {
     ++beneath;
     return true;
   });
-  auto obj = factory::createObject(*g, nlohmann::json::parse(GetParam().record));
+  auto obj = factory::createObject(g->kit(), nlohmann::json::parse(GetParam().record));
   ASSERT_TRUE(obj);
   layer->insert(obj);
   d.press(384, 568);

@@ -23,21 +23,19 @@ class AppTest : public ::testing::Test {
     sdltest::useOffscreenSdl();
     sdltest::copyFonts(dir_.path());
     sdltest::writePng(dir_.file("red.png"), 8, 8, {{0, 1, eng::Color{1, 0, 0, 1}}});
-    previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
   }
   void TearDown() override {
-    eng::setConsoleSink(std::move(previous_));
     unsetenv("WS_FRAME_STATS");
   }
   eng::sdl::AppOptions options(int frames) {
     eng::sdl::AppOptions o;
     o.engine.resourceDir = dir_.path().string();
+    o.engine.consoleSink = [this](const std::string& l) { console_.push_back(l); };
     o.maxFrames = frames;
     return o;
   }
   sdltest::TempDir dir_;
   std::vector<std::string> console_;
-  eng::ConsoleSink previous_;
 };
 
 TEST_F(AppTest, RunsPacedFramesAndEndsCleanly) {

@@ -245,11 +245,9 @@ TEST(SilentAudioTest, WithoutADeviceEverythingIsTakenAndNothingPlays) {
   sdltest::TempDir dir;
   sdltest::writeWav(dir.file("tone.wav"), kSoundMs);
   std::vector<std::string> lines;
-  auto prev = eng::setConsoleSink([&](const std::string& l) { lines.push_back(l); });
   setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-  std::unique_ptr<Audio> audio = eng::sdl::openAudio();
+  std::unique_ptr<Audio> audio = eng::sdl::openAudio(eng::Console([&](const std::string& l) { lines.push_back(l); }));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  eng::setConsoleSink(std::move(prev));
 
   ASSERT_NE(dynamic_cast<eng::sdl::SilentAudio*>(audio.get()), nullptr);
   ASSERT_EQ(lines.size(), 1u);

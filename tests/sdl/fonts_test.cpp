@@ -38,18 +38,15 @@ class StandardFontsTest : public ::testing::TestWithParam<MissingCase> {
     sdltest::copyFonts(dir_.path());
     for (const std::string& f : GetParam().removed) fs::remove(dir_.path() / "fonts" / f);
     files_.setResourceDir(dir_.path().string());
-    previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
   }
-  void TearDown() override { eng::setConsoleSink(std::move(previous_)); }
 
   sdltest::TempDir dir_;
   eng::Resources files_;
   std::vector<std::string> console_;
-  eng::ConsoleSink previous_;
 };
 
 TEST_P(StandardFontsTest, FolderFilesOrASystemFontWithOneLineEach) {
-  const eng::FontTable table = eng::standardFonts(files_);
+  const eng::FontTable table = eng::standardFonts(files_, eng::Console([this](const std::string& l) { console_.push_back(l); }));
   const std::string folder = (dir_.path() / "fonts").string();
   for (const StandardFont& f : kFonts) {
     const std::string file = table.fileFor(f.name);

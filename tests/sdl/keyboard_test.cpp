@@ -87,12 +87,11 @@ class KeyboardApp : public ::testing::Test {
   void SetUp() override {
     sdltest::useOffscreenSdl();
     sdltest::copyFonts(dir_.path());
-    previous_ = eng::setConsoleSink([](const std::string&) {});
   }
-  void TearDown() override { eng::setConsoleSink(std::move(previous_)); }
   eng::sdl::AppOptions options(int frames) {
     eng::sdl::AppOptions o;
     o.engine.resourceDir = dir_.path().string();
+    o.engine.consoleSink = [](const std::string&) {};
     o.maxFrames = frames;
     return o;
   }
@@ -127,7 +126,6 @@ class KeyboardApp : public ::testing::Test {
     return flags;
   }
   sdltest::TempDir dir_;
-  eng::ConsoleSink previous_;
   int rc_ = -1;
   bool textInput_ = true;  // at the last frame
 };

@@ -16,16 +16,16 @@ int main(int argc, char** argv) {
   opt.title = "quit probe";
   if (argc > 2) opt.engine.resourceDir = argv[2];
   return eng::sdl::runApp(opt, [slow](eng::Engine& en) {
-    eng::print("loading");
+    en.print("loading");
     if (slow) {
       constexpr int kSteps = 1200;
       int done = 0;
       for (; done < kSteps && !en.quitRequested(); ++done) SDL_Delay(50);
-      eng::print("loaded", done, "of", kSteps);
+      en.print("loaded", done, "of", kSteps);
     }
     en.frames().add(
-        [first = true](double) mutable {
-          if (first) eng::print("running");
+        [&en, first = true](double) mutable {
+          if (first) en.print("running");
           first = false;
         },
         eng::Owner::none());

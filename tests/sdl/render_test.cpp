@@ -61,7 +61,6 @@ class RenderBase : public ::testing::Test {
     sdltest::writeBytes(dir_.file("broken.png"), "\x89PNG\r\n\x1a\n but nothing after");
     sdltest::copyFonts(dir_.path());
 
-    previousSink_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
     makeEngine();
   }
 
@@ -71,16 +70,16 @@ class RenderBase : public ::testing::Test {
     eng::Resources files;
     files.setResourceDir(dir_.path().string());
     auto backend = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>(),
-                                                          eng::standardFonts(files));
+                                                          eng::standardFonts(files, eng::Console(sink())));
     backend_ = backend.get();
     eng::EngineConfig cfg;
     cfg.resourceDir = dir_.path().string();
+    cfg.consoleSink = sink();
     engine_ = std::make_unique<eng::Engine>(cfg, std::move(backend));
   }
 
   void TearDown() override {
     engine_.reset();
-    eng::setConsoleSink(std::move(previousSink_));
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     TTF_Quit();
@@ -161,7 +160,9 @@ class RenderBase : public ::testing::Test {
   std::unique_ptr<eng::Engine> engine_;
   std::vector<Uint32> pixels_;
   std::vector<std::string> console_;
-  eng::ConsoleSink previousSink_;
+  eng::ConsoleSink sink() {
+    return [this](const std::string& l) { console_.push_back(l); };
+  }
   int pixelW_ = 0, pixelH_ = 0;
 };
 
@@ -804,7 +805,7 @@ TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
     EXPECT_GT(breaks.height, 1.5 * one.height);
 
     std::vector<std::string> lines;
-    auto prev = eng::setConsoleSink([&](const std::string& l) { lines.push_back(l); });
+    be.useConsole(eng::Console([&](const std::string& l) { lines.push_back(l); }));
     // The default and unknown names are set in Arial; an unknown one is
     // named once.
     for (const char* name : {"", "default", "Comic", "Comic"})
@@ -812,7 +813,6 @@ TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
     // Without a readable file: an estimate, and one line naming the file.
     const eng::Size guess = be.measureText("abcd", "Broken", 20, 0);
     be.measureText("abcd", "Broken", 30, 0);
-    eng::setConsoleSink(std::move(prev));
     EXPECT_NEAR(guess.width, 40, 1e-9);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("Comic"), std::string::npos);
@@ -862,13 +862,12 @@ class PictureFileTest : public ::testing::TestWithParam<PictureCase> {
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    previous_ = eng::setConsoleSink([this](const std::string& l) { console_.push_back(l); });
     backend_ = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>(),
                                                       eng::FontTable());
+    backend_->useConsole(eng::Console([this](const std::string& l) { console_.push_back(l); }));
   }
   void TearDown() override {
     backend_.reset();
-    eng::setConsoleSink(std::move(previous_));
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -878,7 +877,6 @@ class PictureFileTest : public ::testing::TestWithParam<PictureCase> {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<eng::sdl::SdlBackend> backend_;
   std::vector<std::string> console_;
-  eng::ConsoleSink previous_;
 };
 
 TEST_P(PictureFileTest, SizedFromTheHeaderAndDecodedOnlyWhenSane) {

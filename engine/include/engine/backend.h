@@ -7,6 +7,7 @@
 
 #include "engine/audio.h"
 #include "engine/geometry.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -29,6 +30,14 @@ class Backend {
   // decode them ahead, in the spare time of the frames before. Each call
   // replaces the pictures asked for before.
   virtual void preload(const std::vector<std::string>& /*fullPaths*/) {}
+
+  // Where the backend reports its faults: the console of the engine it
+  // serves, from the moment that engine is made (standard output before).
+  void useConsole(Console console) { console_ = std::move(console); }
+  const Console& console() const { return console_; }
+
+ private:
+  Console console_;
 };
 
 }  // namespace eng

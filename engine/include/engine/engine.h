@@ -12,6 +12,8 @@
 #include "engine/backend.h"
 #include "engine/display.h"
 #include "engine/events.h"
+#include "engine/log.h"
+#include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -27,6 +29,8 @@ struct EngineConfig {
   double fps = kFramesPerSecond;
   std::string resourceDir;
   std::string documentsDir;
+  // Where the console's lines go; standard output when empty.
+  ConsoleSink consoleSink;
 };
 
 class Engine {
@@ -54,7 +58,17 @@ class Engine {
   TouchManager& touch() { return touch_; }
   SceneManager& scenes() { return scenes_; }
   Resources& resources() { return resources_; }
+  const Resources& resources() const { return resources_; }
   Backend& backend() { return *backend_; }
+  // The engine's console: every diagnostic line of the engine and the game
+  // on it goes here.
+  const Console& console() const { return console_; }
+  template <class... Args>
+  void print(const Args&... args) const {
+    console_.print(args...);
+  }
+  // The engine's random generator.
+  Random& random() { return random_; }
   Audio& audio() { return backend_->audio(); }
   bool quitRequested() const { return backend_->quitRequested(); }
   Physics& physics();
@@ -98,6 +112,8 @@ class Engine {
 
  private:
   EngineConfig cfg_;
+  Console console_;
+  Random random_;
   ImagePtr makeImage(const GroupPtr& parent, const std::string& path, std::optional<Size> size);
   std::shared_ptr<Backend> backend_;
   GroupPtr stage_, sceneLayer_, topLayer_;

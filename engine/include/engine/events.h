@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/live_list.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -50,9 +51,13 @@ class Event {
   }
 
  private:
+  friend class Dispatcher;
   void wrongPayload(const char* wanted) const;
   std::weak_ptr<DisplayObject> target_;
   std::any payload_;
+  // Where a wrong payload is reported: the console of the dispatcher that
+  // delivered the event.
+  mutable Console console_;
 };
 
 // The application's life cycle, sent on the bus as "system" by the
@@ -83,6 +88,8 @@ class Handler {
 
 class Dispatcher {
  public:
+  // Faults of the events it delivers are reported on console.
+  explicit Dispatcher(Console console = {}) : console_(std::move(console)) {}
   // Every attachment is delivered: the same handler attached twice under one
   // name runs twice, and each removal takes back one attachment.
   void addEventListener(const std::string& name, const Handler& h);
@@ -112,6 +119,7 @@ class Dispatcher {
   // stays where it is while handlers attach under other names.
   std::unordered_map<std::string, Listeners> lists_;
   std::function<void(const Event&)> monitor_;
+  Console console_;
 };
 
 }  // namespace eng

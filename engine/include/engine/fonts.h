@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/log.h"
 #include "engine/resources.h"
 
 namespace eng {
@@ -24,6 +25,6 @@ class FontTable {
 // The game's fonts from the resource folder ("Arial", "ArialBold",
 // "CherryBomb"). A file that is missing falls back to a font the system
 // has, with one console line naming the missing file.
-FontTable standardFonts(const Resources& resources);
+FontTable standardFonts(const Resources& resources, const Console& console = {});
 
 }  // namespace eng

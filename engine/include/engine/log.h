@@ -1,25 +1,22 @@
 #pragma once
-// The one console. Every diagnostic line of the game goes through print();
-// the backend decides where it ends up (standard output, or a test's list).
+// The console. Every diagnostic line goes through a Console: the engine
+// owns one, made from the sink its configuration names (standard output
+// when none), and hands copies of it to its parts. Copies share the sink.
 
 #include <functional>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <type_traits>
 
-#include "engine/props.h"
 
 namespace eng {
 
 using ConsoleSink = std::function<void(const std::string&)>;
 
-// Replaces the sink; returns the previous one. With no sink, lines go to
-// standard output.
-ConsoleSink setConsoleSink(ConsoleSink sink);
-// Writes one line; control characters in it (a NUL, a line break, an
-// escape) are written as \xNN, so that one call is always one line.
-void printLine(const std::string& line);
 std::string escapeControls(const std::string& text);
+// Formats a number the way console lines show it: whole numbers without a
+// decimal point, others with up to six significant digits.
+std::string formatNumber(double v);
 
 namespace detail {
 inline void append(std::string& out, const std::string& s) { out += s; }
@@ -31,13 +28,33 @@ void append(std::string& out, T v) {
 }
 }  // namespace detail
 
-// print("a", 1.5, 3) writes the line "a 1.5 3": the parts joined by spaces.
+// ("a", 1.5, 3) gives "a 1.5 3": the parts joined by spaces.
 template <class... Args>
-void print(const Args&... args) {
+std::string joinWords(const Args&... args) {
   std::string line;
   bool first = true;
   ((line += (first ? "" : " "), first = false, detail::append(line, args)), ...);
-  printLine(line);
+  return line;
 }
+
+class Console {
+ public:
+  // Lines go to standard output.
+  Console() = default;
+  explicit Console(ConsoleSink sink)
+      : sink_(sink ? std::make_shared<const ConsoleSink>(std::move(sink)) : nullptr) {}
+
+  // Writes one line; control characters in it (a NUL, a line break, an
+  // escape) are written as \xNN, so that one call is always one line.
+  void line(const std::string& raw) const;
+  // print("a", 1.5, 3) writes the line "a 1.5 3".
+  template <class... Args>
+  void print(const Args&... args) const {
+    line(joinWords(args...));
+  }
+
+ private:
+  std::shared_ptr<const ConsoleSink> sink_;
+};
 
 }  // namespace eng

@@ -10,12 +10,18 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/log.h"
+
 namespace eng {
 
 class DisplayObject;
 
 class Props {
  public:
+  // A value read as the wrong type is reported on console (standard output
+  // when none is given).
+  Props() = default;
+  explicit Props(Console console) : console_(std::move(console)) {}
   // Numbers are always stored as double, texts as std::string.
   void set(const std::string& key, const char* v) { m_[key] = std::string(v); }
   void set(const std::string& key, std::string v) { m_[key] = std::move(v); }
@@ -96,10 +102,7 @@ class Props {
   }
   void wrongType(const std::string& key, const char* what) const;
   std::map<std::string, std::any> m_;
+  Console console_;
 };
-
-// Formats a number the way console lines show it: whole numbers without a
-// decimal point, others with up to six significant digits.
-std::string formatNumber(double v);
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 #pragma once
-// The shared random generator. Seeded from the clock at start; tests seed it,
-// and a headless run pins the clock it seeds from so that a run replays.
+// The engine's random generator. Seeded from the clock at start; tests seed
+// it, and a headless run pins the clock it seeds from so that a run replays.
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +24,5 @@ class Random {
   std::mt19937 gen_;
   std::optional<uint32_t> pinned_;
 };
-
-Random& rng();
 
 }  // namespace eng

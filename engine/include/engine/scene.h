@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/log.h"
 
 namespace eng {
 
@@ -31,7 +32,7 @@ class Scene {
 
 class SceneManager {
  public:
-  explicit SceneManager(GroupPtr layer) : layer_(std::move(layer)) {}
+  SceneManager(GroupPtr layer, Console console = {}) : layer_(std::move(layer)), console_(std::move(console)) {}
   void registerScene(const std::string& name, std::shared_ptr<Scene> scene);
   bool has(const std::string& name) const { return scenes_.count(name) != 0; }
   // Switches at once. A switch asked for while one is under way runs after
@@ -55,6 +56,7 @@ class SceneManager {
   bool switching_ = false;
   std::uint64_t serial_ = 0;
   std::vector<std::pair<std::string, SceneParams>> pending_;
+  Console console_;
 };
 
 }  // namespace eng

@@ -31,6 +31,8 @@ struct TweenSpec {
 
 class Tweens {
  public:
+  // Faults are reported on console.
+  explicit Tweens(Console console = {}) : console_(std::move(console)) {}
   // A tween is owned by its target: once the target is discarded (or
   // destroyed) the tween ends without its callback. A null target does
   // nothing, with one console line.
@@ -71,12 +73,14 @@ class Tweens {
   TweenHandle add(const ObjectPtr& target, Owner owner, TweenSpec spec);
   LiveList<Tween> list_;
   double baseTime_ = 0;
+  Console console_;
 };
 
 using TimerHandle = std::uint64_t;
 
 class Timers {
  public:
+  explicit Timers(Console console = {}) : console_(std::move(console)) {}
   // Runs fn once after ms, unless its owner is discarded first.
   TimerHandle performWithDelay(double ms, std::function<void()> fn, Owner owner);
   void cancel(TimerHandle h);
@@ -105,6 +109,7 @@ class Timers {
   std::priority_queue<Due, std::vector<Due>, std::greater<Due>> queue_;
   size_t cancelled_ = 0;
   double baseTime_ = 0;
+  Console console_;
 };
 
 using FrameHandle = std::uint64_t;

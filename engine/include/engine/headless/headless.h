@@ -77,6 +77,9 @@ struct DriverOptions {
   std::string resourceDir;
   std::string documentsDir;
   uint32_t seed = 1;
+  // Whether the engine's console lines are kept for console() (a long
+  // benchmark run keeps none).
+  bool keepConsole = true;
 };
 
 class Driver {
@@ -113,6 +116,9 @@ class Driver {
   bool printed(const std::string& line) const;
   size_t countPrinted(const std::string& line) const;
   void clearConsole() { console_.clear(); }
+  // Also hands every console line, as it is written, to watcher (none: no
+  // longer); the lines are kept as before.
+  void watchConsole(ConsoleSink watcher) { watcher_ = std::move(watcher); }
 
   // Every bus event sent, in order. Their targets are held weakly: the
   // record keeps no object alive.
@@ -125,8 +131,8 @@ class Driver {
   HeadlessBackend* backend_;
   std::unique_ptr<Engine> engine_;
   std::vector<std::string> console_;
+  ConsoleSink watcher_;
   std::vector<Event> events_;
-  ConsoleSink previousSink_;
   double target_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/log.h"
 
 namespace eng::sdl {
 
@@ -47,6 +48,6 @@ class SilentAudio : public Audio {
 
 // Opens the sound device with 31 channels; without one, prints a line and
 // gives a SilentAudio.
-std::unique_ptr<Audio> openAudio();
+std::unique_ptr<Audio> openAudio(const Console& console = {});
 
 }  // namespace eng::sdl

@@ -1,12 +1,10 @@
 #pragma once
-// The values every module of the game shares, and the scene switch. They
-// live in the game object that start-up makes; these functions reach the
-// game started last that still runs.
+// The values every module of the game shares. They live in the game object
+// that start-up makes, which hands them to whoever needs them.
 
 #include <optional>
 #include <string>
 
-#include "engine/scene.h"
 #include "engine/screen.h"
 
 namespace game {
@@ -26,12 +24,5 @@ struct Globals {
   // Links leave the game only through the grown-ups check.
   bool parentalGate = true;
 };
-
-// The running game's globals.
-Globals& globals();
-
-// Goes to the scene of that name at once, handing it params; ignored for
-// 100 ms after a switch.
-void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
 
 }  // namespace game
