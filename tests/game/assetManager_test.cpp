@@ -283,15 +283,14 @@ void PrintTo(const ShippedCase& c, std::ostream* os) { *os << c.layout; }
 
 class ShippedLayout : public ::testing::TestWithParam<ShippedCase> {};
 
-TEST_P(ShippedLayout, BuildsWithoutAFaultOnceItsScreenExists) {
+TEST_P(ShippedLayout, IsShippedWithItsScreenAndBuildsWithoutAFault) {
   const ShippedCase& c = GetParam();
   testutil::Game g;
   auto& d = g.driver;
   const std::string file = std::string("assetData/") + c.layout + ".json";
-  if (!d.engine().resources().pathFor(file)) {
-    if (!d.engine().scenes().has(c.scene)) GTEST_SKIP() << file << " is not made yet, nor is " << c.scene;
-    FAIL() << c.scene << " is a screen of the game, but " << file << " is not in the resource folder";
-  }
+  ASSERT_TRUE(d.engine().scenes().has(c.scene)) << c.scene << " is not a screen of the game";
+  ASSERT_TRUE(d.engine().resources().pathFor(file)) << c.scene << " is a screen of the game, but " << file
+                                                    << " is not in the resource folder";
   d.clearConsole();
   auto scene = newGroup(d.engine().sceneLayer());
   auto objects = assetManager::getAssets(g.game->kit(), c.layout, scene);
