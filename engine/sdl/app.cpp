@@ -399,7 +399,9 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   IMG_Quit();
   TTF_Quit();
   SDL_Quit();
-  return 0;
+  // Ended by a signal: after the clean shutdown, the code a launcher expects
+  // of a program ended by that signal.
+  return QuitSignals::raised() ? 128 + QuitSignals::which() : 0;
 }
 
 }  // namespace eng::sdl

@@ -4,9 +4,11 @@ namespace eng::sdl {
 
 namespace {
 
+// The one piece of process-wide state the engine has: signals are the
+// process's own, and a handler can only set a flag.
 volatile std::sig_atomic_t quitSignal = 0;
 
-void onQuitSignal(int) { quitSignal = 1; }
+void onQuitSignal(int sig) { quitSignal = sig; }
 
 }  // namespace
 
@@ -20,13 +22,17 @@ QuitSignals::QuitSignals() {
   sa.sa_flags = SA_RESTART | SA_RESETHAND;
   sigaction(SIGINT, &sa, &oldInt_);
   sigaction(SIGTERM, &sa, &oldTerm_);
+  sigaction(SIGHUP, &sa, &oldHup_);
 }
 
 QuitSignals::~QuitSignals() {
   sigaction(SIGINT, &oldInt_, nullptr);
   sigaction(SIGTERM, &oldTerm_, nullptr);
+  sigaction(SIGHUP, &oldHup_, nullptr);
 }
 
 bool QuitSignals::raised() { return quitSignal != 0; }
+
+int QuitSignals::which() { return quitSignal; }
 
 }  // namespace eng::sdl

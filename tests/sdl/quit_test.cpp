@@ -1,6 +1,7 @@
-// Ending by signal, in a real process on SDL's offscreen driver: SIGTERM or
-// SIGINT during start-up or while frames run ends the program with exit
-// code 0, without waiting for start-up to finish loading.
+// Ending by signal, in a real process on SDL's offscreen driver: SIGTERM,
+// SIGINT or SIGHUP during start-up or while frames run ends the program
+// cleanly, without waiting for start-up to finish loading, with the exit
+// code 128 + the signal's number that a launcher expects.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -160,7 +161,7 @@ TEST_P(QuitSignalTest, EndsCleanlyAndSoon) {
   const int status = child.waitForExit(milliseconds(20000));
   ASSERT_NE(status, -1) << "still running 20 s after the signal";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 128 + c.sig);
   if (!c.game && std::string(c.mode) == "slow-start") {
     // Start-up stopped loading at the request, and no frame ran after it.
     EXPECT_TRUE(child.hasLine("loaded "));
@@ -174,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Sdl, QuitSignalTest,
                                            QuitCase{"InterruptDuringStartUp", false, "slow-start", "loading", SIGINT},
                                            QuitCase{"TermWhileRunning", false, "idle", "running", SIGTERM},
                                            QuitCase{"InterruptWhileRunning", false, "idle", "running", SIGINT},
+                                           QuitCase{"HangUpWhileRunning", false, "idle", "running", SIGHUP},
                                            QuitCase{"TermEarlyInTheGame", true, "", "", SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 

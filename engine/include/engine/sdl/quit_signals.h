@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM as a request to end the program. While a QuitSignals
+// SIGINT, SIGTERM and SIGHUP as a request to end the program. While a QuitSignals
 // lives, the first of them only sets a flag, which the frame loop and the
 // game's start-up read (SdlBackend::quitRequested); a second one ends the
 // process at once, as if nothing had been installed. The previous handlers
@@ -19,9 +19,11 @@ class QuitSignals {
 
   // Whether a signal came since the latest QuitSignals was made.
   static bool raised();
+  // The signal that came, 0 if none.
+  static int which();
 
  private:
-  struct sigaction oldInt_{}, oldTerm_{};
+  struct sigaction oldInt_{}, oldTerm_{}, oldHup_{};
 };
 
 }  // namespace eng::sdl
