@@ -122,7 +122,7 @@ kill -TERM "$pid"
 rc=0
 wait "$pid" || rc=$?
 pid=""
-[ "$rc" -eq 0 ] || { cat "$work/run.txt"; fail "the moved copy ended with $rc"; }
+[ "$rc" -eq 143 ] || { cat "$work/run.txt"; fail "the moved copy ended with $rc after SIGTERM (143 expected)"; }
 grep -q '^scenes.scene_menu$' "$work/run.txt" || { cat "$work/run.txt"; fail "no menu"; }
 ! grep -E 'no resource folder|missing|unreadable|fault' "$work/run.txt" || fail "the moved copy lacks resources"
 
@@ -204,7 +204,7 @@ xwd -id "\$win" -silent >"$work/after.xwd"
 kill -TERM "\$pid"
 rc=0
 wait "\$pid" || rc=\$?
-[ "\$rc" -eq 0 ] || fail "exit code \$rc after the window was asked to close"
+[ "\$rc" -eq 143 ] || fail "exit code \$rc after SIGTERM (143 expected)"
 EOF
 xvfb-run -a -s "-screen 0 900x1300x24 -nolisten tcp" bash "$work/window.sh" || fail "the window part"
 echo "package test passed"

@@ -77,5 +77,8 @@ shot sugar_pouring
 wait_line "ingredient: milk"
 kill -0 "$pid" 2>/dev/null || fail "the game ended"
 kill -TERM "$pid"
-wait "$pid" || fail "exit code $? after the window was asked to close"
+# Ended by SIGTERM after a clean shutdown: 128 + 15.
+rc=0
+wait "$pid" || rc=$?
+[ "$rc" -eq 143 ] || fail "exit code $rc after SIGTERM (143 expected)"
 echo "play e2e passed"

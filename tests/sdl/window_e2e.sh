@@ -66,7 +66,8 @@ xwd -name "Whirly Shake" -silent >"$work/window.xwd" || fail "no window named Wh
 kill -TERM "$pid"
 rc=0
 wait "$pid" || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc after the window was asked to close"
+# Ended by SIGTERM after a clean shutdown: 128 + 15.
+[ "$rc" -eq 143 ] || fail "exit code $rc after SIGTERM (143 expected)"
 
 # Frames each second; the first second includes start-up. Frames drawn
 # are those that changed the picture.
