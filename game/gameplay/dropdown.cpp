@@ -216,6 +216,12 @@ Config drawerConfig(const Category& c) {
   return cfg;
 }
 
+double itemSize(const std::string& iconType) {
+  for (const Category& c : kCatalogue)
+    if (iconType == c.iconType) return c.itemSize;
+  return 100;
+}
+
 std::vector<std::string> pictures() {
   std::vector<std::string> out;
   for (const Category& c : kCatalogue)

@@ -104,14 +104,17 @@ struct Category {
   const char* prefix;
   int items;
   double minScrollY;
+  // The size a chosen item is placed at: a straw's height, the longer side
+  // of any other item.
+  double itemSize;
 };
 inline constexpr std::array<Category, 6> kCatalogue = {{
-    {"straws", "assets/images/decorate/straws/", "straw", 16, 0},
-    {"whip", "assets/images/decorate/whipped/", "cream", 13, 0},
-    {"waffles", "assets/images/decorate/waffles/", "waffle", 18, 0},
-    {"toppings", "assets/images/decorate/toppings/", "topping", 76, -2500},
-    {"extras", "assets/images/decorate/extras/", "extra", 109, -4200},
-    {"stickers", "assets/images/decorate/stickers/", "sticker", 80, -3000},
+    {"straws", "assets/images/decorate/straws/", "straw", 16, 0, 800},
+    {"whip", "assets/images/decorate/whipped/", "cream", 13, 0, 300},
+    {"waffles", "assets/images/decorate/waffles/", "waffle", 18, 0, 200},
+    {"toppings", "assets/images/decorate/toppings/", "topping", 76, -2500, 100},
+    {"extras", "assets/images/decorate/extras/", "extra", 109, -4200, 100},
+    {"stickers", "assets/images/decorate/stickers/", "sticker", 80, -3000, 100},
 }};
 
 // Item i (from 1) of a category: "cream10", "assets/images/decorate/whipped/cream10.png".
@@ -120,6 +123,9 @@ std::string itemFile(const Category& c, int i);
 // The configuration record of a category's drawer: the values all six share,
 // with the category's items and scroll bound.
 Config drawerConfig(const Category& c);
+// The size an item of the category is placed at; 100 for a category the
+// catalogue does not know.
+double itemSize(const std::string& iconType);
 // Every item picture of the catalogue, in drawer order.
 std::vector<std::string> pictures();
 

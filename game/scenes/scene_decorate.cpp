@@ -73,12 +73,6 @@ std::vector<std::string> pictures(const std::string& flavor) {
   return out;
 }
 
-double itemSize(const std::string& iconType) {
-  if (iconType == "whip") return 300;
-  if (iconType == "waffles") return 200;
-  return 100;
-}
-
 Scene::Scene(game::Game& game)
     : game_(game), placing_([this](const eng::Event& e) { onSpawnItem(e); }) {}
 
@@ -283,7 +277,7 @@ void Scene::onSpawnItem(const eng::Event& e) {
     if (currentStraw_) currentStraw_->removeSelf();
     auto straw = en.newImage(strawLayer_, item->file);
     straw->name = item->iconName;
-    if (straw->height > 0) straw->xScale = straw->yScale = kStrawHeight / straw->height;
+    if (straw->height > 0) straw->xScale = straw->yScale = dropdown::itemSize(item->iconType) / straw->height;
     straw->x = kStrawX;
     straw->y = kStrawY;
     currentStraw_ = straw;
@@ -293,7 +287,7 @@ void Scene::onSpawnItem(const eng::Event& e) {
   auto deco = en.newImage(view_, item->file);
   deco->name = item->iconName;
   const double longer = std::max(deco->width, deco->height);
-  if (longer > 0) deco->xScale = deco->yScale = itemSize(item->iconType) / longer;
+  if (longer > 0) deco->xScale = deco->yScale = dropdown::itemSize(item->iconType) / longer;
   deco->x = kDrinkX;
   deco->y = itemBaseY_;
   if (item->iconType == "whip") {

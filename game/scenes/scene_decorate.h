@@ -33,8 +33,8 @@ inline constexpr double kFillPauseMs = 1000;
 inline constexpr double kFillRiseMs = 700;
 inline constexpr double kRefillMs = 1000;
 
-// The straw stands in the glass at this height, centred here.
-inline constexpr double kStrawHeight = 800;
+// The straw stands in the glass, centred here (its height is the drawer's
+// item size).
 inline constexpr double kStrawX = 0.525 * eng::kLogicalWidth;
 inline constexpr double kStrawY = 0.5 * eng::kLogicalHeight;
 
@@ -54,9 +54,6 @@ std::vector<std::string> pictures(const std::string& flavor);
 // Those of its first picture: the glass, the drink and the controls (the
 // drawers' icons are decoded when a drawer first opens).
 std::vector<std::string> firstPictures(const std::string& flavor);
-
-// The longer side a decoration of the category is given.
-double itemSize(const std::string& iconType);
 
 class Scene : public eng::Scene {
  public:
