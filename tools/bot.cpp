@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "engine/screen.h"
+#include "scenes/scene_ingredients.h"
+#include "utility/flavors.h"
 
 namespace bot {
 
@@ -202,7 +204,8 @@ bool Bot::fillCup() {
     note("dragged " + key + " into the cup");
     release({from.x, 620});
     // A picture once the pour is well under way, or the drop has landed.
-    const bool pours = key == "sugar" || key == "milk" || key == "vanilla" || key == "coffee_bag";
+    const auto* spec = scene_ingredients::ingredientSpec(key);
+    const bool pours = spec && !spec->isGroup && spec->use != flavors::Use::Drop;
     wait(pours ? 1300 : 300);
     moment("ingredient " + key + " used");
   }

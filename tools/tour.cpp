@@ -28,7 +28,7 @@
 #include "engine/sdl/app.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
-#include "scenes/scene_flavors.h"
+#include "utility/flavors.h"
 
 namespace {
 
@@ -49,12 +49,6 @@ const char* screenshotName(const std::string& moment) {
   return nullptr;
 }
 
-bool knownFlavor(const std::string& f) {
-  for (const char* k : scene_flavors::kFlavors)
-    if (f == k) return true;
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,9 +58,9 @@ int main(int argc, char** argv) {
     screenshots = true;
     args.pop_back();
   }
-  if (args.empty() || args.size() > 2 || !knownFlavor(args[0])) {
+  if (args.empty() || args.size() > 2 || !flavors::find(args[0])) {
     std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER] [--screenshots]\nFLAVOR is one of:");
-    for (const char* k : scene_flavors::kFlavors) std::fprintf(stderr, " %s", k);
+    for (const auto& k : flavors::names()) std::fprintf(stderr, " %s", k.c_str());
     std::fprintf(stderr, "\n");
     return 2;
   }

@@ -53,15 +53,9 @@ const std::array<Control, 4> kDrinkControls = {{
 
 }  // namespace
 
-Look lookOf(const std::string& flavor) {
-  if (flavor == "rainbow") return {"assets/images/background/bgMask_rainbow.png", 768, 1024, 0.75, 0.75, 420};
-  return {"assets/images/background/bgMask.png", 178, 395, 1.5, 1.4, 440};
-}
-
-std::string drinkPicture(const std::string& flavor) { return "assets/images/fill/" + flavor + ".png"; }
-
 std::vector<std::string> firstPictures(const std::string& flavor) {
-  std::vector<std::string> out = {drinkPicture(flavor), kBackMask, lookOf(flavor).frontMask};
+  const flavors::Flavor f = flavors::recordOf(flavor);
+  std::vector<std::string> out = {f.drink(), kBackMask, f.glass.frontMask};
   for (const Control& c : kDecorateControls) out.push_back(c.file);
   for (const Control& c : kDrinkControls) out.push_back(c.file);
   return out;
@@ -94,17 +88,17 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   // 1. The flavor, read once; a fresh visit.
   const auto& chosen = game_.globals().SELECTED_FLAVOR;
   if (chosen && !chosen->empty()) {
-    flavor_ = *chosen;
+    flavor_ = flavors::recordOf(*chosen);
   } else {
     game_.engine().print("decorate: no flavor was chosen; showing the rainbow drink");
-    flavor_ = "rainbow";
+    flavor_ = flavors::recordOf(flavors::kFallback);
   }
   placedItems_.clear();
   currentStraw_.reset();
   currentSet_ = 1;
   isRefilling_ = false;
   drinkStep_ = 0;
-  const Look look = lookOf(flavor_);
+  const flavors::Glass& glass = flavor_.glass;
 
   // 2. The back mask, the straw's layer, the front mask with the glass window.
   auto back = en.newImageRect(view, kBackMask, 768, 840);
@@ -113,11 +107,11 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   back->y = 420;
   strawLayer_ = eng::newGroup(view);
   strawLayer_->name = "strawLayer";
-  auto front = en.newImageRect(view, look.frontMask, 768, 1536);
+  auto front = en.newImageRect(view, glass.frontMask, 768, 1536);
   front->name = "bgMask";
   front->x = W / 2;
   front->y = H / 2;
-  itemBaseY_ = look.itemBaseY;
+  itemBaseY_ = glass.itemBaseY;
 
   // 3. Both control sets, hidden; then the decorate controls shown.
   buildControls();
@@ -126,13 +120,13 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   showSet(currentSet_, true);
 
   // 4. The drink, below everything, rising from the bottom of the glass.
-  drinkFill_ = en.newImageRect(nullptr, drinkPicture(flavor_), look.drinkWidth, look.drinkHeight);
+  drinkFill_ = en.newImageRect(nullptr, flavor_.drink(), glass.drinkWidth, glass.drinkHeight);
   drinkFill_->name = "drinkFill";
   drinkFill_->anchorX = 0.5;
   drinkFill_->anchorY = 1;  // its bottom centre
   drinkFill_->x = kDrinkX;
   drinkFill_->y = kDrinkFull;
-  drinkFill_->xScale = look.drinkXScale;
+  drinkFill_->xScale = glass.drinkXScale;
   view->insert(0, drinkFill_);
   // Behind the drink, the inside of an empty glass: what the glass window
   // shows above a drink being drunk.
@@ -140,7 +134,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   empty->name = "emptyGlass";
   empty->tint = kEmptyGlass;
   view->insert(0, empty);
-  startFillUp(look.drinkYScale);
+  startFillUp(glass.drinkYScale);
 
   // 5. The six drawers, each hidden as soon as it is built.
   drawers_.clear();

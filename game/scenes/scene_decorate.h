@@ -14,6 +14,7 @@
 #include "engine/screen.h"
 #include "engine/tween.h"
 #include "gameplay/dropdown.h"
+#include "utility/flavors.h"
 
 namespace game {
 class Game;
@@ -40,15 +41,6 @@ inline constexpr double kStrawY = 0.5 * eng::kLogicalHeight;
 
 inline constexpr const char* kBackMask = "assets/images/background/bgMaskBack.png";
 
-// What the flavor changes on screen.
-struct Look {
-  std::string frontMask;
-  double drinkWidth, drinkHeight;  // the drink picture is drawn at this size
-  double drinkXScale, drinkYScale;
-  double itemBaseY;  // where new decorations are put
-};
-Look lookOf(const std::string& flavor);
-std::string drinkPicture(const std::string& flavor);
 // Every picture the scene draws for a flavor, the drawers' items included.
 std::vector<std::string> pictures(const std::string& flavor);
 // Those of its first picture: the glass, the drink and the controls (the
@@ -82,7 +74,7 @@ class Scene : public eng::Scene {
   eng::Handler placing_;  // the "spawnItem" listener, the same one every visit
 
   eng::GroupPtr view_;
-  std::string flavor_;
+  flavors::Flavor flavor_;
   eng::ImagePtr drinkFill_;
   double itemBaseY_ = 440;
   eng::GroupPtr strawLayer_;

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/eventManager.h"
+#include "utility/flavors.h"
 
 namespace scene_flavors {
 
@@ -17,14 +18,14 @@ constexpr int kSlidingCards = 5;
 std::vector<std::string> pictures() {
   std::vector<std::string> out = {kBackground};
   // The cards in the order they slide in, then the home button.
-  for (const char* flavor : kFlavors) out.push_back(cardPicture(flavor));
+  for (const auto& flavor : flavors::all()) out.push_back(flavor.card());
   out.push_back(kHomeButton);
   return out;
 }
 
-std::string cardPicture(const std::string& flavor) { return std::string("assets/images/buttons/") + flavor + ".png"; }
-
 double cardX(int place) { return 0.18 * game::W + 0.2 * game::W * (place - 1); }
+
+double minOffset() { return 603.04 - cardX(static_cast<int>(flavors::all().size())); }
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   using game::H;
@@ -48,10 +49,12 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
   strip_ = eng::newGroup(view);
   strip_->name = "strip";
-  for (int place = 1; place <= static_cast<int>(kFlavors.size()); ++place) {
+  int place = 0;
+  for (const auto& flavor : flavors::all()) {
+    ++place;
     auto card = eng::newGroup(strip_);
-    card->name = kFlavors[static_cast<size_t>(place - 1)];
-    auto img = en.newImageRect(card, cardPicture(card->name), kCardW, kCardH);
+    card->name = flavor.name;
+    auto img = en.newImageRect(card, flavor.card(), kCardW, kCardH);
     img->xScale = img->yScale = kCardScale;
     card->x = cardX(place);
     card->y = kCardY;
@@ -105,8 +108,8 @@ void Scene::enableChoice() {
       strip_->x += e.x - *rememberedX_;
       if (strip_->x > 0)
         strip_->x = 0;
-      else if (strip_->x < kMinOffset)
-        strip_->x = kMinOffset;
+      else if (strip_->x < minOffset())
+        strip_->x = minOffset();
       rememberedX_ = e.x;
     }
     // The end of a touch leaves the strip where it is: no momentum, no snap.

@@ -2,7 +2,6 @@
 // The flavor picker: a strip of nineteen cards that slides in, scrolls
 // sideways under the finger, and chooses the flavor that is tapped.
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,24 +16,19 @@ class Game;
 namespace scene_flavors {
 
 inline constexpr const char* kTag = "slect";
-inline constexpr double kMinOffset = -2300;
 inline constexpr double kSlideInMs = 300;
-
-// In display order, left to right.
-inline const std::array<const char*, 19> kFlavors = {
-    "rainbow", "vanilla",  "strawberry", "mintchocolatechip", "chocorainbow", "banana", "berry",
-    "bubblegum", "candybar", "cherry", "chocolate", "chocolatestrawberry", "coffee", "cookiedough",
-    "cottoncandy", "lime", "rasberry", "sherbert", "smores"};
 
 inline constexpr const char* kBackground = "assets/images/background/bg.png";
 inline constexpr const char* kHomeButton = "assets/images/buttons/button_home.png";
-std::string cardPicture(const std::string& flavor);
 // Every picture the picker draws, for decoding ahead.
 std::vector<std::string> pictures();
 
-// The card of place i (1 to 19) stands here in the strip.
+// The card of place i (1 to the number of flavors) stands here in the strip.
 double cardX(int place);
 inline constexpr double kCardY = 0.3 * eng::kLogicalHeight;
+// The furthest the strip moves left: there the last card stands 603.04 units
+// from the left edge (-2300 for nineteen cards).
+double minOffset();
 
 class Scene : public eng::Scene {
  public:

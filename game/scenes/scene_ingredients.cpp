@@ -15,85 +15,17 @@ namespace scene_ingredients {
 using game::H;
 using game::W;
 
-const std::vector<std::string> baseIngredients = {"sugar", "milk", "ice", "scoop"};
-
-const std::map<std::string, std::vector<std::string>> flavorMixIns = {
-    {"vanilla", {"vanilla"}},
-    {"strawberry", {"strawberry"}},
-    {"mintchocolatechip", {"choco_chips", "mint_truffle"}},
-    {"chocorainbow", {"mmbar"}},
-    {"banana", {"banana"}},
-    {"berry", {"blueberry"}},
-    {"bubblegum", {"cluster"}},
-    {"candybar", {"caramel", "caramelnutbar", "chocolatebar", "chocolatesolid"}},
-    {"cherry", {"pieces_cherry"}},
-    {"chocolate", {"chocolatebar"}},
-    {"chocolatestrawberry", {"chocolate", "strawberry2"}},
-    {"coffee", {"coffee_bag"}},
-    {"cookiedough", {"cookiecrumbles"}},
-    {"cottoncandy", {"cotton"}},
-    {"lime", {"lime"}},
-    {"rasberry", {"rasberry"}},
-    {"sherbert", {"orangechopped"}},
-    {"smores", {"marsh"}},
-};
-
-namespace {
-IngredientSpec single(std::string file, double w, double h, double yMod = 0) {
-  IngredientSpec s;
-  s.file = std::move(file);
-  s.width = w;
-  s.height = h;
-  s.yMod = yMod;
-  return s;
-}
-IngredientSpec row(std::string stem, int num, double xStart) {
-  IngredientSpec s;
-  s.file = std::move(stem);
-  s.isGroup = true;
-  s.num = num;
-  s.ratio = 100;
-  s.xStart = xStart;
-  return s;
-}
-const std::string kScoops = "assets/images/scoops/";
-}  // namespace
-
-const std::map<std::string, IngredientSpec> ingredientSpecs = {
-    {"sugar", single("assets/images/ingredients/sugar.png", 250, 384)},
-    {"milk", single("assets/images/ingredients/milk/milk1.png", 190.75, 389.2)},
-    {"ice", single("assets/images/ice/icescoop.png", 221, 141, 150)},
-    {"scoop", single("assets/images/ingredients/scoop.png", 250, 125, 150)},
-    {"vanilla", single(kScoops + "vanilla/Tazzlewick_Vanilla.png", 140, 268.8)},
-    {"strawberry", row(kScoops + "strawberry/strawberry", 4, 210)},
-    {"choco_chips", single(kScoops + "mintchocolatechip/choco_chips.png", 192, 192)},
-    {"mint_truffle", single(kScoops + "mintchocolatechip/mint_truffle.png", 150, 150)},
-    {"mmbar", single(kScoops + "chocorainbow/mmbar.png", 204.8, 102.4)},
-    {"banana", row(kScoops + "banana/banana", 6, 100)},
-    {"blueberry", row(kScoops + "berry/blueberry", 4, 210)},
-    {"cluster", single(kScoops + "bubblegum/bubble_cluster.png", 123.6, 78.2)},
-    {"caramel", single(kScoops + "candybar/caramel2.png", 162.05, 76.3)},
-    {"caramelnutbar", single(kScoops + "candybar/caramelnutbar.png", 188, 57.4)},
-    {"chocolatebar", single(kScoops + "candybar/chocolatebar.png", 176.2, 92.6)},
-    {"chocolatesolid", single(kScoops + "candybar/chocolatesolid.png", 169.8, 99)},
-    {"pieces_cherry", single(kScoops + "cherry/pieces_cherry.png", 150, 100)},
-    {"chocolate", single(kScoops + "chocolatestrawberry/chocolate.png", 167.5, 71)},
-    {"strawberry2", row(kScoops + "chocolatestrawberry/strawberry", 2, 330)},
-    {"coffee_bag", single(kScoops + "coffee/coffee_bag.png", 163, 255)},
-    {"cookiecrumbles", single(kScoops + "cookiedough/cookiecrumbles.png", 153.6, 102.6)},
-    {"cotton", row(kScoops + "cottoncandy/cotton", 2, 330)},
-    {"lime", single(kScoops + "lime/lime.png", 119.4, 120)},
-    {"rasberry", row(kScoops + "rasberry/rasberry", 4, 210)},
-    {"orangechopped", single(kScoops + "sherbert/orangechopped.png", 170.1, 118.8)},
-    {"marsh", row(kScoops + "smores/marsh", 6, 100)},
+const std::vector<IngredientSpec> baseIngredients = {
+    flavors::single("sugar", "assets/images/ingredients/sugar.png", 250, 384, flavors::Use::PourSugar),
+    flavors::single("milk", "assets/images/ingredients/milk/milk1.png", 190.75, 389.2, flavors::Use::PourMilk),
+    flavors::single("ice", "assets/images/ice/icescoop.png", 221, 141, flavors::Use::Drop, 150),
+    flavors::single("scoop", "assets/images/ingredients/scoop.png", 250, 125, flavors::Use::Drop, 150),
 };
 
 namespace {
 constexpr const char* kBackground = "assets/images/background/bg.png";
 constexpr const char* kCup = "assets/images/ingredients/mixcup.png";
 constexpr double kSlideMs = 500, kGlideMs = 400;
-
-std::string piecePicture(const IngredientSpec& spec, int i) { return spec.file + std::to_string(i) + ".png"; }
 
 Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
@@ -118,23 +50,31 @@ bool isScoop(const std::string& key) { return key == "ice" || key == "scoop"; }
 bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 }  // namespace
 
-std::vector<std::string> ingredientList(const std::string& flavor) {
-  std::vector<std::string> out = baseIngredients;
-  auto it = flavorMixIns.find(flavor);
-  if (it != flavorMixIns.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+std::vector<IngredientSpec> steps(const flavors::Flavor& flavor) {
+  std::vector<IngredientSpec> out = baseIngredients;
+  out.insert(out.end(), flavor.mixIns.begin(), flavor.mixIns.end());
   return out;
+}
+
+std::vector<std::string> ingredientList(const std::string& flavor) {
+  std::vector<std::string> out;
+  for (const auto& spec : steps(flavors::recordOf(flavor))) out.push_back(spec.key);
+  return out;
+}
+
+const IngredientSpec* ingredientSpec(const std::string& key) {
+  for (const auto& spec : baseIngredients)
+    if (spec.key == key) return &spec;
+  for (const auto& f : flavors::all())
+    for (const auto& spec : f.mixIns)
+      if (spec.key == key) return &spec;
+  return nullptr;
 }
 
 std::vector<std::string> pictures(const std::string& flavor) {
   std::vector<std::string> out = {kBackground, kCup};
-  for (const auto& key : ingredientList(flavor)) {
-    auto it = ingredientSpecs.find(key);
-    if (it == ingredientSpecs.end()) continue;
-    if (it->second.isGroup)
-      for (int i = 1; i <= it->second.num; ++i) out.push_back(piecePicture(it->second, i));
-    else
-      out.push_back(it->second.file);
-  }
+  for (const auto& spec : steps(flavors::recordOf(flavor)))
+    for (auto& p : spec.pictures()) out.push_back(std::move(p));
   out.push_back(hintHand::kPicture);
   return out;
 }
@@ -150,12 +90,12 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   eng::Engine& en = game_.engine();
   view_ = view;
   if (auto chosen = game_.globals().SELECTED_FLAVOR) {
-    flavor_ = *chosen;
+    flavor_ = flavors::recordOf(*chosen);
   } else {
-    flavor_ = "rainbow";
+    flavor_ = flavors::recordOf(flavors::kFallback);
     game_.engine().print("no flavor chosen: making rainbow");
   }
-  game_.engine().print("creating ingredients scene: " + flavor_);
+  game_.engine().print("creating ingredients scene: " + flavor_.name);
   hint_.forget();
   source_.reset();
   load_.reset();
@@ -185,15 +125,15 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
 void Scene::buildIngredients() {
   eng::Engine& en = game_.engine();
-  ingredientList_ = ingredientList(flavor_);
+  ingredientList_ = steps(flavor_);
   ingredientObjects_.clear();
-  for (const auto& key : ingredientList_) {
-    const IngredientSpec& spec = ingredientSpecs.at(key);
+  for (const IngredientSpec& spec : ingredientList_) {
+    const std::string& key = spec.key;
     eng::ObjectPtr obj;
     if (spec.isGroup) {
       auto rowGroup = eng::newGroup(cupContents_);
       for (int i = 1; i <= spec.num; ++i) {
-        auto piece = en.newImage(rowGroup, piecePicture(spec, i));
+        auto piece = en.newImage(rowGroup, spec.piecePicture(i));
         piece->name = key;
         const double longer = std::max(piece->width, piece->height);
         if (longer > 0) piece->xScale = piece->yScale = spec.ratio / longer;
@@ -214,6 +154,7 @@ void Scene::buildIngredients() {
     obj->name = key;
     Ingredient& st = state(obj);
     st.key = key;
+    st.use = spec.use;
     st.isGroup = spec.isGroup;
     ingredientObjects_.push_back(obj);
   }

@@ -6,7 +6,6 @@
 // three times from a supply at the top (scene_ingredients_scoop.cpp).
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "engine/geometry.h"
 #include "engine/scene.h"
 #include "engine/touch_event.h"
+#include "utility/flavors.h"
 #include "utility/hintHand.h"
 
 namespace game {
@@ -25,24 +25,17 @@ namespace scene_ingredients {
 
 inline constexpr const char* kTag = "ingredients";
 
-// The four steps of every flavor, in order.
-extern const std::vector<std::string> baseIngredients;
-// The mix-ins that follow them, by flavor; a flavor without an entry has none.
-extern const std::map<std::string, std::vector<std::string>> flavorMixIns;
+using flavors::IngredientSpec;
 
-struct IngredientSpec {
-  std::string file;  // the picture, or the stem of a row's piece pictures
-  double width = 0, height = 0;
-  double yMod = 0;       // added to the height it waits at
-  bool isGroup = false;  // a row of loose pieces
-  int num = 0;           // pieces of a row
-  double ratio = 100;    // the longer side of a piece on screen
-  double xStart = 0;     // the x of a row's first piece
-};
-extern const std::map<std::string, IngredientSpec> ingredientSpecs;
+// The four steps of every flavor, in order; the flavor's mix-ins follow them.
+extern const std::vector<IngredientSpec> baseIngredients;
 
 // The steps of a visit for this flavor.
+std::vector<IngredientSpec> steps(const flavors::Flavor& flavor);
 std::vector<std::string> ingredientList(const std::string& flavor);
+// The ingredient of that key, a base one or any flavor's mix-in; null when
+// no flavor has it.
+const IngredientSpec* ingredientSpec(const std::string& key);
 // Every picture the scene may draw for this flavor.
 std::vector<std::string> pictures(const std::string& flavor);
 
@@ -58,6 +51,7 @@ inline constexpr double kBeanGoneY = 665;
 // carries, as a typed record of the object.
 struct Ingredient {
   std::string key;
+  flavors::Use use = flavors::Use::Drop;
   bool isGroup = false;
   bool piece = false;  // one of a row's pieces
   std::optional<double> targetX;  // where it slides to, when not W/2
@@ -111,14 +105,14 @@ class Scene : public eng::Scene {
   void setHandler(const eng::ObjectPtr& item, bool loaded);
 
   game::Game& game_;
-  std::string flavor_;
+  flavors::Flavor flavor_;
   eng::GroupPtr view_;
   eng::GroupPtr cupContents_;
   eng::ObjectPtr cup_;
   hintHand::HintHand hint_;
   eng::ObjectPtr source_;  // the scoop source of the step under way
   eng::ObjectPtr load_;    // what rides on the scoop
-  std::vector<std::string> ingredientList_;
+  std::vector<IngredientSpec> ingredientList_;
   std::vector<eng::ObjectPtr> ingredientObjects_;
   int stepIndex_ = 1;
 };

@@ -36,16 +36,23 @@ void Scene::useIngredient(const eng::ObjectPtr& item) {
   game_.engine().print("used: " + st.key);
   const bool piece = st.piece;
   if (!piece) {
-    if (st.key == "sugar")
-      pourSugar(item);
-    else if (st.key == "milk")
-      pourMilk(item);
-    else if (st.key == "vanilla")
-      pourVanilla(item);
-    else if (st.key == "coffee_bag")
-      pourCoffeeBeans(item);
-    else
-      dropIntoCup(item);
+    switch (st.use) {
+      case flavors::Use::PourSugar:
+        pourSugar(item);
+        break;
+      case flavors::Use::PourMilk:
+        pourMilk(item);
+        break;
+      case flavors::Use::PourVanilla:
+        pourVanilla(item);
+        break;
+      case flavors::Use::PourCoffeeBeans:
+        pourCoffeeBeans(item);
+        break;
+      case flavors::Use::Drop:
+        dropIntoCup(item);
+        break;
+    }
   }
   releaseFocus(item);
   item->clearTouchListeners();

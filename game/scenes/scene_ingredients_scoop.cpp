@@ -18,10 +18,6 @@ constexpr double kEmptyAtY = 488;
 
 Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
-std::string supplyPicture(const std::string& flavor) {
-  return "assets/images/scoops/" + flavor + "/scoop_" + flavor + ".png";
-}
-
 // The load rides in the scoop's bowl.
 void seat(const eng::ObjectPtr& load, const eng::ObjectPtr& scoop) {
   load->x = scoop->x - 84;
@@ -37,7 +33,7 @@ void Scene::scoopArrived(const eng::ObjectPtr& scoop) {
   if (st.key == "ice") {
     source = en.newImageRect(view_, "assets/images/ice/icebucket.png", 391, 487);
   } else {
-    source = en.newImageRect(view_, supplyPicture(flavor_), 500, 285);
+    source = en.newImageRect(view_, flavor_.iceCream(), 500, 285);
   }
   source->name = st.key == "ice" ? "icebucket" : "supply";
   source->xScale = source->yScale = 0.5;
@@ -73,7 +69,7 @@ void Scene::loadScoop(const eng::ObjectPtr& scoop) {
     load->xScale = load->yScale = 0.85;
   } else {
     game_.send("pop_sound");
-    load = en.newImageRect(view_, supplyPicture(flavor_), 500, 285);
+    load = en.newImageRect(view_, flavor_.iceCream(), 500, 285);
     load->xScale = load->yScale = 0.3;
   }
   load->name = "load";

@@ -12,6 +12,7 @@
 #include "utility/eventManager.h"
 #include "utility/factory.h"
 #include "utility/fields.h"
+#include "utility/flavors.h"
 #include "utility/hintHand.h"
 
 namespace scene_mix {
@@ -84,7 +85,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   // The decorating screen's glass and drink are decoded in the spare time
   // of this screen's frames, so that it opens at once.
   const auto& flavor = game_.globals().SELECTED_FLAVOR;
-  game_.engine().preloadImages(scene_decorate::firstPictures(flavor.value_or("rainbow")));
+  game_.engine().preloadImages(scene_decorate::firstPictures(flavor.value_or(flavors::kFallback)));
 }
 
 // Everything the screen started ends with it: the waits and the cup's

@@ -14,7 +14,7 @@
 
 #include "bot.h"
 #include "game_fixture.h"
-#include "scenes/scene_flavors.h"
+#include "utility/flavors.h"
 
 namespace {
 
@@ -144,11 +144,11 @@ TEST(Monkey, RandomTouchesOnEveryScreenOfEveryFlavorLeaveAPlayableGame) {
   d.advance(1000);
   const auto baseline = d.engine().census();
 
-  const long runs = static_cast<long>(scene_flavors::kFlavors.size() * kScreens.size());
+  const long runs = static_cast<long>(flavors::all().size() * kScreens.size());
   long run = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(minutes);
   long fired = 0;
-  for (const char* flavor : scene_flavors::kFlavors) {
+  for (const std::string& flavor : flavors::names()) {
     for (const auto& screen : kScreens) {
       if (std::chrono::steady_clock::now() > deadline) {
         std::printf("monkey: stopped at its time limit after %ld events\n", fired);

@@ -8,8 +8,8 @@
 #include "utility/events.h"
 #include "bot.h"
 #include "game_fixture.h"
-#include "scenes/scene_flavors.h"
 #include "scenes/scene_ingredients.h"
+#include "utility/flavors.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_P(Playthrough, MakesAWholeMilkshakeByTouches) {
   const auto steps = scene_ingredients::ingredientList(flavor);
   size_t pours = 0;
   for (const auto& key : steps) {
-    const auto& spec = scene_ingredients::ingredientSpecs.at(key);
+    const auto& spec = *scene_ingredients::ingredientSpec(key);
     if (key != "ice" && key != "scoop") pours += spec.isGroup ? static_cast<size_t>(spec.num) : 1;
   }
   Counts& fill = screens[2].second;
@@ -92,8 +92,7 @@ TEST_P(Playthrough, MakesAWholeMilkshakeByTouches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFlavor, Playthrough,
-                         ::testing::ValuesIn(std::vector<std::string>(scene_flavors::kFlavors.begin(),
-                                                                      scene_flavors::kFlavors.end())),
+                         ::testing::ValuesIn(flavors::names()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "app/app.h"
 #include "bot.h"
 #include "engine/headless/headless.h"
-#include "scenes/scene_flavors.h"
+#include "utility/flavors.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
   constexpr long kSlackKb = 2048;
   for (long round = 1;; ++round) {
     if (rounds > 0 ? round > rounds : d.now() >= hours * 3600 * 1000) break;
-    for (const char* flavor : scene_flavors::kFlavors) {
+    for (const std::string& flavor : flavors::names()) {
       if (!b.playMilkshake(flavor)) {
-        std::fprintf(stderr, "round %ld, %s: %s\n", round, flavor, b.failure().c_str());
+        std::fprintf(stderr, "round %ld, %s: %s\n", round, flavor.c_str(), b.failure().c_str());
         return 1;
       }
       d.clearConsole();

@@ -14,6 +14,7 @@
 #include "game_fixture.h"
 #include "gameplay/dropdown.h"
 #include "utility/eventManager.h"
+#include "utility/flavors.h"
 
 using eng::headless::Driver;
 using testutil::centre;
@@ -655,7 +656,7 @@ TEST_F(DecorateTest, TheNextVisitStartsAfreshWithItsDrawersAtHome) {
 
 // ---- pictures -------------------------------------------------------------------
 
-class DecoratePictures : public ::testing::TestWithParam<const char*> {};
+class DecoratePictures : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DecoratePictures, EveryPictureOfTheScreenAndItsDrawersExists) {
   Game g;
@@ -680,8 +681,5 @@ TEST_P(DecoratePictures, EveryPictureOfTheScreenAndItsDrawersExists) {
   for (const auto& line : d.console()) EXPECT_EQ(line.find("missing"), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flavors, DecoratePictures,
-                         ::testing::Values("rainbow", "vanilla", "strawberry", "mintchocolatechip", "chocorainbow",
-                                           "banana", "berry", "bubblegum", "candybar", "cherry", "chocolate",
-                                           "chocolatestrawberry", "coffee", "cookiedough", "cottoncandy", "lime",
-                                           "rasberry", "sherbert", "smores"));
+INSTANTIATE_TEST_SUITE_P(Flavors, DecoratePictures, ::testing::ValuesIn(flavors::names()),
+                         [](const auto& info) { return info.param; });

@@ -5,13 +5,21 @@
 #include "utility/globals.h"
 #include "game_fixture.h"
 #include "utility/eventManager.h"
+#include "utility/flavors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using testutil::Game;
 
 namespace {
+// The cards from left to right, written out from the flavor list.
+const std::array<const char*, 19> kOrder = {
+    "rainbow", "vanilla", "strawberry", "mintchocolatechip", "chocorainbow", "banana", "berry",
+    "bubblegum", "candybar", "cherry", "chocolate", "chocolatestrawberry", "coffee", "cookiedough",
+    "cottoncandy", "lime", "rasberry", "sherbert", "smores"};
+
 // Enters the flavor picker from the menu; returns the time of the show.
 double enterFlavors(Game& g) {
   auto& d = g.driver;
@@ -41,10 +49,14 @@ class FlavorsTest : public ::testing::Test {
   double shown = enterFlavors(g);
 };
 
+TEST(FlavorTable, HoldsTheNineteenFlavorsInThePickersOrder) {
+  EXPECT_EQ(flavors::names(), std::vector<std::string>(kOrder.begin(), kOrder.end()));
+}
+
 TEST_F(FlavorsTest, BuildsNineteenCardsInPlaceWithTheFirstFiveOffScreen) {
   EXPECT_TRUE(d.printed("creating select scene"));
   for (int i = 1; i <= 19; ++i) {
-    auto card = d.find(scene_flavors::kFlavors[static_cast<size_t>(i - 1)]);
+    auto card = d.find(kOrder[static_cast<size_t>(i - 1)]);
     ASSERT_TRUE(card) << i;
     const double place = 138.24 + 153.6 * (i - 1);
     EXPECT_NEAR(card->props.num("originalX", 0), place, 1e-9);
@@ -135,7 +147,7 @@ TEST_F(FlavorsTest, LeavingStopsTheSlideAndDetachesTheTag) {
   d.advance(250);  // card 1 is sliding, cards 2 to 5 wait
   // Held here so that they can still be looked at once the screen is gone.
   std::vector<eng::ObjectPtr> cards;
-  for (const char* flavor : scene_flavors::kFlavors) cards.push_back(d.find(flavor));
+  for (const char* flavor : kOrder) cards.push_back(d.find(flavor));
   auto catcher = d.find("touchCatcher");
   ASSERT_TRUE(catcher);
   ASSERT_GT(d.engine().tweens().countTag("slect"), 0u);
@@ -164,7 +176,7 @@ class ChooseEveryFlavor : public ::testing::TestWithParam<int> {};
 
 TEST_P(ChooseEveryFlavor, StoresExactlyTheCardsName) {
   const int place = GetParam();
-  const std::string flavor = scene_flavors::kFlavors[static_cast<size_t>(place - 1)];
+  const std::string flavor = kOrder[static_cast<size_t>(place - 1)];
   Game g;
   auto& d = g.driver;
   enterFlavors(g);
@@ -180,5 +192,5 @@ TEST_P(ChooseEveryFlavor, StoresExactlyTheCardsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavors, ChooseEveryFlavor, ::testing::Range(1, 20), [](const auto& info) {
-  return std::string(scene_flavors::kFlavors[static_cast<size_t>(info.param - 1)]);
+  return std::string(kOrder[static_cast<size_t>(info.param - 1)]);
 });

@@ -9,6 +9,7 @@
 #include "utility/globals.h"
 #include "engine/physics.h"
 #include "game_fixture.h"
+#include "utility/flavors.h"
 
 using testutil::centre;
 using testutil::Game;
@@ -71,7 +72,7 @@ void waitArrived(eng::headless::Driver& d, const std::string& key) {
 
 // Plays one step by touches, as a child would, and waits for it to end.
 void playStep(eng::headless::Driver& d, const std::string& key) {
-  const auto& spec = scene_ingredients::ingredientSpecs.at(key);
+  const auto& spec = *scene_ingredients::ingredientSpec(key);
   waitArrived(d, key);
   const size_t before = stepEnds(d);
   if (key == "ice" || key == "scoop") {
@@ -133,7 +134,7 @@ TEST_P(EveryFlavor, PlaysItsStepsInOrderByTouchesAndSwitchesToMixingOnce) {
   // One pour per use: every single ingredient once, every piece once.
   size_t pours = 0;
   for (const auto& key : want) {
-    const auto& spec = scene_ingredients::ingredientSpecs.at(key);
+    const auto& spec = *scene_ingredients::ingredientSpec(key);
     if (key != "ice" && key != "scoop") pours += spec.isGroup ? static_cast<size_t>(spec.num) : 1;
   }
   EXPECT_EQ(d.countEvents("pour_sound"), pours);
@@ -689,15 +690,32 @@ TEST_F(Ingredients, ANewVisitStartsAgainFromTheSugarWithAnEmptyCup) {
   EXPECT_NEAR(d.find("sugar")->x, 384, 1e-9);
 }
 
-TEST(IngredientsTables, EverySpecNamesPicturesThatExist) {
+TEST(IngredientsTables, EveryFlavorNamesPicturesThatExist) {
   Game g;
-  std::set<std::string> keys;
-  for (const auto& [flavor, mixIns] : scene_ingredients::flavorMixIns) keys.insert(mixIns.begin(), mixIns.end());
-  for (const auto& key : scene_ingredients::baseIngredients) keys.insert(key);
-  for (const auto& key : keys) EXPECT_TRUE(scene_ingredients::ingredientSpecs.count(key)) << key;
-  for (const auto& flavor : {"rainbow", "candybar", "banana", "coffee"})
+  for (const auto& flavor : flavors::names())
     for (const auto& path : scene_ingredients::pictures(flavor))
-      EXPECT_TRUE(g.driver.engine().resources().pathFor(path)) << path;
+      EXPECT_TRUE(g.driver.engine().resources().pathFor(path)) << flavor << ": " << path;
+}
+
+// A key is one ingredient: where two flavors share a mix-in, it is the same
+// picture at the same size.
+TEST(IngredientsTables, AKeySharedByFlavorsIsOneIngredient) {
+  auto same = [](const scene_ingredients::IngredientSpec& a, const scene_ingredients::IngredientSpec& b) {
+    return a.file == b.file && a.width == b.width && a.height == b.height && a.yMod == b.yMod &&
+           a.isGroup == b.isGroup && a.num == b.num && a.ratio == b.ratio && a.xStart == b.xStart && a.use == b.use;
+  };
+  size_t shared = 0;
+  for (const auto& flavor : flavors::all())
+    for (const auto& spec : flavor.mixIns) {
+      const auto* first = scene_ingredients::ingredientSpec(spec.key);
+      ASSERT_TRUE(first) << spec.key;
+      EXPECT_TRUE(same(*first, spec)) << flavor.name << ": " << spec.key;
+      shared += first != &spec;
+    }
+  EXPECT_EQ(shared, 1u);  // the chocolate bar of "candybar" and "chocolate"
+  for (const auto& base : scene_ingredients::baseIngredients)
+    for (const auto& flavor : flavors::all())
+      for (const auto& spec : flavor.mixIns) EXPECT_NE(spec.key, base.key) << flavor.name;
 }
 
 TEST_F(Ingredients, WithoutAChosenFlavorItSaysSoAndMakesRainbow) {

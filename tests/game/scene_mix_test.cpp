@@ -16,9 +16,9 @@
 #include "utility/events.h"
 #include "utility/globals.h"
 #include "game_fixture.h"
-#include "scenes/scene_flavors.h"
 #include "utility/eventManager.h"
 #include "utility/fields.h"
+#include "utility/flavors.h"
 
 using testutil::Game;
 namespace sm = scene_mix;
@@ -614,10 +614,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- every flavor -------------------------------------------------------------------
 
-class MixEveryFlavor : public ::testing::TestWithParam<const char*> {};
+class MixEveryFlavor : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MixEveryFlavor, GivesTheSameScreenAndTheSameSequence) {
-  auto visit = [](const char* flavor) {
+  auto visit = [](const std::string& flavor) {
     Game g;
     auto& d = g.driver;
     addBlankScenes(d);
@@ -658,7 +658,7 @@ TEST_P(MixEveryFlavor, GivesTheSameScreenAndTheSameSequence) {
     trace.push_back(d.engine().scenes().currentName());
     return trace;
   };
-  static const std::vector<std::string> first = visit(scene_flavors::kFlavors[0]);
+  static const std::vector<std::string> first = visit(flavors::all().front().name);
   const auto trace = visit(GetParam());
   EXPECT_EQ(trace, first);
   EXPECT_EQ(trace.back(), "scene_decorate");
@@ -670,8 +670,8 @@ TEST_P(MixEveryFlavor, GivesTheSameScreenAndTheSameSequence) {
                                               "pour_sound", "pop_sound"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flavors, MixEveryFlavor, ::testing::ValuesIn(scene_flavors::kFlavors),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Flavors, MixEveryFlavor, ::testing::ValuesIn(flavors::names()),
+                         [](const auto& info) { return info.param; });
 
 // ---- the prompts --------------------------------------------------------------------
 
