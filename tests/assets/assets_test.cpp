@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -13,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "utility/flavors.h"
 
 namespace {
 
@@ -85,6 +88,11 @@ TEST(Manifest, ListsEveryImageTheGameNames) {
     for (const auto& path : required) EXPECT_TRUE(listed(path)) << path << " is not drawn";
 }
 
+TEST(Manifest, ListsEveryPictureOfEveryFlavor) {
+    for (const auto& f : flavors::all())
+        for (const auto& path : f.pictures()) EXPECT_TRUE(listed(path)) << f.name << ": " << path << " is not drawn";
+}
+
 TEST(Manifest, ListsEachRelativePngPathOnce) {
     ASSERT_FALSE(manifest().empty());
     std::set<std::string> seen;
@@ -150,11 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Manifest, EveryPicture, ::testing::ValuesIn(manifest())
 
 // ------------------------------------------------------------------ sizes
 
-const std::vector<std::string> kFlavors = {
-    "rainbow", "vanilla", "strawberry", "mintchocolatechip", "chocorainbow", "banana", "berry",
-    "bubblegum", "candybar", "cherry", "chocolate", "chocolatestrawberry", "coffee", "cookiedough",
-    "cottoncandy", "lime", "rasberry", "sherbert", "smores"};
-
 struct Size {
     int w, h;
 };
@@ -196,7 +199,7 @@ std::map<std::string, Size> drawnSizes() {
         {"scoops/sherbert/orangechopped.png", {171, 119}},
     };
     for (int i = 1; i <= 4; ++i) t["ingredients/milk/animations/milk_pour" + std::to_string(i) + ".png"] = {368, 807};
-    for (const auto& f : kFlavors) {
+    for (const auto& f : flavors::names()) {
         t["buttons/" + f + ".png"] = {279, 569};
         t["scoops/" + f + "/scoop_" + f + ".png"] = {500, 285};
     }
@@ -254,8 +257,8 @@ TEST(PictureSizes, ScaledPiecesAreNoSmallerThanOnScreen) {
 // The decorating screen's glass, in screen units: the front mask is drawn at
 // 768 x 1536 centred on the 768 x 1136 screen, the back mask at 768 x 840
 // with its top on the screen's, and the drink with its bottom centre at
-// (384, 1020), 267 x 553 units (178 x 395 at 1.5 x 1.4) or, for rainbow,
-// 576 x 768 (768 x 1024 at 0.75).
+// (384, 1020), at its glass's drawn size and scale (267 x 553 units, or 576
+// x 768 in the rainbow's sundae glass).
 struct GlassCase {
     std::string flavor;
     std::string mask;
@@ -263,8 +266,9 @@ struct GlassCase {
 };
 
 GlassCase glassCase(const std::string& flavor) {
-    if (flavor == "rainbow") return {flavor, "assets/images/background/bgMask_rainbow.png", 96, 252};
-    return {flavor, "assets/images/background/bgMask.png", 250, 467};
+    const flavors::Glass& g = flavors::find(flavor)->glass;
+    const double w = g.drinkWidth * g.drinkXScale, h = g.drinkHeight * g.drinkYScale;
+    return {flavor, g.frontMask, int(std::floor(384 - w / 2 + 1e-6)), int(std::floor(1020 - h + 1e-6))};
 }
 
 // Below the window's top edge the glass shows only the drink: every open
@@ -274,7 +278,7 @@ GlassCase glassCase(const std::string& flavor) {
 TEST(DecoratingGlass, WindowFitsTheDrinkOfEveryFlavor) {
     Image back("assets/images/background/bgMaskBack.png");
     ASSERT_TRUE(back.ok()) << back.status();
-    for (const auto& f : kFlavors) {
+    for (const auto& f : flavors::names()) {
         const GlassCase g = glassCase(f);
         Image mask(g.mask), drink("assets/images/fill/" + f + ".png");
         ASSERT_TRUE(mask.ok() && drink.ok()) << f;
@@ -403,12 +407,18 @@ TEST(DecoratingSizes, KeepTheShapeOfTheRectTheyAreDrawnIn) {
         EXPECT_GE(img.width(), screenW - 1) << path;
         EXPECT_GE(img.height(), screenH - 1) << path;
     }
-    for (const auto& f : kFlavors) {
-        Image a("assets/images/fill/" + f + ".png"), b("assets/images/fill/vanilla.png");
-        if (f == "rainbow") continue;
-        ASSERT_TRUE(a.ok()) << f;
-        EXPECT_EQ(a.width(), b.width()) << f;
-        EXPECT_EQ(a.height(), b.height()) << f;
+    // Every drink keeps the shape of its glass's drink, and the drinks of
+    // one glass are one size.
+    std::map<std::string, Size> sizeInGlass;
+    for (const auto& f : flavors::all()) {
+        Image a(f.drink());
+        ASSERT_TRUE(a.ok()) << f.name;
+        const flavors::Glass& g = f.glass;
+        const double screenW = g.drinkWidth * g.drinkXScale, screenH = g.drinkHeight * g.drinkYScale;
+        EXPECT_NEAR(a.width() / double(a.height()), screenW / screenH, 0.01) << f.name;
+        const Size first = sizeInGlass.emplace(g.frontMask, Size{a.width(), a.height()}).first->second;
+        EXPECT_EQ(a.width(), first.w) << f.name;
+        EXPECT_EQ(a.height(), first.h) << f.name;
     }
 }
 
