@@ -134,7 +134,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   empty->name = "emptyGlass";
   empty->tint = kEmptyGlass;
   view->insert(0, empty);
-  startFillUp(glass.drinkYScale);
+  startFillUp(glass);
 
   // 5. The six drawers, each hidden as soon as it is built.
   drawers_.clear();
@@ -207,9 +207,16 @@ bool Scene::switchSet(const std::string& control) {
   return true;
 }
 
-void Scene::startFillUp(double finalYScale) {
+double thinLineYScale(const flavors::Glass& glass) {
+  // The glass's foot covers the drink from the window's bottom down to the
+  // drink's resting bottom; the line is a hundredth of the drink above it.
+  return kThinLine + (kDrinkFull - glass.windowBottom) / glass.drinkHeight;
+}
+
+void Scene::startFillUp(const flavors::Glass& glass) {
   eng::Tweens& tw = game_.engine().tweens();
-  drinkFill_->yScale = 0.01;  // a thin line on the bottom of the glass
+  const double finalYScale = glass.drinkYScale;
+  drinkFill_->yScale = thinLineYScale(glass);  // a thin line on the bottom of the glass
   eng::WeakObject weak = drinkFill_;
   tw.wait(drinkFill_, kFillPauseMs, kTag, [&tw, weak, finalYScale] {
     if (auto drink = weak.lock()) tw.to(drink, {.yScale = finalYScale}, kFillRiseMs, kTag);

@@ -30,6 +30,10 @@ inline constexpr double kDrinkX = 384;
 inline constexpr double kDrinkFull = 1020;
 inline constexpr double kDrinkEmpty = 1700;
 inline constexpr double kDrinkStep = 2;
+// The fill-up: for a second only a thin line of the drink shows on the
+// bottom of the glass, a hundredth of its height; then it rises to its full
+// height in 0.7 s, its bottom staying where it is.
+inline constexpr double kThinLine = 0.01;
 inline constexpr double kFillPauseMs = 1000;
 inline constexpr double kFillRiseMs = 700;
 inline constexpr double kRefillMs = 1000;
@@ -40,6 +44,10 @@ inline constexpr double kStrawX = 0.525 * eng::kLogicalWidth;
 inline constexpr double kStrawY = 0.5 * eng::kLogicalHeight;
 
 inline constexpr const char* kBackMask = "assets/images/background/bgMaskBack.png";
+
+// The vertical scale of the drink at the first moment, when a thin line of it
+// shows above the glass's foot.
+double thinLineYScale(const flavors::Glass& glass);
 
 // Every picture the scene draws for a flavor, the drawers' items included.
 std::vector<std::string> pictures(const std::string& flavor);
@@ -61,7 +69,7 @@ class Scene : public eng::Scene {
   void buildControls();
   void showSet(int index, bool shown);
   bool switchSet(const std::string& control);
-  void startFillUp(double finalYScale);
+  void startFillUp(const flavors::Glass& glass);
   bool drinkTouch(const eng::TouchEvent& e);
   void drinkStep();
   void stopDrinking();

@@ -50,10 +50,10 @@ std::vector<std::string> Flavor::pictures() const {
 namespace {
 
 // The glass of most flavors: a tall glass whose drink is drawn 267 x 553.
-Glass tallGlass() { return {"assets/images/background/bgMask.png", 178, 395, 1.5, 1.4, 440}; }
+Glass tallGlass() { return {"assets/images/background/bgMask.png", 1008, 178, 395, 1.5, 1.4, 440}; }
 // The rainbow's wide sundae glass: a 576 x 768 drink, its decorations put 20
 // units higher.
-Glass sundaeGlass() { return {"assets/images/background/bgMask_rainbow.png", 768, 1024, 0.75, 0.75, 420}; }
+Glass sundaeGlass() { return {"assets/images/background/bgMask_rainbow.png", 1006, 768, 1024, 0.75, 0.75, 420}; }
 
 constexpr const char* kScoops = "assets/images/scoops/";
 

@@ -39,6 +39,9 @@ IngredientSpec row(std::string key, std::string stem, int num, double xStart);
 // The glass the drink stands in on the decorating screen.
 struct Glass {
   std::string frontMask;  // the screen-sized picture whose window is the glass
+  // The window is open above this height; from it down to the drink's
+  // resting bottom (y 1020) the glass's foot covers the drink.
+  double windowBottom = 0;
   double drinkWidth = 0, drinkHeight = 0;  // the drink picture is drawn at this size
   double drinkXScale = 1, drinkYScale = 1;
   double itemBaseY = 0;  // where new decorations are put

@@ -314,6 +314,25 @@ TEST(DecoratingGlass, WindowFitsTheDrinkOfEveryFlavor) {
     }
 }
 
+// The glass's foot, the opaque edge below its window, starts exactly at the
+// glass's windowBottom: just above it the window is open, so the thin line
+// of a drink that has not risen yet shows there; from it down to the drink's
+// resting bottom the foot covers the drink.
+TEST(DecoratingGlass, FootStartsAtTheWindowBottomOfItsGlass) {
+    std::set<std::string> seen;
+    for (const auto& f : flavors::all()) {
+        const flavors::Glass& g = f.glass;
+        if (!seen.insert(g.frontMask).second) continue;
+        Image mask(g.frontMask);
+        ASSERT_TRUE(mask.ok()) << g.frontMask;
+        const int foot = int(g.windowBottom);
+        for (int x = 324; x <= 444; ++x)
+            for (int y = foot - 4; y < 1020; ++y)
+                ASSERT_EQ(mask.alpha(x, y + 200), y < foot ? 0 : 255) << g.frontMask << " at " << x << "," << y;
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 // Above the glass the window is open, so a straw standing in the glass shows
 // over its whole height against the back mask, which is opaque there.
 TEST(DecoratingGlass, StrawIsSeenAboveTheGlass) {

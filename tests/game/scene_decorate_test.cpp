@@ -108,6 +108,7 @@ struct LookCase {
   const char* flavor;
   const char* mask;
   double drinkW, drinkH, xScale, yScale;
+  double windowBottom;  // the glass's foot covers the drink from here down
 };
 
 class DecorateLook : public ::testing::TestWithParam<LookCase> {};
@@ -141,14 +142,20 @@ TEST_P(DecorateLook, StandsInItsGlassAndRisesFromAThinLine) {
   EXPECT_EQ(layers[5]->name, "decorateControls");
   EXPECT_EQ(layers[6]->name, "drinkControls");
 
-  // A thin line for a second, then full height 0.7 s later; the bottom stays.
+  // A thin line for a second: a hundredth of the drink shows above the
+  // glass's foot, its bottom resting behind the foot. Then full height 0.7 s
+  // later; the bottom stays.
+  const double line = fill->yScale;
   for (double t : {0.0, 500.0, 990.0}) {
     d.advance(start + t - d.now());
-    EXPECT_DOUBLE_EQ(fill->yScale, 0.01) << t;
+    EXPECT_DOUBLE_EQ(fill->yScale, line) << t;
+    const eng::Bounds b = fill->contentBounds();
+    EXPECT_DOUBLE_EQ(b.yMax, 1020) << t;
+    EXPECT_NEAR(c.windowBottom - b.yMin, 0.01 * c.drinkH, 1e-9) << t;
   }
   d.advance(start + 1350 - d.now());
   const double part = (d.now() - start - 1000) / 700;
-  EXPECT_NEAR(fill->yScale, 0.01 + (c.yScale - 0.01) * part, 1e-9);
+  EXPECT_NEAR(fill->yScale, line + (c.yScale - line) * part, 1e-9);
   EXPECT_DOUBLE_EQ(fill->contentBounds().yMax, 1020);
   d.advance(start + 1710 - d.now());
   EXPECT_DOUBLE_EQ(fill->yScale, c.yScale);
@@ -159,9 +166,9 @@ TEST_P(DecorateLook, StandsInItsGlassAndRisesFromAThinLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flavors, DecorateLook,
-    ::testing::Values(LookCase{"rainbow", "assets/images/background/bgMask_rainbow.png", 768, 1024, 0.75, 0.75},
-                      LookCase{"vanilla", "assets/images/background/bgMask.png", 178, 395, 1.5, 1.4},
-                      LookCase{"smores", "assets/images/background/bgMask.png", 178, 395, 1.5, 1.4}),
+    ::testing::Values(LookCase{"rainbow", "assets/images/background/bgMask_rainbow.png", 768, 1024, 0.75, 0.75, 1006},
+                      LookCase{"vanilla", "assets/images/background/bgMask.png", 178, 395, 1.5, 1.4, 1008},
+                      LookCase{"smores", "assets/images/background/bgMask.png", 178, 395, 1.5, 1.4, 1008}),
     [](const auto& info) { return std::string(info.param.flavor); });
 
 TEST(DecorateTestMode, OpensHereWithTheRainbowDrink) {
@@ -651,7 +658,7 @@ TEST_F(DecorateTest, TheNextVisitStartsAfreshWithItsDrawersAtHome) {
   EXPECT_EQ(d.engine().topLayer()->numChildren(), 6u);
   EXPECT_DOUBLE_EQ(drawer(d, "toppings")->findByName("movingGroup")->y, 0);
   EXPECT_TRUE(inScene(d, "forward")->isEffectivelyVisible());
-  EXPECT_DOUBLE_EQ(drink(d)->yScale, 0.01);
+  EXPECT_DOUBLE_EQ(drink(d)->yScale, scene_decorate::thinLineYScale(flavors::find("vanilla")->glass));
 }
 
 // ---- pictures -------------------------------------------------------------------
