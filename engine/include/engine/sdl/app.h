@@ -24,12 +24,13 @@ struct AppOptions {
 
 // Opens the window, makes the engine on an SdlBackend with the standard
 // fonts of the resource folder, calls start(engine), then runs frames until
-// the window is closed or SIGINT or SIGTERM comes. A signal during start(),
+// the window is closed or SIGINT, SIGTERM or SIGHUP comes. A signal during start(),
 // which sees it in engine.quitRequested(), ends the program before its
 // first frame. A frame that would show what the window already shows is
 // not drawn. Keys do nothing but what keyAction (input.h) says. Returns
 // the process exit code: 0 after a clean end, 1 when
-// no window could be made. With WS_FRAME_STATS=1 in the environment it
+// no window could be made, 128 + the signal's number after a clean end
+// that a signal asked for. With WS_FRAME_STATS=1 in the environment it
 // prints "fps N" (frames run), "drawn N" (frames drawn), "slowest frame
 // N ms" (the longest frame's steps and drawing) and "mean frame N us" (the
 // same, on average) every second. In a browser the page hands the loop to
