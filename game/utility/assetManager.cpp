@@ -4,38 +4,38 @@
 #include "engine/log.h"
 #include "utility/factory.h"
 #include "utility/fileParsing.h"
+#include "utility/loadFault.h"
 
 namespace assetManager {
 
 namespace {
-void fileFault(const eng::Console& console, const std::string& file, const std::string& problem) {
-  console.line("layout fault: " + file + ": " + problem + "; nothing built");
-}
-
 Assets build(const game::Kit& kit, const std::string& file, const std::optional<nlohmann::json>& data,
-             const eng::GroupPtr& group, const std::string& problem) {
+             const eng::GroupPtr& group, loadFault::Fault fault) {
   const eng::Console& console = kit.engine->console();
   Assets result;
+  // Whatever is wrong with the file, it is a layout's fault.
+  fault.file = file;
+  fault.layout = true;
+  auto faulty = [&](loadFault::Kind kind, std::string found = {}) {
+    fault.kind = kind;
+    fault.found = std::move(found);
+    loadFault::report(console, fault);
+    return result;
+  };
   if (!data) {
-    fileFault(console, file, problem == "no such file" ? "no such file in the resource folder" : problem);
+    loadFault::report(console, fault);
     return result;
   }
-  if (!data->is_object()) {
-    fileFault(console, file, std::string("the top level must be a JSON object, not ") + data->type_name());
-    return result;
-  }
+  if (!data->is_object()) return faulty(loadFault::Kind::NotAnObject, data->type_name());
   const auto list = data->find("display_objects");
-  if (list == data->end()) {
-    fileFault(console, file, "key \"display_objects\" is missing");
-    return result;
+  if (list == data->end()) return faulty(loadFault::Kind::NoRecordList);
+  if (!list->is_array()) return faulty(loadFault::Kind::RecordListNotAList, list->type_name());
+  if (list->size() > static_cast<size_t>(kMaxRecords)) {
+    fault.kind = loadFault::Kind::TooManyRecords;
+    fault.count = list->size();
+    fault.limit = kMaxRecords;
+    loadFault::report(console, fault);
   }
-  if (!list->is_array()) {
-    fileFault(console, file, std::string("key \"display_objects\" must be an array, not ") + list->type_name());
-    return result;
-  }
-  if (list->size() > static_cast<size_t>(kMaxRecords))
-    console.line("layout fault: " + file + ": " + std::to_string(list->size()) + " records; the first " +
-                   std::to_string(kMaxRecords) + " are built");
   int index = 0;
   for (const auto& record : *list) {
     if (index >= kMaxRecords || kit.engine->quitRequested()) break;
@@ -54,15 +54,15 @@ Assets build(const game::Kit& kit, const std::string& file, const std::optional<
 
 Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng::GroupPtr& group) {
   const std::string file = "assetData/" + layoutName + ".json";
-  std::string problem;
-  const auto data = fileParsing::loadData(kit.engine->resources(), file, eng::Folder::Resource, problem);
-  return build(kit, file, data, group, problem);
+  loadFault::Fault fault;
+  const auto data = fileParsing::loadData(kit.engine->resources(), file, eng::Folder::Resource, fault);
+  return build(kit, file, data, group, fault);
 }
 
 Assets buildLayout(const game::Kit& kit, const std::string& file, std::string_view text, const eng::GroupPtr& group) {
-  std::string problem;
-  const auto data = fileParsing::decode(text, problem);
-  return build(kit, file, data, group, problem);
+  loadFault::Fault fault;
+  const auto data = fileParsing::decode(text, fault);
+  return build(kit, file, data, group, fault);
 }
 
 }  // namespace assetManager

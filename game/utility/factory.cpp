@@ -49,8 +49,9 @@ std::pair<eng::ImagePtr, bool> loadImage(eng::Engine& en, const std::string& pat
 }
 
 void reportMissingImage(const Context& ctx, const std::string& key, const std::string& path) {
-  ctx.console.line(where(ctx.source, ctx.name) + ": " + keyText(key) + " names no image file inside the resource folder: \"" +
-                 path + "\"; drawn as a placeholder");
+  auto fault = faultAt(ctx, loadFault::Kind::MissingImage, key);
+  fault.found = path;
+  loadFault::report(ctx.console, fault);
 }
 
 // What the shared image rule reads from a record, read in full before
@@ -235,12 +236,13 @@ eng::ObjectPtr buildAnimation(const game::Kit& g, const Reader& r, const Context
   const double w = r.number("width"), h = r.number("height");
   const double x = r.number("xPos"), y = r.number("yPos");  // logical units here
   const auto loopCount = r.optNumber("loopCount");
-  if (!(frames >= 0) || frames != std::floor(frames))
-    throw Fault{r.keyName("frames"), "must be a whole number from 0 up"};
+  if (!(frames >= 0) || frames != std::floor(frames)) r.fault(loadFault::Kind::BadFrameCount, "frames");
   int count = kMaxFrames;
   if (frames > kMaxFrames) {
-    ctx.console.line(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("frames")) + " asks for " +
-                   eng::formatNumber(frames) + " frames; the first " + std::to_string(kMaxFrames) + " are built");
+    auto fault = faultAt(ctx, loadFault::Kind::TooManyFrames, r.keyName("frames"));
+    fault.number = frames;
+    fault.limit = kMaxFrames;
+    loadFault::report(ctx.console, fault);
   } else {
     count = static_cast<int>(frames);
   }
@@ -260,11 +262,13 @@ eng::ObjectPtr buildAnimation(const game::Kit& g, const Reader& r, const Context
     img->isVisible = false;
     group->insert(img);
   }
-  if (missing > 0)
-    ctx.console.line(where(ctx.source, ctx.name) + ": " + keyText(r.keyName("filename")) + " names " +
-                   std::to_string(missing) + " of " + std::to_string(count) +
-                   " frames that are no image files inside the resource folder, the first \"" + firstMissing +
-                   "\"; drawn as placeholders");
+  if (missing > 0) {
+    auto fault = faultAt(ctx, loadFault::Kind::MissingFrames, r.keyName("filename"));
+    fault.count = static_cast<size_t>(missing);
+    fault.total = static_cast<size_t>(count);
+    fault.found = firstMissing;
+    loadFault::report(ctx.console, fault);
+  }
   set->x = x;
   set->y = y;
   set->width = w;
@@ -431,27 +435,38 @@ const std::map<std::string, Builder>& builders() {
 }  // namespace
 
 eng::ObjectPtr createObject(const game::Kit& g, const json& record, const Source& source) {
+  Context ctx{source, std::nullopt, g.engine->console()};
   if (!record.is_object()) {
-    g.engine->console().line(where(source, std::nullopt) + ": must be a JSON object, not " + record.type_name() +
-                   "; record skipped");
+    auto fault = faultAt(ctx, loadFault::Kind::RecordNotAnObject, "");
+    fault.found = record.type_name();
+    loadFault::report(ctx.console, fault);
     return nullptr;
   }
-  Context ctx{source, std::nullopt, g.engine->console()};
   try {
     const Reader r(record);
     ctx.name = r.string("name");
     const std::string type = r.string("type");
     auto it = builders().find(type);
-    if (it == builders().end()) throw Fault{"type", "names no known kind: \"" + type + "\""};
+    if (it == builders().end()) {
+      auto fault = faultAt(ctx, loadFault::Kind::UnknownKind, "type");
+      fault.found = type;
+      throw fault;
+    }
     eng::ObjectPtr obj = it->second(g, r, ctx);
     obj->name = *ctx.name;
     obj->type = type;
     return obj;
-  } catch (const Fault& f) {
-    ctx.console.line(where(source, ctx.name) + ": " + keyText(f.key) + " " + f.problem + "; record skipped");
+  } catch (loadFault::Fault& fault) {
+    // The reader names the key; the record is the one being built.
+    fault.file = source.file;
+    fault.record = source.index;
+    fault.name = ctx.name;
+    loadFault::report(ctx.console, fault);
   } catch (const json::exception& e) {
     // Not expected (every read checks its type first); the screen is still built.
-    ctx.console.line(where(source, ctx.name) + ": " + e.what() + "; record skipped");
+    auto fault = faultAt(ctx, loadFault::Kind::Unexpected, "");
+    fault.found = e.what();
+    loadFault::report(ctx.console, fault);
   }
   return nullptr;
 }

@@ -35,48 +35,50 @@ int nesting(std::string_view text, int limit) {
 }
 }  // namespace
 
-std::optional<nlohmann::json> decode(std::string_view text, std::string& problem) {
+std::optional<nlohmann::json> decode(std::string_view text, loadFault::Fault& fault) {
+  fault.limit = kMaxDepth;
   if (text.empty()) {
-    problem = "empty";
+    fault.kind = loadFault::Kind::Empty;
     return std::nullopt;
   }
   if (nesting(text, kMaxDepth) > kMaxDepth) {
-    problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    fault.kind = loadFault::Kind::TooDeep;
     return std::nullopt;
   }
   // The non-throwing parse: text it cannot decode comes back discarded.
   nlohmann::json value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) {
-    problem = "not valid JSON";
+    fault.kind = loadFault::Kind::NotJson;
     return std::nullopt;
   }
   return value;
 }
 
 std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
-                                       eng::Folder folder, std::string& problem) {
+                                       eng::Folder folder, loadFault::Fault& fault) {
+  fault.file = fileName;
+  fault.layout = false;
   const auto path = resources.pathFor(fileName, folder);
   if (!path) {
-    problem = "no such file";
+    fault.kind = loadFault::Kind::NoSuchFile;
     return std::nullopt;
   }
   // readTextFile opens, reads whole and closes the file before it returns.
   const auto content = eng::readTextFile(*path);
   if (!content) {
-    problem = "cannot be read";
+    fault.kind = loadFault::Kind::Unreadable;
     return std::nullopt;
   }
-  return decode(*content, problem);
+  return decode(*content, fault);
 }
 
 std::optional<nlohmann::json> loadData(const eng::Engine& engine, const std::string& fileName,
                                        eng::Folder folder) {
-  std::string problem;
-  auto value = loadData(engine.resources(), fileName, folder, problem);
+  loadFault::Fault fault;
+  auto value = loadData(engine.resources(), fileName, folder, fault);
   // Only a file too deep to read is worth a line; the rest is the caller's
   // to tell (a data file that is not there may simply not be made yet).
-  if (!value && problem.rfind("nested", 0) == 0)
-    engine.print("data file " + fileName + " nests deeper than " + std::to_string(kMaxDepth) + " levels; not read");
+  if (!value && fault.kind == loadFault::Kind::TooDeep) loadFault::report(engine.console(), fault);
   return value;
 }
 

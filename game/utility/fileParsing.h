@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/resources.h"
+#include "utility/loadFault.h"
 
 namespace eng {
 class Engine;
@@ -28,12 +29,13 @@ inline constexpr int kMaxDepth = 64;
 // and the caller owns what it gets back.
 std::optional<nlohmann::json> loadData(const eng::Engine& engine, const std::string& fileName,
                                        eng::Folder folder = eng::Folder::Documents);
-// The same, telling the caller what was wrong instead of printing it.
+// The same, telling the caller what was wrong (a fault of the file, of a
+// data file that is not a layout) instead of printing it.
 std::optional<nlohmann::json> loadData(const eng::Resources& resources, const std::string& fileName,
-                                       eng::Folder folder, std::string& problem);
+                                       eng::Folder folder, loadFault::Fault& fault);
 
-// Decodes text as loadData does; on failure, problem says why ("empty",
-// "not valid JSON", "nested deeper than 64 levels").
-std::optional<nlohmann::json> decode(std::string_view text, std::string& problem);
+// Decodes text as loadData does; on failure, fault says why (Empty,
+// NotJson or TooDeep; the file is the caller's to name).
+std::optional<nlohmann::json> decode(std::string_view text, loadFault::Fault& fault);
 
 }  // namespace fileParsing

@@ -6,15 +6,15 @@ namespace factory {
 
 using nlohmann::json;
 
-std::string where(const Source& source, const std::optional<std::string>& name) {
-  std::string out = "layout fault:";
-  if (!source.file.empty()) out += " " + source.file;
-  out += source.index >= 0 ? " record " + std::to_string(source.index) : std::string(" record");
-  out += name ? " \"" + *name + "\"" : std::string(" (no name)");
-  return out;
+loadFault::Fault faultAt(const Context& ctx, loadFault::Kind kind, const std::string& key) {
+  loadFault::Fault f;
+  f.kind = kind;
+  f.file = ctx.source.file;
+  f.record = ctx.source.index;
+  f.name = ctx.name;
+  f.key = key;
+  return f;
 }
-
-std::string keyText(const std::string& key) { return "key \"" + key + "\""; }
 
 const json* Reader::find(const std::string& key) const {
   auto it = rec_.find(key);
@@ -59,7 +59,7 @@ std::optional<Reader::Paint> Reader::optColor(const std::string& key) const {
   if (!v) return std::nullopt;
   const bool shape = v->is_array() && !v->empty() && v->size() <= 4 &&
                      std::all_of(v->begin(), v->end(), [](const json& c) { return c.is_number(); });
-  if (!shape) throw Fault{keyName(key), "must be an array of 1 to 4 numbers"};
+  if (!shape) fault(loadFault::Kind::BadColor, key);
   float c[4];
   for (size_t i = 0; i < v->size(); ++i) c[i] = static_cast<float>(std::clamp((*v)[i].get<double>(), 0.0, 1.0));
   Paint p;
@@ -88,10 +88,22 @@ Reader::Paint Reader::color(const std::string& key) const {
   return *p;
 }
 
-void Reader::missing(const std::string& key) const { throw Fault{keyName(key), "is missing"}; }
+void Reader::missing(const std::string& key) const { fault(loadFault::Kind::KeyMissing, key); }
 
 void Reader::wrong(const std::string& key, const std::string& what, const json& v) const {
-  throw Fault{keyName(key), std::string("must be ") + what + ", not " + v.type_name()};
+  loadFault::Fault f;
+  f.kind = loadFault::Kind::KeyWrongType;
+  f.key = keyName(key);
+  f.expected = what;
+  f.found = v.type_name();
+  throw f;
+}
+
+void Reader::fault(loadFault::Kind kind, const std::string& key) const {
+  loadFault::Fault f;
+  f.kind = kind;
+  f.key = keyName(key);
+  throw f;
 }
 
 }  // namespace factory

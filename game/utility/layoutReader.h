@@ -1,8 +1,8 @@
 #pragma once
 // Typed reading of one layout record. Every read checks the JSON type
 // first; a required key that is missing, or any key of the wrong type,
-// throws a Fault, which the factory turns into one console line naming the
-// file, the record and the key.
+// throws a loadFault::Fault naming the key, which the factory completes
+// with the file and the record and reports in one console line.
 
 #include <optional>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "engine/geometry.h"
 #include "engine/log.h"
+#include "utility/loadFault.h"
 
 namespace factory {
 
@@ -21,12 +22,6 @@ struct Source {
   int index = -1;
 };
 
-// A fault in the record being built: the key and what is wrong with it.
-struct Fault {
-  std::string key;
-  std::string problem;
-};
-
 // The record being built, for console lines.
 struct Context {
   Source source;
@@ -34,10 +29,8 @@ struct Context {
   eng::Console console;  // where its faults are reported
 };
 
-// "layout fault: FILE record N "NAME"", the start of every line about a record.
-std::string where(const Source& source, const std::optional<std::string>& name);
-// key "KEY"
-std::string keyText(const std::string& key);
+// A fault of the record being built, of this kind, at this key.
+loadFault::Fault faultAt(const Context& ctx, loadFault::Kind kind, const std::string& key);
 
 class Reader {
  public:
@@ -64,6 +57,8 @@ class Reader {
 
   [[noreturn]] void missing(const std::string& key) const;
   [[noreturn]] void wrong(const std::string& key, const std::string& what, const json& v) const;
+  // Throws a fault of this kind at the key.
+  [[noreturn]] void fault(loadFault::Kind kind, const std::string& key) const;
 
  private:
   const json& rec_;

@@ -12,6 +12,7 @@
 
 using eng::Folder;
 using eng::headless::Driver;
+using loadFault::Kind;
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,6 +114,7 @@ struct NothingCase {
   const char* what;
   const char* name;
   Folder folder;
+  Kind fault;  // what the caller is told
   // The name leads to a readable data file: only the path check keeps it out.
   bool leadsToAFile = false;
 };
@@ -128,30 +130,37 @@ TEST_P(YieldsNothing, AndLeavesNoFileOpenAndSaysNothing) {
     const fs::path reached = fs::path(name).is_absolute() ? fs::path(name)
                                                           : (c.folder == Folder::Resource ? resources : documents) / name;
     ASSERT_TRUE(fs::is_regular_file(reached)) << reached;
-    ASSERT_TRUE(fileParsing::decode(*eng::readTextFile(reached.string()), name)) << reached;
+    loadFault::Fault none;
+    ASSERT_TRUE(fileParsing::decode(*eng::readTextFile(reached.string()), none)) << reached;
   }
   const size_t before = openFiles();
   EXPECT_FALSE(load(name, c.folder)) << c.what;
+  loadFault::Fault fault;
+  EXPECT_FALSE(fileParsing::loadData(driver->engine().resources(), name, c.folder, fault));
+  EXPECT_EQ(fault.kind, c.fault) << loadFault::line(fault);
+  EXPECT_EQ(fault.file, name);
   EXPECT_EQ(openFiles(), before);
   EXPECT_TRUE(driver->console().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Data, YieldsNothing,
-    ::testing::Values(NothingCase{"missing from the resources", "data/nope.json", Folder::Resource},
-                      NothingCase{"missing from the documents", "nope.json", Folder::Documents},
-                      NothingCase{"a folder", "data", Folder::Resource},
-                      NothingCase{"a folder in the documents", "", Folder::Documents},
-                      NothingCase{"empty", "data/empty.json", Folder::Resource},
-                      NothingCase{"only spaces", "data/blank.json", Folder::Resource},
-                      NothingCase{"cut short", "data/broken.json", Folder::Resource},
-                      NothingCase{"two values", "data/trailing.json", Folder::Resource},
-                      NothingCase{"climbing out", "../outside.json", Folder::Resource, true},
-                      NothingCase{"climbing out of the documents", "../outside.json", Folder::Documents, true},
-                      NothingCase{"a link leading out", "data/link.json", Folder::Resource, true},
-                      NothingCase{"a link in the documents leading out", "link.json", Folder::Documents, true},
-                      NothingCase{"an absolute path", kOutside, Folder::Resource, true},
-                      NothingCase{"an absolute path in the documents", kOutside, Folder::Documents, true}),
+    ::testing::Values(
+        NothingCase{"missing from the resources", "data/nope.json", Folder::Resource, Kind::NoSuchFile},
+        // The documents folder names any file in it: one not there cannot be read.
+        NothingCase{"missing from the documents", "nope.json", Folder::Documents, Kind::Unreadable},
+        NothingCase{"a folder", "data", Folder::Resource, Kind::NoSuchFile},
+        NothingCase{"a folder in the documents", "", Folder::Documents, Kind::NoSuchFile},
+        NothingCase{"empty", "data/empty.json", Folder::Resource, Kind::Empty},
+        NothingCase{"only spaces", "data/blank.json", Folder::Resource, Kind::NotJson},
+        NothingCase{"cut short", "data/broken.json", Folder::Resource, Kind::NotJson},
+        NothingCase{"two values", "data/trailing.json", Folder::Resource, Kind::NotJson},
+        NothingCase{"climbing out", "../outside.json", Folder::Resource, Kind::NoSuchFile, true},
+        NothingCase{"climbing out of the documents", "../outside.json", Folder::Documents, Kind::NoSuchFile, true},
+        NothingCase{"a link leading out", "data/link.json", Folder::Resource, Kind::NoSuchFile, true},
+        NothingCase{"a link in the documents leading out", "link.json", Folder::Documents, Kind::NoSuchFile, true},
+        NothingCase{"an absolute path", kOutside, Folder::Resource, Kind::NoSuchFile, true},
+        NothingCase{"an absolute path in the documents", kOutside, Folder::Documents, Kind::NoSuchFile, true}),
     [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(FileParsingTest, NestingDeeperThanTheLimitIsRefusedWithOneLine) {
