@@ -108,7 +108,7 @@ void paintSlots(State& s, eng::Color fill) {
 
 void setQuestion(State& s, Question q) {
   s.question = std::move(q);
-  if (auto g = s.gate.lock()) g->props.set("answer", s.question.answer);
+  if (auto g = s.gate.lock()) g->fields<Question>() = s.question;
   if (auto t = s.questionText.lock()) {
     t->text = s.question.text;
     t->remeasure();

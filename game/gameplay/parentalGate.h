@@ -34,7 +34,7 @@ Question makeQuestion(eng::Random& r);
 // Shows the check over the whole screen, inside parent (so that it goes
 // with the scene's screen). onPass runs after the right answer, once the
 // check has closed. Returns the check's group, named "parentalGate"; its
-// "answer" field holds the answer to the question on screen.
+// Question record (fields<Question>()) is the question on screen.
 eng::GroupPtr show(eng::Engine& engine, const eng::GroupPtr& parent, std::function<void()> onPass);
 
 }  // namespace parentalGate

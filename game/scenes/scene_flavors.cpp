@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "utility/eventManager.h"
+#include "utility/fields.h"
 #include "utility/flavors.h"
 
 namespace scene_flavors {
@@ -58,8 +59,9 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     img->xScale = img->yScale = kCardScale;
     card->x = cardX(place);
     card->y = kCardY;
-    card->props.set("originalX", card->x);
-    card->props.set("originalY", card->y);
+    auto& f = factory::fields(card);
+    f.originalX = card->x;
+    f.originalY = card->y;
     if (place <= kSlidingCards) card->x += W;  // waits outside the screen
     cards_.push_back(card);
   }
@@ -90,7 +92,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
       // card, so the scene's screen still exists when this runs.
       std::function<void()> done;
       if (last) done = [this] { enableChoice(); };
-      tw.to(card, {.x = card->props.num("originalX", card->x)}, kSlideInMs, kTag, done);
+      tw.to(card, {.x = factory::fields(card).originalX.value_or(card->x)}, kSlideInMs, kTag, done);
     });
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The fields that the object factory and the touch behaviours keep on the
 // objects they build, as one typed record per object (a misspelt field is a
-// compile error). Scenes add fields of their own in the object's `props`.
+// compile error). Scenes keep fields of their own in typed records of their
+// own (obj->fields<T>()), or in these where the meaning is the same.
 
 #include <optional>
 #include <string>

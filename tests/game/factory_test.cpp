@@ -134,7 +134,6 @@ TEST_P(EveryKindBuilds, WithItsPlaceSizeAndFields) {
     ASSERT_NE(f, nullptr);
   }
   for (auto& key : c.fields) EXPECT_TRUE(hasField(*f, key)) << key;
-  EXPECT_TRUE(obj->props.empty());  // the factory keeps nothing there
   EXPECT_TRUE(d.console().empty()) << consoleLines(d);
 }
 

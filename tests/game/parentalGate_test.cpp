@@ -93,7 +93,8 @@ class GateTest : public ::testing::Test {
   }
   int answer() const {
     auto gate = d.find("parentalGate");
-    return gate ? static_cast<int>(gate->props.num("answer", -1)) : -1;
+    const auto* q = gate ? gate->findFields<parentalGate::Question>() : nullptr;
+    return q ? q->answer : -1;
   }
   int wrongAnswer() const { return answer() == 99 ? 98 : answer() + 1; }
   std::string entry() { return textOf(d, "gateDigit1") + textOf(d, "gateDigit2"); }
@@ -241,7 +242,7 @@ eng::Engine::Census endMidLock(const Ending& how, bool answerWrong, std::vector<
   d.advance(200);
   tapObject(d, "more_games");
   if (answerWrong) {
-    const int a = static_cast<int>(d.find("parentalGate")->props.num("answer", -1));
+    const int a = d.find("parentalGate")->fields<parentalGate::Question>().answer;
     type(d, a == 99 ? 98 : a + 1);
   }
   d.advance(kLockMs / 2);

@@ -5,6 +5,7 @@
 #include "utility/globals.h"
 #include "game_fixture.h"
 #include "utility/eventManager.h"
+#include "utility/fields.h"
 #include "utility/flavors.h"
 
 #include <algorithm>
@@ -59,7 +60,9 @@ TEST_F(FlavorsTest, BuildsNineteenCardsInPlaceWithTheFirstFiveOffScreen) {
     auto card = d.find(kOrder[static_cast<size_t>(i - 1)]);
     ASSERT_TRUE(card) << i;
     const double place = 138.24 + 153.6 * (i - 1);
-    EXPECT_NEAR(card->props.num("originalX", 0), place, 1e-9);
+    const factory::Fields* f = factory::findFields(card);
+    ASSERT_TRUE(f && f->originalX) << i;
+    EXPECT_NEAR(*f->originalX, place, 1e-9);
     EXPECT_NEAR(card->y, 340.8, 1e-9);
     EXPECT_NEAR(card->x, i <= 5 ? place + 768 : place, 1e-9) << i;
     const eng::Bounds b = card->contentBounds();

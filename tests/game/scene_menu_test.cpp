@@ -164,7 +164,9 @@ void typeOnGate(eng::headless::Driver& d, int number) {
 void answerGate(eng::headless::Driver& d, const std::string& how) {
   auto gate = d.find("parentalGate");
   ASSERT_TRUE(gate);
-  const int answer = static_cast<int>(gate->props.num("answer", -1));
+  const auto* question = gate->findFields<parentalGate::Question>();
+  ASSERT_TRUE(question);
+  const int answer = question->answer;
   ASSERT_GE(answer, 10);
   ASSERT_LE(answer, 99);
   if (how == "close") return tapObject(d, "gateClose");

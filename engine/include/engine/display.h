@@ -12,7 +12,6 @@
 #include "engine/events.h"
 #include "engine/live_list.h"
 #include "engine/geometry.h"
-#include "engine/props.h"
 #include "engine/touch_event.h"
 
 namespace eng {
@@ -62,7 +61,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   std::string name;
   std::string type;
-  Props props;  // fields that screens add of their own, by name
 
   // A typed record of fields that one module attaches to its objects (the
   // factory's layout fields): one record per type, made on first use, so a

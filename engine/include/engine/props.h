@@ -1,7 +1,7 @@
 #pragma once
-// A small bag of named, typed values. Display objects carry one for the
-// fields that screens and handlers add of their own, and bus events carry
-// one for their fields.
+// A small bag of named, typed values: the parameters a scene switch hands
+// the new scene. (Display objects carry typed records instead:
+// DisplayObject::fields<T>().)
 
 #include <any>
 #include <map>

@@ -13,6 +13,7 @@
 
 #include "engine/display.h"
 #include "engine/log.h"
+#include "engine/props.h"
 
 namespace eng {
 
