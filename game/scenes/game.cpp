@@ -24,8 +24,6 @@ Game::~Game() {
   if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
 }
 
-void Game::send(const std::string& name) { engine_.bus().dispatchEvent(eng::Event(name)); }
-
 void Game::changeScene(const std::string& sceneName, const eng::SceneParams& params) {
   // The guard holds until 100 ms after the last switch, on the engine's
   // clock: a call at that time is honoured even in a frame whose input

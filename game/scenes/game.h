@@ -47,8 +47,6 @@ class Game {
   // changeScene: goes to the scene of that name at once, handing it params;
   // ignored for 100 ms after each switch.
   void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
-  // Sends a bus event that carries nothing.
-  void send(const std::string& name);
 
   // The start-up steps, in their order, with the scenes made for this game
   // (the game keeps them for the run). Called once, by the composition root.

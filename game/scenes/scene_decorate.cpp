@@ -151,7 +151,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     if (!button) continue;
     const std::string name = c.iconType;
     button->addTapListener([this, name](const eng::TapEvent&) {
-      game_.send("button_sound");
+      game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
       for (auto& [category, drawer] : drawers_)
         if (category == name && drawer->group) drawer->group->isVisible = true;
       return true;
@@ -179,7 +179,7 @@ void Scene::buildControls() {
     return true;
   });
   drink->findByName("home")->addTapListener([this](const eng::TapEvent&) {
-    game_.send("button_sound");
+    game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
     game_.changeScene("scene_menu");
     return true;
   });
@@ -200,7 +200,7 @@ void Scene::showSet(int index, bool shown) {
 }
 
 bool Scene::switchSet(const std::string& control) {
-  game_.send("button_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
   showSet(currentSet_, false);
   currentSet_ = std::clamp(currentSet_ + (control == "forward" ? 1 : -1), 1, 2);
   showSet(currentSet_, true);
@@ -328,7 +328,7 @@ bool Scene::decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e
 }
 
 void Scene::undo() {
-  game_.send("undo_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("undo_sound"));
   if (placedItems_.empty()) return;
   placedItems_.back()->removeSelf();
   placedItems_.pop_back();

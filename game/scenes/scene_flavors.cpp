@@ -72,7 +72,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   home->x = 0.9 * W;
   home->y = 0.1 * H;
   home->addTapListener([this](const eng::TapEvent&) {
-    game_.send("button_sound");
+    game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
     game_.changeScene("scene_menu");
     return true;
   });
@@ -120,7 +120,7 @@ void Scene::enableChoice() {
   for (auto& card : cards_) {
     const std::string flavor = card->name;
     card->addTapListener([this, flavor](const eng::TapEvent&) {
-      game_.send("button_sound");
+      game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
       game_.globals().SELECTED_FLAVOR = flavor;
       game_.changeScene("scene_ingredients");
       return true;

@@ -174,7 +174,7 @@ void Scene::nextIngredient() {
     game_.changeScene("scene_mix");
     return;
   }
-  game_.send("slide_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("slide_sound"));
   const eng::ObjectPtr obj = ingredientObjects_[static_cast<size_t>(stepIndex_ - 1)];
   Ingredient& st = state(obj);
   st.step = stepIndex_;
@@ -266,7 +266,7 @@ bool Scene::ingredientTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e
   Ingredient& st = state(item);
   if (st.paused) return true;
   if (e.phase == eng::Phase::Began) {
-    game_.send("pickup_sound");
+    game_.engine().bus().dispatchEvent(eng::Event("pickup_sound"));
     game_.engine().touch().setFocus(item);
     st.isFocus = true;
     if (auto area = st.targetArea.lock()) showHint(onScreen(area));

@@ -32,7 +32,7 @@ Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
 void Scene::useIngredient(const eng::ObjectPtr& item) {
   Ingredient& st = state(item);
-  game_.send("pour_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("pour_sound"));
   game_.engine().print("used: " + st.key);
   const bool piece = st.piece;
   if (!piece) {

@@ -64,11 +64,11 @@ void Scene::loadScoop(const eng::ObjectPtr& scoop) {
   if (auto area = st.targetArea.lock()) showHint(eng::Point{area->x, kDropLineY});
   eng::ObjectPtr load;
   if (st.key == "ice") {
-    game_.send("pickup_sound");
+    game_.engine().bus().dispatchEvent(eng::Event("pickup_sound"));
     load = en.newImage(view_, "assets/images/ice/ice" + std::to_string(game_.engine().random().nextInt(1, 3)) + ".png");
     load->xScale = load->yScale = 0.85;
   } else {
-    game_.send("pop_sound");
+    game_.engine().bus().dispatchEvent(eng::Event("pop_sound"));
     load = en.newImageRect(view_, flavor_.iceCream(), 500, 285);
     load->xScale = load->yScale = 0.3;
   }

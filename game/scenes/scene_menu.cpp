@@ -82,7 +82,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
     demo->x = 20 + kDemoSize / 2;
     demo->y = 20 + kDemoSize / 2;
     demo->addTapListener([this](const eng::TapEvent&) {
-      game_.send("button_sound");
+      game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
       openLink(game_.globals().DEMO_GAME_URL);
       return true;
     });
@@ -90,16 +90,16 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   }
   // The scene's handlers live while it is on screen: hide() detaches them.
   eventManager::addEvent(game_.engine().bus(), "play_hit", eng::Handler([this](const eng::Event&) {
-                           game_.send("button_sound");
+                           game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
                            game_.changeScene("scene_flavors");
                          }),
                          kTag);
   eventManager::addEvent(game_.engine().bus(), "more_games_hit", eng::Handler([this](const eng::Event&) {
-                           game_.send("button_sound");
+                           game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
                            openLink(game_.globals().MORE_GAMES_LINK);
                          }),
                          kTag);
-  game_.send("menu_music");
+  game_.engine().bus().dispatchEvent(eng::Event("menu_music"));
   // Play leads to the picker: its pictures are decoded while the menu runs.
   game_.engine().preloadImages(scene_flavors::pictures());
 }

@@ -135,7 +135,7 @@ void Scene::takeCupTouch() {
 // A touch on the cup: it pops, takes the rest of the touch, and its centre
 // jumps under the finger.
 void Scene::grabCup(const eng::TouchEvent& e) {
-  game_.send("pop_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("pop_sound"));
   game_.engine().touch().setFocus(cup_);
   factory::fields(cup_).isFocus = true;
   cup_->x = e.x;
@@ -214,7 +214,7 @@ void Scene::cupOut() {
 // ---- the buttons --------------------------------------------------------------------
 
 eng::ObjectPtr Scene::pressed(const eng::Event& e, const eng::ObjectPtr& light) {
-  game_.send("button_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
   auto button = e.target();
   if (!button) {
     game_.engine().print(e.name + " came without its button");
@@ -265,7 +265,7 @@ void Scene::endBlend() {
 
 void Scene::onWhip(const eng::Event& e) {
   if (!pressed(e, whipFlash_)) return;
-  game_.send("pour_sound");
+  game_.engine().bus().dispatchEvent(eng::Event("pour_sound"));
   wait(kToppingMs, [this] { endTopping(); });
 }
 

@@ -23,12 +23,6 @@ eng::Point travel(DragState& s, const eng::TouchEvent& e) {
 
 bool isEnd(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 
-void send(eng::Engine& en, const std::string& name, const eng::ObjectPtr& target) {
-  eng::Event e(name);
-  e.withTarget(target);
-  en.bus().dispatchEvent(e);
-}
-
 void attachCloneResponse(const game::Kit& kit, const eng::GroupPtr& clone) {
   eng::Engine* en = kit.engine;
   std::shared_ptr<DragState> drag = kit.drag;
@@ -40,9 +34,9 @@ void attachCloneResponse(const game::Kit& kit, const eng::GroupPtr& clone) {
       const eng::Point d = travel(*drag, e);
       self->x += d.x;
       self->y += d.y;
-      send(*en, "check_collision", self);
+      en->bus().dispatchEvent(eng::Event("check_collision").withTarget(self));
     } else if (isEnd(e.phase)) {
-      send(*en, "stop_drag", self);
+      en->bus().dispatchEvent(eng::Event("stop_drag").withTarget(self));
       en->touch().setFocus(nullptr);
       factory::fields(self).isFocus = false;
       self->removeSelf();
@@ -72,7 +66,7 @@ void makeDraggable(const game::Kit& kit, const eng::GroupPtr& object) {
         self->toFront();
         remember(*drag, e);
         // Sent before the jump: listeners see the object where it lay.
-        send(*en, "began_drag", self);
+        en->bus().dispatchEvent(eng::Event("began_drag").withTarget(self));
         self->x = e.x;
         self->y = e.y;
         break;
@@ -83,12 +77,12 @@ void makeDraggable(const game::Kit& kit, const eng::GroupPtr& object) {
           self->x += d.x;
           self->y += d.y;
         }
-        send(*en, "check_collision", self);
+        en->bus().dispatchEvent(eng::Event("check_collision").withTarget(self));
         break;
       case eng::Phase::Ended:
       case eng::Phase::Cancelled:
         if (!f.isFocus) break;
-        send(*en, "stop_drag", self);
+        en->bus().dispatchEvent(eng::Event("stop_drag").withTarget(self));
         touch.setFocus(nullptr);
         factory::fields(self).isFocus = false;
         break;
@@ -114,7 +108,7 @@ void makeSpawner(const game::Kit& kit, const eng::GroupPtr& spawner, CloneMaker 
     clone->x = e.x;
     clone->y = e.y;
     remember(*drag, e);
-    send(*en, "began_drag", clone);
+    en->bus().dispatchEvent(eng::Event("began_drag").withTarget(clone));
     // Not consumed: the clone holds the focus, so the rest of the touch is its.
     return false;
   });
@@ -135,7 +129,7 @@ void makeDirectional(const game::Kit& kit, const eng::GroupPtr& button) {
         touch.setFocus(self);
         f.isFocus = true;
         remember(*drag, e);
-        send(*en, "began_directional", self);
+        en->bus().dispatchEvent(eng::Event("began_directional").withTarget(self));
         break;
       case eng::Phase::Moved: {
         if (!f.isFocus) break;
@@ -173,7 +167,7 @@ void makeDirectional(const game::Kit& kit, const eng::GroupPtr& button) {
         self->x = ox;
         self->y = oy;
         drag->finger.reset();
-        send(*en, "ended_directional", self);
+        en->bus().dispatchEvent(eng::Event("ended_directional").withTarget(self));
         break;
     }
     return false;
