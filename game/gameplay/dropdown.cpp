@@ -17,16 +17,13 @@ constexpr double kTileOutlineWidth = 4;
 
 bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 
-// Hides the drawer group 50 ms from now. The timer belongs to the group, so
+// Hides the drawer group 50 ms from now. The wait belongs to the group, so
 // it never runs once the drawer is destroyed.
 void closeSoon(eng::Engine& g, const eng::GroupPtr& drawer) {
   eng::WeakObject weak = drawer;
-  g.timers().performWithDelay(
-      kCloseDelayMs,
-      [weak] {
-        if (auto d = weak.lock()) d->isVisible = false;
-      },
-      drawer);
+  g.tweens().wait(drawer, kCloseDelayMs, kTag, [weak] {
+    if (auto d = weak.lock()) d->isVisible = false;
+  });
 }
 
 // The scroll handler of the drawer group: every touch on it is consumed.

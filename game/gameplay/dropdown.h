@@ -8,7 +8,7 @@
 //
 // The drawer is made on the engine's top layer, above every scene, and stays
 // there until its owner calls destroy(). Everything it starts (the closing
-// timer above all) is owned by its group and ends with it.
+// wait above all) is owned by its group and ends with it.
 //
 // The catalogue of the decorating scene's six drawers is data here too.
 
@@ -49,6 +49,8 @@ struct Config {
 inline constexpr const char* kRoundedRect = "rounded_rect";
 inline constexpr double kTileRadius = 12;
 inline constexpr double kCloseDelayMs = 50;
+// The tag of the closing wait.
+inline constexpr const char* kTag = "dropdown";
 
 // The scroll state the drawer group carries (its fields<ScrollState>()).
 struct ScrollState {

@@ -202,7 +202,7 @@ TEST_F(CatalogueDrawer, AnItemTapSoundsAnnouncesAndClosesFiftyMillisecondsLater)
   EXPECT_TRUE(dd.group->isVisible);
   d.advance(30);  // the first frame after 50 ms
   EXPECT_FALSE(dd.group->isVisible);
-  EXPECT_EQ(d.engine().timers().count(), 0u);
+  EXPECT_EQ(d.engine().tweens().countTag(dropdown::kTag), 0u);
 }
 
 TEST_F(CatalogueDrawer, ReopenedDrawerKeepsItsOffset) {
@@ -274,18 +274,18 @@ TEST_F(CatalogueDrawer, ACancelledTouchGivesTheFocusBack) {
   EXPECT_DOUBLE_EQ(moving(dd)->y, -100);
 }
 
-TEST_F(CatalogueDrawer, DestroyTakesItOffTheScreenAndItsClosingTimerWithIt) {
+TEST_F(CatalogueDrawer, DestroyTakesItOffTheScreenAndItsClosingWaitWithIt) {
   auto& dd = open("straws");
   eng::GroupPtr held = dd.group;
   d.tap(120, 100);
-  ASSERT_EQ(d.engine().timers().count(), 1u);
+  ASSERT_EQ(d.engine().tweens().countTag(dropdown::kTag), 1u);
   dd.destroy();
   EXPECT_EQ(dd.group, nullptr);
   EXPECT_TRUE(held->removed());
   EXPECT_EQ(d.engine().topLayer()->numChildren(), 0u);
-  EXPECT_EQ(d.engine().timers().count(), 0u);
+  EXPECT_EQ(d.engine().tweens().countTag(dropdown::kTag), 0u);
   d.advance(100);
-  EXPECT_TRUE(held->isVisible);  // the timer never ran on the discarded group
+  EXPECT_TRUE(held->isVisible);  // the wait never ran on the discarded group
   dd.destroy();                  // a second time does nothing
 }
 

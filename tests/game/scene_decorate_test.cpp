@@ -421,7 +421,7 @@ TEST(DecorateLeaving, ADrawerClosingAsTheSceneIsLeftTouchesNothing) {
   ASSERT_EQ(d.engine().scenes().currentName(), "scene_menu");
   EXPECT_TRUE(held->removed());
   d.advance(200);
-  EXPECT_TRUE(held->isVisible);  // the closing timer died with the drawer
+  EXPECT_TRUE(held->isVisible);  // the closing wait died with the drawer
 }
 
 TEST(DecorateLeaving, LeavingWhileTheDrinkIsHeldStopsTheSoundAndTheStep) {
