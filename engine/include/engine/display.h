@@ -123,7 +123,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // The object's own listener list for named events.
   Dispatcher& listeners();
-  bool hasOwnListeners() const { return own_ != nullptr; }
 
   // Searches this object and its descendants (drawing order) by name.
   ObjectPtr findByName(const std::string& n);

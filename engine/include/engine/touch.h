@@ -32,12 +32,10 @@ class TouchManager {
   // Sends the rest of the current touch to obj alone; null gives it back.
   void setFocus(const ObjectPtr& obj);
   ObjectPtr focus() const { return focus_.lock(); }
-  bool touchActive() const { return active_; }
 
   // Observers of every touch event (they cannot consume).
   ListenerId addGlobalListener(std::function<void(const TouchEvent&)> fn);
   void removeGlobalListener(ListenerId id);
-  size_t globalListenerCount() const { return globals_.size(); }
 
   // Objects under p with touch (or tap) listeners, front first.
   std::vector<ObjectPtr> hitList(Point p, bool taps) const;
