@@ -26,9 +26,8 @@ bool isEnd(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Can
 void attachCloneResponse(const game::Kit& kit, const eng::GroupPtr& clone) {
   eng::Engine* en = kit.engine;
   std::shared_ptr<DragState> drag = kit.drag;
-  std::weak_ptr<eng::DisplayObject> weak = clone;
-  clone->addTouchListener([en, drag, weak](const eng::TouchEvent& e) {
-    auto self = weak.lock();
+  clone->addTouchListener([en, drag](const eng::TouchEvent& e) {
+    const eng::ObjectPtr& self = e.target;
     if (!self || self->removed()) return false;
     if (e.phase == eng::Phase::Moved) {
       const eng::Point d = travel(*drag, e);
@@ -50,9 +49,8 @@ void attachCloneResponse(const game::Kit& kit, const eng::GroupPtr& clone) {
 void makeDraggable(const game::Kit& kit, const eng::GroupPtr& object) {
   eng::Engine* en = kit.engine;
   std::shared_ptr<DragState> drag = kit.drag;
-  std::weak_ptr<eng::DisplayObject> weak = object;
-  object->addTouchListener([en, drag, weak](const eng::TouchEvent& e) {
-    auto self = weak.lock();
+  object->addTouchListener([en, drag](const eng::TouchEvent& e) {
+    const eng::ObjectPtr& self = e.target;
     if (!self) return false;
     en->print(eng::phaseName(e.phase));
     en->print("FERSED");
@@ -94,9 +92,8 @@ void makeDraggable(const game::Kit& kit, const eng::GroupPtr& object) {
 void makeSpawner(const game::Kit& kit, const eng::GroupPtr& spawner, CloneMaker makeClone) {
   eng::Engine* en = kit.engine;
   std::shared_ptr<DragState> drag = kit.drag;
-  std::weak_ptr<eng::DisplayObject> weak = spawner;
-  spawner->addTouchListener([en, drag, weak, makeClone = std::move(makeClone)](const eng::TouchEvent& e) {
-    auto self = weak.lock();
+  spawner->addTouchListener([en, drag, makeClone = std::move(makeClone)](const eng::TouchEvent& e) {
+    const eng::ObjectPtr& self = e.target;
     if (!self || e.phase != eng::Phase::Began || !makeClone) return false;
     eng::GroupPtr clone = makeClone(self);
     if (!clone) return false;
@@ -117,9 +114,8 @@ void makeSpawner(const game::Kit& kit, const eng::GroupPtr& spawner, CloneMaker 
 void makeDirectional(const game::Kit& kit, const eng::GroupPtr& button) {
   eng::Engine* en = kit.engine;
   std::shared_ptr<DragState> drag = kit.drag;
-  std::weak_ptr<eng::DisplayObject> weak = button;
-  button->addTouchListener([en, drag, weak](const eng::TouchEvent& e) {
-    auto self = weak.lock();
+  button->addTouchListener([en, drag](const eng::TouchEvent& e) {
+    const eng::ObjectPtr& self = e.target;
     if (!self) return false;
     auto& f = factory::fields(self);
     auto& touch = en->touch();

@@ -11,6 +11,9 @@
 //   "began_directional", "moved_directional" (events::Directional),
 //   "ended_directional"                            directional buttons
 // A touch the platform cancels ends a drag exactly as a release would.
+// Each response holds what the kit gives it (the engine and the drag state)
+// and reads its object from the touch's target (the rule of
+// game/scenes/README.md).
 
 #include <functional>
 #include <optional>

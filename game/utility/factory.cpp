@@ -226,7 +226,7 @@ eng::ObjectPtr buildToggleButton(const game::Kit& g, const Reader& r, const Cont
   f.toggleOn = on;
   f.toggleOff = off;
   f.dispatch = name;
-  touchResponses::addToggleTap(*g.engine, toggle, on, off);
+  touchResponses::addToggleTap(*g.engine, toggle);
   return toggle;
 }
 
@@ -324,6 +324,7 @@ struct ClonePlan {
   std::string name;
   ImagePlan image;
   double hitW = 0, hitH = 0, hitX = 0, hitY = 0;
+  Context ctx;  // the spawner's record, for console lines
 };
 
 ClonePlan readClone(const json& cloneData, const json& hitboxData) {
@@ -358,8 +359,9 @@ eng::ObjectPtr buildSpawner(const game::Kit& g, const Reader& r, const Context& 
   const json& cloneData = r.object("clone");
   const json& hitboxData = r.object("hitbox");
   // Read once, when the spawner is built: faults show now, not at the first
-  // touch, and a touch builds its clone from the plan alone.
-  auto clonePlan = std::make_shared<const ClonePlan>(readClone(cloneData, hitboxData));
+  // touch, and a touch builds its clone from the plan the spawner carries.
+  ClonePlan clonePlan = readClone(cloneData, hitboxData);
+  clonePlan.ctx = ctx;
 
   auto spawner = eng::newGroup();
   auto img = makeImage(g, plan, ctx);
@@ -371,8 +373,10 @@ eng::ObjectPtr buildSpawner(const game::Kit& g, const Reader& r, const Context& 
   f.dispatch = name;
   f.hitboxData = hitboxData;
   f.cloneData = cloneData;
-  dragBehaviours::makeSpawner(g, spawner, [kit = g, clonePlan, ctx](const eng::ObjectPtr&) -> eng::GroupPtr {
-    return makeClone(kit, *clonePlan, ctx);
+  spawner->fields<ClonePlan>() = std::move(clonePlan);
+  dragBehaviours::makeSpawner(g, spawner, [kit = g](const eng::ObjectPtr& self) -> eng::GroupPtr {
+    const ClonePlan* plan = self->findFields<ClonePlan>();
+    return plan ? makeClone(kit, *plan, plan->ctx) : nullptr;
   });
   return spawner;
 }

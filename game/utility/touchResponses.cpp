@@ -9,16 +9,21 @@ namespace touchResponses {
 
 namespace {
 std::string dispatchOf(const eng::ObjectPtr& obj) { return factory::fields(obj).dispatch.value_or(""); }
+
+// What the push button's handler keeps on the button: its two pictures
+// (its children) and whether the finger pressed it.
+struct Push {
+  std::weak_ptr<eng::Image> up, down;
+  bool pressed = false;
+};
 }  // namespace
 
 void addInputNetTouch(eng::Engine& engine, const eng::ObjectPtr& obj) {
   eng::Engine* en = &engine;
-  std::weak_ptr<eng::DisplayObject> weak = obj;
-  obj->addTouchListener([en, weak](const eng::TouchEvent& e) {
-    auto self = weak.lock();
-    if (!self) return false;
+  obj->addTouchListener([en](const eng::TouchEvent& e) {
+    if (!e.target) return false;
     auto& touch = en->touch();
-    if (e.phase == eng::Phase::Began) touch.setFocus(self);
+    if (e.phase == eng::Phase::Began) touch.setFocus(e.target);
     en->bus().dispatchEvent(
         eng::Event("inputNetTouched", game::events::InputNet{std::string(eng::phaseName(e.phase))}));
     if (e.phase == eng::Phase::Ended || e.phase == eng::Phase::Cancelled) touch.setFocus(nullptr);
@@ -36,13 +41,11 @@ void addInputNetTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
 
 void addButtonTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
   eng::Engine* en = &engine;
-  std::weak_ptr<eng::DisplayObject> weak = obj;
-  obj->addTapListener([en, weak](const eng::TapEvent& tap) {
-    auto self = weak.lock();
-    if (!self) return false;
-    const std::string name = dispatchOf(self);
+  obj->addTapListener([en](const eng::TapEvent& tap) {
+    if (!tap.target) return false;
+    const std::string name = dispatchOf(tap.target);
     eng::Event e(name, game::events::ButtonHit{tap.x, tap.y, tap.time, tap.numTaps});
-    e.withTarget(self);
+    e.withTarget(tap.target);
     en->bus().dispatchEvent(e);
     en->print(name);
     return true;
@@ -52,15 +55,16 @@ void addButtonTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
 void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng::ImagePtr& up,
                      const eng::ImagePtr& down) {
   eng::Engine* en = &engine;
-  std::weak_ptr<eng::DisplayObject> weak = button;
-  std::weak_ptr<eng::Image> weakUp = up, weakDown = down;
-  auto pressed = std::make_shared<bool>(false);
-  button->addTouchListener([en, weak, weakUp, weakDown, pressed](const eng::TouchEvent& e) {
-    auto self = weak.lock();
-    auto upImg = weakUp.lock();
-    auto downImg = weakDown.lock();
-    if (!self || !upImg || !downImg) return false;
-    if (e.phase != eng::Phase::Began && !*pressed) return false;  // a touch begun elsewhere
+  Push& push = button->fields<Push>();
+  push.up = up;
+  push.down = down;
+  button->addTouchListener([en](const eng::TouchEvent& e) {
+    if (!e.target) return false;
+    Push& p = e.target->fields<Push>();
+    auto upImg = p.up.lock();
+    auto downImg = p.down.lock();
+    if (!upImg || !downImg) return false;
+    if (e.phase != eng::Phase::Began && !p.pressed) return false;  // a touch begun elsewhere
     auto& touch = en->touch();
     const bool over = upImg->coversPoint({e.x, e.y});
     auto show = [&](bool touched) {
@@ -69,8 +73,8 @@ void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng
     };
     switch (e.phase) {
       case eng::Phase::Began:
-        *pressed = true;
-        touch.setFocus(self);
+        p.pressed = true;
+        touch.setFocus(e.target);
         show(true);
         break;
       case eng::Phase::Moved:
@@ -78,11 +82,11 @@ void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng
         break;
       case eng::Phase::Ended:
       case eng::Phase::Cancelled: {
-        *pressed = false;
+        p.pressed = false;
         show(false);
         touch.setFocus(nullptr);
         if (e.phase == eng::Phase::Ended && over) {
-          const std::string name = dispatchOf(self);
+          const std::string name = dispatchOf(e.target);
           en->bus().dispatchEvent(eng::Event(name));
           en->print(name);
         }
@@ -93,21 +97,17 @@ void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng
   });
 }
 
-void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle, const eng::ImagePtr& on, const eng::ImagePtr& off) {
+void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle) {
   eng::Engine* en = &engine;
-  std::weak_ptr<eng::DisplayObject> weak = toggle;
-  std::weak_ptr<eng::Image> weakOn = on, weakOff = off;
-  toggle->addTapListener([en, weak, weakOn, weakOff](const eng::TapEvent&) {
-    auto self = weak.lock();
-    auto onImg = weakOn.lock();
-    auto offImg = weakOff.lock();
-    if (!self || !onImg || !offImg) return false;
-    const bool wasOn = !offImg->isVisible;
-    offImg->isVisible = wasOn;
-    onImg->isVisible = !wasOn;
-    const std::string name = dispatchOf(self);
+  toggle->addTapListener([en](const eng::TapEvent& tap) {
+    const auto* f = factory::findFields(tap.target);
+    if (!f || !f->toggleOn || !f->toggleOff) return false;
+    const bool wasOn = !f->toggleOff->isVisible;
+    f->toggleOff->isVisible = wasOn;
+    f->toggleOn->isVisible = !wasOn;
+    const std::string name = dispatchOf(tap.target);
     eng::Event e(name, game::events::Toggle{wasOn ? "off" : "on"});
-    e.withTarget(self);
+    e.withTarget(tap.target);
     en->bus().dispatchEvent(e);
     en->print(name);
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The touch and tap responses of the button-like kinds that the factory
 // builds (the kinds that follow the finger are in dragBehaviours). Each
-// response holds its object weakly and sends on the bus of the engine the
-// object is on (which outlives every touch delivered to it).
+// response reads its object from the event's target and sends on the bus of
+// the engine the object is on (which outlives every touch delivered to it),
+// the rule of game/scenes/README.md.
 
 #include "engine/display.h"
 
@@ -25,8 +26,9 @@ void addButtonTap(eng::Engine& engine, const eng::ObjectPtr& obj);
 // finger presses on it; a release on the button sends the bare `dispatch`.
 void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng::ImagePtr& up,
                      const eng::ImagePtr& down);
-// The switch: a tap shows the other picture and sends `dispatch` with the
-// new state (events::Toggle) and the switch as target.
-void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle, const eng::ImagePtr& on, const eng::ImagePtr& off);
+// The switch, whose `toggleOn` and `toggleOff` fields are its two pictures:
+// a tap shows the other picture and sends `dispatch` with the new state
+// (events::Toggle) and the switch as target.
+void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle);
 
 }  // namespace touchResponses
