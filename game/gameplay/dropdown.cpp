@@ -27,7 +27,7 @@ void closeSoon(eng::Engine& g, const eng::GroupPtr& drawer) {
 }
 
 // The scroll handler of the drawer group: every touch on it is consumed.
-bool scrollTouch(eng::Engine& g, const eng::GroupPtr& self, const eng::TouchEvent& e) {
+bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEvent& e) {
   ScrollState& st = self->fields<ScrollState>();
   eng::TouchManager& touch = g.touch();
   if (e.phase == eng::Phase::Began) {
@@ -60,7 +60,7 @@ bool scrollTouch(eng::Engine& g, const eng::GroupPtr& self, const eng::TouchEven
   return true;
 }
 
-bool itemTap(eng::Engine& g, const eng::GroupPtr& cell) {
+bool itemTap(eng::Engine& g, const eng::ObjectPtr& cell) {
   eng::GroupPtr moving = cell->parentGroup();
   eng::GroupPtr drawer = moving ? moving->parentGroup() : nullptr;
   // A touch that scrolled the grid chooses nothing, even if it came back to
@@ -76,8 +76,6 @@ bool itemTap(eng::Engine& g, const eng::GroupPtr& cell) {
 }  // namespace
 
 Dropdown::Dropdown(eng::Engine& engine) : engine_(engine) {}
-
-Dropdown::~Dropdown() { destroy(); }
 
 void Dropdown::destroy() {
   if (group) group->removeSelf();
@@ -106,16 +104,13 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
     bg->drawn = false;
   }
   if (cfg.menuBGColor) bg->tint = *cfg.menuBGColor;
-  {
-    eng::WeakObject weakDrawer = group;
-    bg->addTapListener([engine, weakDrawer](const eng::TapEvent&) {
-      auto drawer = std::static_pointer_cast<eng::Group>(weakDrawer.lock());
-      if (!drawer) return false;
-      closeSoon(*engine, drawer);
-      engine->bus().dispatchEvent(eng::Event("viewBGHit"));
-      return true;
-    });
-  }
+  bg->addTapListener([engine](const eng::TapEvent& e) {
+    eng::GroupPtr drawer = e.target ? e.target->parentGroup() : nullptr;
+    if (!drawer) return false;
+    closeSoon(*engine, drawer);
+    engine->bus().dispatchEvent(eng::Event("viewBGHit"));
+    return true;
+  });
 
   // 3. The cells, row by row.
   int perRow = cfg.buttonsPerRow;
@@ -155,12 +150,7 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
     Cell& c = cell->fields<Cell>();
     c.iconType = cfg.iconType;
     c.file = cfg.iconTable[i];
-    std::weak_ptr<eng::DisplayObject> weakCell = cell;
-    cell->addTapListener([engine, weakCell](const eng::TapEvent&) {
-      auto self = std::static_pointer_cast<eng::Group>(weakCell.lock());
-      if (!self) return false;
-      return itemTap(*engine, self);
-    });
+    cell->addTapListener([engine](const eng::TapEvent& e) { return e.target && itemTap(*engine, e.target); });
   }
 
   // 4. The moving group above the backdrop, the scroll state, the scroll
@@ -173,12 +163,7 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
   st.minY = cfg.minScrollY;
   st.vertDisabled = cfg.vertDisabled;
   st.horizDisabled = cfg.horizDisabled;
-  eng::WeakObject weakDrawer = group;
-  group->addTouchListener([engine, weakDrawer](const eng::TouchEvent& e) {
-    auto self = std::static_pointer_cast<eng::Group>(weakDrawer.lock());
-    if (!self) return false;
-    return scrollTouch(*engine, self, e);
-  });
+  group->addTouchListener([engine](const eng::TouchEvent& e) { return e.target && scrollTouch(*engine, e.target, e); });
   return *this;
 }
 

@@ -81,14 +81,14 @@ class Dropdown {
  public:
   // A fresh drawer, not yet built.
   explicit Dropdown(eng::Engine& engine);
-  ~Dropdown();
   Dropdown(const Dropdown&) = delete;
   Dropdown& operator=(const Dropdown&) = delete;
 
   // Builds the drawer, visible, on the top layer; a second call replaces the
   // first build.
   Dropdown& initialize(const Config& cfg);
-  // Takes the drawer, with everything in it, off the screen.
+  // Takes the drawer, with everything in it, off the screen. Its owner
+  // calls it: dropping a Dropdown leaves the drawer where it is.
   void destroy();
 
   // The drawer's top group: the backdrop, then the moving group ("movingGroup")
