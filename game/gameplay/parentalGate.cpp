@@ -71,27 +71,29 @@ eng::ShapePtr roundedBox(const eng::GroupPtr& g, double x, double y, double w, d
   return b;
 }
 
-// Everything the check's handlers share. It holds the check's objects
-// weakly: the handlers that hold it live on those objects, so once the
-// check is discarded nothing of it runs or is touched again.
+// What the check's handlers share, a record of the check's group. It holds
+// the check's parts weakly; the handlers find the group from the object
+// they are called on, so once the check is discarded nothing of it runs or
+// is touched again.
 struct State {
-  explicit State(eng::Engine& en) : engine(en) {}
-  eng::Engine& engine;
   std::function<void()> onPass;
-  Question question;
   std::string entry;  // the digits typed so far, at most two
   bool locked = false;
-  std::weak_ptr<eng::Group> gate, keypad, entryGroup;
+  std::weak_ptr<eng::Group> keypad, entryGroup;
   std::weak_ptr<eng::Text> questionText;
   std::array<std::weak_ptr<eng::Text>, 2> digits;
   std::array<std::weak_ptr<eng::Shape>, 2> slots;
 };
-using StatePtr = std::shared_ptr<State>;
 
-bool open(const State& s) {
-  auto g = s.gate.lock();
-  return g && !g->removed();
+// The check that part belongs to (part itself, or the group above it that
+// carries the check's record), while it is on screen.
+eng::ObjectPtr gateOf(const eng::ObjectPtr& part) {
+  eng::ObjectPtr at = part;
+  while (at && !at->findFields<State>()) at = at->parentGroup();
+  return at && !at->removed() ? at : nullptr;
 }
+
+State& state(const eng::ObjectPtr& gate) { return gate->fields<State>(); }
 
 void showEntry(State& s) {
   for (size_t i = 0; i < s.digits.size(); ++i)
@@ -106,81 +108,84 @@ void paintSlots(State& s, eng::Color fill) {
     if (auto slot = w.lock()) slot->tint = fill;
 }
 
-void setQuestion(State& s, Question q) {
-  s.question = std::move(q);
-  if (auto g = s.gate.lock()) g->fields<Question>() = s.question;
-  if (auto t = s.questionText.lock()) {
-    t->text = s.question.text;
+void setQuestion(const eng::ObjectPtr& gate, Question q) {
+  Question& shown = gate->fields<Question>();
+  shown = std::move(q);
+  if (auto t = state(gate).questionText.lock()) {
+    t->text = shown.text;
     t->remeasure();
   }
 }
 
-void close(State& s, bool passed) {
-  auto g = s.gate.lock();
-  if (!g || g->removed()) return;
-  s.engine.print(passed ? "parental gate passed" : "parental gate closed");
-  g->removeSelf();
+void close(eng::Engine& en, const eng::ObjectPtr& gate, bool passed) {
+  if (!gate || gate->removed()) return;
+  en.print(passed ? "parental gate passed" : "parental gate closed");
+  gate->removeSelf();
 }
 
 // One step of the entry's shake; the steps are owned by the entry itself.
-void shake(const std::weak_ptr<eng::Group>& weak, eng::Tweens& tw, size_t step, double home) {
+void shake(eng::Engine& en, const eng::WeakObject& weak, size_t step, double home) {
   auto e = weak.lock();
   if (!e || step >= kShake.size()) return;
-  tw.to(e, {.x = home + kShake[step]}, kShakeStepMs, kTag,
-        [weak, &tw, step, home] { shake(weak, tw, step + 1, home); });
+  en.tweens().to(e, {.x = home + kShake[step]}, kShakeStepMs, kTag,
+                 [&en, weak, step, home] { shake(en, weak, step + 1, home); });
 }
 
 // Ends the lock: a new question, white slots, the keypad bright again.
-void unlock(const StatePtr& s) {
-  if (!open(*s)) return;
-  Question q = makeQuestion(s->engine.random());
-  for (int i = 0; i < 10 && q.text == s->question.text; ++i) q = makeQuestion(s->engine.random());
-  setQuestion(*s, std::move(q));
-  s->locked = false;
-  paintSlots(*s, kWhite);
-  if (auto k = s->keypad.lock()) s->engine.tweens().to(k, {.alpha = 1}, kFadeMs, kTag);
-  s->engine.print("parental gate new question");
+void unlock(eng::Engine& en, const eng::ObjectPtr& gate) {
+  State& s = state(gate);
+  Question q = makeQuestion(en.random());
+  const std::string asked = gate->fields<Question>().text;
+  for (int i = 0; i < 10 && q.text == asked; ++i) q = makeQuestion(en.random());
+  setQuestion(gate, std::move(q));
+  s.locked = false;
+  paintSlots(s, kWhite);
+  if (auto k = s.keypad.lock()) en.tweens().to(k, {.alpha = 1}, kFadeMs, kTag);
+  en.print("parental gate new question");
 }
 
 // A wrong answer: the entry turns red and shakes, the keypad dims and
-// takes no key for kLockMs; then a new question is asked.
-void wrongAnswer(const StatePtr& s) {
-  auto g = s->gate.lock();
-  if (!g) return;
-  s->engine.print("parental gate wrong answer");
-  s->locked = true;
-  eng::Tweens& tw = s->engine.tweens();
-  paintSlots(*s, kWrong);
-  shake(s->entryGroup, tw, 0, 0);
-  if (auto k = s->keypad.lock()) tw.to(k, {.alpha = kDimmed}, kFadeMs, kTag);
-  std::weak_ptr<State> weak = s;
-  tw.wait(g, kShakeStepMs * kShake.size(), kTag, [weak] {
-    auto st = weak.lock();
-    if (!st) return;
-    st->entry.clear();
-    showEntry(*st);
+// takes no key for kLockMs; then a new question is asked. The waits are
+// owned by the check.
+void wrongAnswer(eng::Engine& en, const eng::ObjectPtr& gate) {
+  State& s = state(gate);
+  en.print("parental gate wrong answer");
+  s.locked = true;
+  eng::Tweens& tw = en.tweens();
+  paintSlots(s, kWrong);
+  shake(en, s.entryGroup, 0, 0);
+  if (auto k = s.keypad.lock()) tw.to(k, {.alpha = kDimmed}, kFadeMs, kTag);
+  const eng::WeakObject weakGate = gate;
+  tw.wait(gate, kShakeStepMs * kShake.size(), kTag, [weakGate] {
+    auto gt = weakGate.lock();
+    if (!gt) return;
+    state(gt).entry.clear();
+    showEntry(state(gt));
   });
-  tw.wait(g, kLockMs, kTag, [weak] {
-    if (auto st = weak.lock()) unlock(st);
+  tw.wait(gate, kLockMs, kTag, [&en, weakGate] {
+    if (auto gt = weakGate.lock()) unlock(en, gt);
   });
 }
 
-void pressDigit(const StatePtr& s, char digit) {
-  if (!open(*s) || s->locked || s->entry.size() >= 2) return;
-  s->entry += digit;
-  showEntry(*s);
-  if (s->entry.size() < 2) return;
-  if (std::stoi(s->entry) == s->question.answer) {
-    auto pass = s->onPass;  // the check's handlers go with it
-    close(*s, true);
+void pressDigit(eng::Engine& en, const eng::ObjectPtr& gate, char digit) {
+  State& s = state(gate);
+  if (s.locked || s.entry.size() >= 2) return;
+  s.entry += digit;
+  showEntry(s);
+  if (s.entry.size() < 2) return;
+  if (std::stoi(s.entry) == gate->fields<Question>().answer) {
+    auto pass = s.onPass;  // the check's record goes with it
+    close(en, gate, true);
     if (pass) pass();
   } else {
-    wrongAnswer(s);
+    wrongAnswer(en, gate);
   }
 }
 
-void clearEntry(State& s) {
-  if (!open(s) || s.locked) return;
+void clearEntry(const eng::ObjectPtr& gate) {
+  if (!gate) return;
+  State& s = state(gate);
+  if (s.locked) return;
   s.entry.clear();
   showEntry(s);
 }
@@ -199,7 +204,7 @@ eng::GroupPtr key(eng::Engine& en, const eng::GroupPtr& parent, const std::strin
 }
 
 // A typed key dips and springs back, owned by the key.
-void bounce(eng::Tweens& tw, const eng::GroupPtr& k) {
+void bounce(eng::Tweens& tw, const eng::ObjectPtr& k) {
   k->xScale = k->yScale = 0.9;
   tw.to(k, {.xScale = 1, .yScale = 1}, 120, kTag);
 }
@@ -231,12 +236,12 @@ Question makeQuestion(eng::Random& r) {
 eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<void()> onPass) {
   using game::H;
   using game::W;
-  auto s = std::make_shared<State>(en);
-  s->onPass = std::move(onPass);
+  eng::Engine* engine = &en;
 
   auto gate = eng::newGroup(parent);
   gate->name = "parentalGate";
-  s->gate = gate;
+  State& s = state(gate);
+  s.onPass = std::move(onPass);
 
   // The dimmed screen takes every touch, so nothing beneath moves; a tap on
   // it closes the check.
@@ -244,8 +249,8 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<v
   dim->name = "gateBackdrop";
   dim->tint = {0.1f, 0.05f, 0.1f, 0.6f};
   dim->addTouchListener([](const eng::TouchEvent&) { return true; });
-  dim->addTapListener([s](const eng::TapEvent&) {
-    close(*s, false);
+  dim->addTapListener([engine](const eng::TapEvent& e) {
+    close(*engine, gateOf(e.target), false);
     return true;
   });
 
@@ -259,46 +264,46 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<v
   label(en, gate, "For grown-ups", cx - 36, top + 80, 44, 0, kBold)->name = "gateTitle";
   auto q = label(en, gate, "", cx, top + 185, 38, 500);
   q->name = "gateQuestion";
-  s->questionText = q;
-  setQuestion(*s, makeQuestion(s->engine.random()));
+  s.questionText = q;
+  setQuestion(gate, makeQuestion(en.random()));
 
   // The entry: two slots that fill as digits are typed.
   auto entry = eng::newGroup(gate);
   entry->name = "gateEntry";
-  s->entryGroup = entry;
+  s.entryGroup = entry;
   for (size_t i = 0; i < 2; ++i) {
     const double sx = cx + (i == 0 ? -1 : 1) * (kSlotW / 2 + 10);
     auto slot = roundedBox(entry, sx, kEntryY, kSlotW, kSlotH, kWhite);
     slot->name = "gateSlot" + std::to_string(i + 1);
-    s->slots[i] = slot;
+    s.slots[i] = slot;
     auto d = label(en, entry, "", sx, kEntryY, 84, 0, kBold);
     d->name = "gateDigit" + std::to_string(i + 1);
-    s->digits[i] = d;
+    s.digits[i] = d;
   }
 
   // The keypad: 1 2 3 / 4 5 6 / 7 8 9 / clear 0.
   auto pad = eng::newGroup(gate);
   pad->name = "gateKeypad";
-  s->keypad = pad;
+  s.keypad = pad;
   auto at = [&](int col, int row) {
     return eng::Point{cx + (col - 1) * kKeyStep, kKeypadTop + kKeySize / 2 + row * kKeyStep};
   };
   for (int d = 0; d <= 9; ++d) {
     const eng::Point p = d == 0 ? at(1, 3) : at((d - 1) % 3, (d - 1) / 3);
     auto k = key(en, pad, "gateKey" + std::to_string(d), p.x, p.y, std::to_string(d), 72, kKey);
-    std::weak_ptr<eng::Group> weakKey = k;
     const char digit = static_cast<char>('0' + d);
-    k->addTapListener([s, weakKey, digit](const eng::TapEvent&) {
-      auto self = weakKey.lock();
-      if (self && open(*s) && !s->locked) bounce(s->engine.tweens(), self);
-      pressDigit(s, digit);
+    k->addTapListener([engine, digit](const eng::TapEvent& e) {
+      auto check = gateOf(e.target);
+      if (!check) return true;
+      if (!state(check).locked) bounce(engine->tweens(), e.target);
+      pressDigit(*engine, check, digit);
       return true;
     });
   }
   const eng::Point pc = at(0, 3);
   auto clearKey = key(en, pad, "gateKeyClear", pc.x, pc.y, "Clear", 34, kClearKey);
-  clearKey->addTapListener([s](const eng::TapEvent&) {
-    clearEntry(*s);
+  clearKey->addTapListener([](const eng::TapEvent& e) {
+    clearEntry(gateOf(e.target));
     return true;
   });
 
@@ -307,8 +312,8 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<v
   x->name = "gateClose";
   x->cornerRadius = 55;
   label(en, gate, "X", xx, xy, 56, 0, kBold);
-  x->addTapListener([s](const eng::TapEvent&) {
-    close(*s, false);
+  x->addTapListener([engine](const eng::TapEvent& e) {
+    close(*engine, gateOf(e.target), false);
     return true;
   });
   en.print("parental gate shown");
