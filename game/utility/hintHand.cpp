@@ -1,31 +1,32 @@
 #include "utility/hintHand.h"
 
 #include <functional>
-#include <memory>
 
 #include "engine/engine.h"
 
 namespace hintHand {
 
 namespace {
+// How an object blinks: plain values, copied into each half.
 struct Blink {
-  eng::Engine& en;
-  eng::WeakObject obj;
   double first, second, halfMs;
   std::string tag;
 };
 
-// One half of the blink; its end starts the other half.
-void half(const std::shared_ptr<const Blink>& b, bool toFirst) {
-  auto o = b->obj.lock();
+// One half of the blink, owned by the object; its end starts the other
+// half. The hint hand has no scene: its completions hold the engine, whose
+// tween list they live in, and the object weakly.
+void half(eng::Engine& en, const eng::WeakObject& weak, const Blink& b, bool toFirst) {
+  auto o = weak.lock();
   if (!o) return;
-  b->en.tweens().to(o, {.alpha = toFirst ? b->first : b->second}, b->halfMs, b->tag, [b, toFirst] { half(b, !toFirst); });
+  en.tweens().to(o, {.alpha = toFirst ? b.first : b.second}, b.halfMs, b.tag,
+                 [&en, weak, b, toFirst] { half(en, weak, b, !toFirst); });
 }
 }  // namespace
 
 void blink(eng::Engine& en, const eng::ObjectPtr& obj, double first, double second, double halfMs,
            const std::string& tag) {
-  half(std::make_shared<const Blink>(Blink{en, obj, first, second, halfMs, tag}), true);
+  half(en, obj, Blink{first, second, halfMs, tag}, true);
 }
 
 void HintHand::show(const eng::GroupPtr& view, std::optional<eng::Point> at) {
