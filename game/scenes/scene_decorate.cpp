@@ -214,12 +214,11 @@ double thinLineYScale(const flavors::Glass& glass) {
 }
 
 void Scene::startFillUp(const flavors::Glass& glass) {
-  eng::Tweens& tw = game_.engine().tweens();
   const double finalYScale = glass.drinkYScale;
   drinkFill_->yScale = thinLineYScale(glass);  // a thin line on the bottom of the glass
   eng::WeakObject weak = drinkFill_;
-  tw.wait(drinkFill_, kFillPauseMs, kTag, [&tw, weak, finalYScale] {
-    if (auto drink = weak.lock()) tw.to(drink, {.yScale = finalYScale}, kFillRiseMs, kTag);
+  game_.engine().tweens().wait(drinkFill_, kFillPauseMs, kTag, [this, weak, finalYScale] {
+    if (auto drink = weak.lock()) game_.engine().tweens().to(drink, {.yScale = finalYScale}, kFillRiseMs, kTag);
   });
 }
 
@@ -295,11 +294,7 @@ void Scene::onSpawnItem(const eng::Event& e) {
     if (item->iconName == "cream11") deco->y = itemBaseY_ + 20;
     if (item->iconName == "cream10") deco->y = itemBaseY_ - 60;
   }
-  eng::WeakObject weak = deco;
-  deco->addTouchListener([this, weak](const eng::TouchEvent& t) {
-    auto self = weak.lock();
-    return self ? decorationTouch(self, t) : false;
-  });
+  deco->addTouchListener([this](const eng::TouchEvent& t) { return t.target ? decorationTouch(t.target, t) : false; });
   // A short touch on a decoration is a touch on it, not a tap on the control
   // it covers; in drinking mode taps go through like touches.
   deco->addTapListener([this](const eng::TapEvent&) { return currentSet_ == 1; });

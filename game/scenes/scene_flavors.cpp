@@ -80,11 +80,10 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
-  eng::Tweens& tw = game_.engine().tweens();
   for (int i = 1; i <= kSlidingCards; ++i) {
     eng::WeakObject weak = cards_[static_cast<size_t>(i - 1)];
     const bool last = i == kSlidingCards;
-    tw.wait(cards_[static_cast<size_t>(i - 1)], i * 200.0, kTag, [this, weak, last, &tw] {
+    game_.engine().tweens().wait(cards_[static_cast<size_t>(i - 1)], i * 200.0, kTag, [this, weak, last] {
       auto card = weak.lock();
       if (!card) return;
       // The slide of the last card ends 1300 ms after the show: from then on
@@ -92,7 +91,8 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
       // card, so the scene's screen still exists when this runs.
       std::function<void()> done;
       if (last) done = [this] { enableChoice(); };
-      tw.to(card, {.x = factory::fields(card).originalX.value_or(card->x)}, kSlideInMs, kTag, done);
+      game_.engine().tweens().to(card, {.x = factory::fields(card).originalX.value_or(card->x)}, kSlideInMs, kTag,
+                                 done);
     });
   }
 }
@@ -118,10 +118,10 @@ void Scene::enableChoice() {
     return true;
   });
   for (auto& card : cards_) {
-    const std::string flavor = card->name;
-    card->addTapListener([this, flavor](const eng::TapEvent&) {
+    // A card is named after its flavor.
+    card->addTapListener([this](const eng::TapEvent& e) {
       game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
-      game_.globals().SELECTED_FLAVOR = flavor;
+      game_.globals().SELECTED_FLAVOR = e.target->name;
       game_.changeScene("scene_ingredients");
       return true;
     });

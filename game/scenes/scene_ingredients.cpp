@@ -218,17 +218,10 @@ void Scene::makeReady(const eng::ObjectPtr& item) {
 // loaded scoop. An object holds one handler at a time.
 void Scene::setHandler(const eng::ObjectPtr& item, bool loaded) {
   item->clearTouchListeners();
-  eng::WeakObject weak = item;
   if (loaded)
-    item->addTouchListener([this, weak](const eng::TouchEvent& e) {
-      auto it = weak.lock();
-      return it ? scoopTouch(it, e) : false;
-    });
+    item->addTouchListener([this](const eng::TouchEvent& e) { return e.target && scoopTouch(e.target, e); });
   else
-    item->addTouchListener([this, weak](const eng::TouchEvent& e) {
-      auto it = weak.lock();
-      return it ? ingredientTouch(it, e) : false;
-    });
+    item->addTouchListener([this](const eng::TouchEvent& e) { return e.target && ingredientTouch(e.target, e); });
 }
 
 void Scene::endStep(int step) {

@@ -61,10 +61,9 @@ void Scene::useIngredient(const eng::ObjectPtr& item) {
 }
 
 void Scene::tip(const eng::ObjectPtr& item, eng::Point pourAt, std::function<void()> then) {
-  eng::Tweens& tw = game_.engine().tweens();
   eng::WeakObject weak = item;
-  tw.to(item, {.x = pourAt.x, .y = pourAt.y}, kMoveMs, kTag, [&tw, weak, then = std::move(then)] {
-    if (auto it = weak.lock()) tw.to(it, {.rotation = kTipAngle}, kTurnMs, kTag, then);
+  game_.engine().tweens().to(item, {.x = pourAt.x, .y = pourAt.y}, kMoveMs, kTag, [this, weak, then = std::move(then)] {
+    if (auto it = weak.lock()) game_.engine().tweens().to(it, {.rotation = kTipAngle}, kTurnMs, kTag, then);
   });
 }
 
@@ -133,7 +132,7 @@ void Scene::milkFrame(const eng::ObjectPtr& carton, size_t index, int step) {
   frame->y = carton->y + 315;
   eng::WeakObject weakFrame = frame, weakCarton = carton;
   const bool last = index + 1 == kMilkOrder.size();
-  en.tweens().wait(frame, kMilkFrameMs, kTag, [this, &en, weakFrame, weakCarton, index, last, step] {
+  en.tweens().wait(frame, kMilkFrameMs, kTag, [this, weakFrame, weakCarton, index, last, step] {
     auto f = weakFrame.lock();
     auto c = weakCarton.lock();
     if (!f || !c) return;
@@ -142,7 +141,7 @@ void Scene::milkFrame(const eng::ObjectPtr& carton, size_t index, int step) {
       milkFrame(c, index + 1, step);
       return;
     }
-    en.tweens().to(f, {.alpha = 0.0}, kMilkFadeMs, kTag, [this, weakFrame, weakCarton, step] {
+    game_.engine().tweens().to(f, {.alpha = 0.0}, kMilkFadeMs, kTag, [this, weakFrame, weakCarton, step] {
       if (auto ff = weakFrame.lock()) ff->removeSelf();
       if (auto cc = weakCarton.lock()) slideOff(cc, step);
     });
@@ -167,9 +166,10 @@ void Scene::pourCoffeeBeans(const eng::ObjectPtr& item) {
       bean->y = 268;
       eng::WeakObject weakBean = bean;
       const bool last = i == kBeans;
-      en.tweens().wait(bean, i * kBeanGapMs, kTag, [this, &en, weakBean, weak, last, step] {
+      en.tweens().wait(bean, i * kBeanGapMs, kTag, [this, weakBean, weak, last, step] {
         auto b = weakBean.lock();
         if (!b) return;
+        eng::Engine& en = game_.engine();
         eng::BodyOptions body;
         body.isSensor = true;
         en.physics().addBody(b, body);
@@ -177,12 +177,12 @@ void Scene::pourCoffeeBeans(const eng::ObjectPtr& item) {
         // Looked at every frame until it has fallen into the cup; the
         // listener goes with the bean.
         en.frames().add(
-            [this, &en, weakBean, weak, last, step](double) {
+            [this, weakBean, weak, last, step](double) {
               auto bb = weakBean.lock();
               if (!bb || bb->y <= kBeanGoneY) return;
               bb->removeSelf();
               if (!last) return;
-              en.physics().stop();
+              game_.engine().physics().stop();
               if (auto bg = weak.lock()) slideOff(bg, step);
             },
             b);
@@ -197,21 +197,20 @@ void Scene::dropIntoCup(const eng::ObjectPtr& item) {
   // screen's origin).
   cupContents_->insert(item);
   const int step = state(item).step;
-  eng::Tweens& tw = game_.engine().tweens();
   eng::WeakObject weak = item;
-  tw.to(item, {.x = kDropX, .y = kDropY}, kDropMs, kTag, [this, &tw, weak, step] {
-    if (auto it = weak.lock()) tw.to(it, {.y = kRestY}, kSinkMs, kTag, [this, step] { endStep(step); });
+  game_.engine().tweens().to(item, {.x = kDropX, .y = kDropY}, kDropMs, kTag, [this, weak, step] {
+    if (auto it = weak.lock())
+      game_.engine().tweens().to(it, {.y = kRestY}, kSinkMs, kTag, [this, step] { endStep(step); });
   });
 }
 
 void Scene::dropPiece(const eng::ObjectPtr& piece) {
   state(piece).paused = true;
-  eng::Tweens& tw = game_.engine().tweens();
   eng::WeakObject weak = piece;
-  tw.to(piece, {.x = kDropX, .y = kDropY}, kDropMs, kTag, [this, &tw, weak] {
+  game_.engine().tweens().to(piece, {.x = kDropX, .y = kDropY}, kDropMs, kTag, [this, weak] {
     auto p = weak.lock();
     if (!p) return;
-    tw.to(p, {.y = kRestY}, kSinkMs, kTag, [this, weak] {
+    game_.engine().tweens().to(p, {.y = kRestY}, kSinkMs, kTag, [this, weak] {
       auto pp = weak.lock();
       if (!pp || !pp->parent()) return;
       const eng::Group* rowGroup = pp->parent();

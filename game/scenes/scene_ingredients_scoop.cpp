@@ -121,10 +121,10 @@ bool Scene::scoopTouch(const eng::ObjectPtr& scoop, const eng::TouchEvent& e) {
       endStep(step);
       return true;
     }
-    en.tweens().to(source, {.y = source->y - 300}, kLeaveMs, kTag, [this, &en, weak, step] {
+    en.tweens().to(source, {.y = source->y - 300}, kLeaveMs, kTag, [this, weak, step] {
       auto s = weak.lock();
       if (!s) return;
-      en.tweens().to(s, {.x = 1.5 * W}, kLeaveMs, kTag, [this, step] { endStep(step); });
+      game_.engine().tweens().to(s, {.x = 1.5 * W}, kLeaveMs, kTag, [this, step] { endStep(step); });
     });
     return true;
   }

@@ -21,12 +21,11 @@ constexpr double kDemoSize = 180;
 void Scene::bob(const eng::WeakObject& weak) {
   auto title = weak.lock();
   if (!title) return;
-  eng::Tweens& tw = game_.engine().tweens();
-  tw.to(title, {.y = title->y + kBobDistance}, 1000, kTag, [this, weak, &tw] {
+  game_.engine().tweens().to(title, {.y = title->y + kBobDistance}, 1000, kTag, [this, weak] {
     auto t = weak.lock();
     if (!t) return;
-    tw.to(t, {.y = t->y - kBobDistance}, 1500, kTag, [this, weak, &tw] {
-      if (auto t = weak.lock()) tw.wait(t, 100, kTag, [this, weak] { bob(weak); });
+    game_.engine().tweens().to(t, {.y = t->y - kBobDistance}, 1500, kTag, [this, weak] {
+      if (auto t = weak.lock()) game_.engine().tweens().wait(t, 100, kTag, [this, weak] { bob(weak); });
     });
   });
 }
@@ -35,9 +34,9 @@ void Scene::bob(const eng::WeakObject& weak) {
 void Scene::pulse(const eng::WeakObject& weak) {
   auto b = weak.lock();
   if (!b) return;
-  eng::Tweens& tw = game_.engine().tweens();
-  tw.to(b, {.xScale = 0.85, .yScale = 0.85}, 600, kTag, [this, weak, &tw] {
-    if (auto b = weak.lock()) tw.to(b, {.xScale = 1, .yScale = 1}, 600, kTag, [this, weak] { pulse(weak); });
+  game_.engine().tweens().to(b, {.xScale = 0.85, .yScale = 0.85}, 600, kTag, [this, weak] {
+    if (auto b = weak.lock())
+      game_.engine().tweens().to(b, {.xScale = 1, .yScale = 1}, 600, kTag, [this, weak] { pulse(weak); });
   });
 }
 

@@ -98,7 +98,7 @@ void Scene::hide(eng::ScenePhase) {
 }
 
 void Scene::destroy() {
-  takeCupTouch();
+  cupTouch_ = 0;
   assets_.clear();
   cup_.reset();
   power_.reset();

@@ -14,8 +14,8 @@ struct Blink {
 };
 
 // One half of the blink, owned by the object; its end starts the other
-// half. The hint hand has no scene: its completions hold the engine, whose
-// tween list they live in, and the object weakly.
+// half. Its completion holds the engine, whose tween list it lives in, and
+// the object weakly.
 void half(eng::Engine& en, const eng::WeakObject& weak, const Blink& b, bool toFirst) {
   auto o = weak.lock();
   if (!o) return;
