@@ -33,8 +33,8 @@ std::optional<std::string> underHome(const EnvLookup& env, const char* rest) {
 // XDG_PICTURES_DIR="$HOME/Pictures" from user-dirs.dirs: only the two forms
 // the file may hold, "$HOME/…" and an absolute path.
 std::optional<std::string> picturesFromUserDirs(const std::string& configDir, const EnvLookup& env) {
-  std::string problem;
-  auto text = readFileUpTo((fs::path(configDir) / "user-dirs.dirs").string(), 64 * 1024, problem);
+  ReadFault fault;
+  auto text = readFileUpTo((fs::path(configDir) / "user-dirs.dirs").string(), 64 * 1024, fault);
   if (!text) return std::nullopt;
   std::istringstream lines(*text);
   std::string line;
@@ -134,35 +134,46 @@ bool writeFileWhole(const std::string& fullPath, std::string_view bytes, std::st
   return true;
 }
 
-std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t maxBytes, std::string& problem) {
+const char* describe(ReadFault fault) {
+  switch (fault) {
+    case ReadFault::Missing:
+      return "missing";
+    case ReadFault::Unreadable:
+      return "unreadable";
+    default:
+      return "too large";
+  }
+}
+
+std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t maxBytes, ReadFault& fault) {
   std::error_code ec;
   const auto status = fs::status(fullPath, ec);
   if (ec || !fs::exists(status)) {
-    problem = "missing";
+    fault = ReadFault::Missing;
     return std::nullopt;
   }
   if (!fs::is_regular_file(status)) {
-    problem = "unreadable";
+    fault = ReadFault::Unreadable;
     return std::nullopt;
   }
   const auto size = fs::file_size(fullPath, ec);
   if (ec) {
-    problem = "unreadable";
+    fault = ReadFault::Unreadable;
     return std::nullopt;
   }
   if (size > maxBytes) {
-    problem = "too large";
+    fault = ReadFault::TooLarge;
     return std::nullopt;
   }
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) {
-    problem = "unreadable";
+    fault = ReadFault::Unreadable;
     return std::nullopt;
   }
   std::string out(size, '\0');
   in.read(out.data(), static_cast<std::streamsize>(size));
   if (static_cast<std::size_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof()) {
-    problem = in.gcount() < static_cast<std::streamsize>(size) ? "unreadable" : "too large";
+    fault = in.gcount() < static_cast<std::streamsize>(size) ? ReadFault::Unreadable : ReadFault::TooLarge;
     return std::nullopt;
   }
   return out;

@@ -149,8 +149,8 @@ std::vector<Photo> Store::list() {
 }
 
 std::optional<std::string> Store::read(const Photo& p) {
-  std::string problem;
-  auto bytes = eng::readFileUpTo(p.path, kMaxPhotoBytes, problem);
+  eng::ReadFault fault;
+  auto bytes = eng::readFileUpTo(p.path, kMaxPhotoBytes, fault);
   if (!bytes || !isWholePng(*bytes)) return std::nullopt;
   return bytes;
 }

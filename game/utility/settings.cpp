@@ -80,9 +80,10 @@ Settings Store::load() {
     say("settings: no configuration folder (neither XDG_CONFIG_HOME nor HOME is set); nothing is remembered");
     return {};
   }
-  std::string problem;
-  const auto text = eng::readFileUpTo(path(), kMaxBytes, problem);
-  if (!text && problem == "missing") return {};
+  eng::ReadFault fault;
+  const auto text = eng::readFileUpTo(path(), kMaxBytes, fault);
+  if (!text && fault == eng::ReadFault::Missing) return {};
+  std::string problem = text ? std::string() : eng::describe(fault);
   std::optional<Settings> s;
   if (text) s = decode(*text, problem);
   if (s) return *s;

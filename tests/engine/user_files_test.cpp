@@ -95,11 +95,12 @@ class WholeFiles : public ::testing::Test {
 };
 
 TEST_F(WholeFiles, WriteMakesTheFolderReplacesTheFileAndLeavesNoTemporaryFile) {
-  std::string error, problem;
+  std::string error;
+  eng::ReadFault fault;
   const std::string path = (dir_ / "deep" / "a.txt").string();
   ASSERT_TRUE(eng::writeFileWhole(path, "first", error)) << error;
   ASSERT_TRUE(eng::writeFileWhole(path, "second", error)) << error;
-  EXPECT_EQ(eng::readFileUpTo(path, 100, problem), "second");
+  EXPECT_EQ(eng::readFileUpTo(path, 100, fault), "second");
   EXPECT_EQ(std::vector<std::string>{"a.txt"}, [&] {
     std::vector<std::string> out;
     for (auto& e : fs::directory_iterator(dir_ / "deep")) out.push_back(e.path().filename().string());
@@ -119,14 +120,15 @@ TEST_F(WholeFiles, AFolderThatCannotBeMadeLeavesEverythingAsItWas) {
 TEST_F(WholeFiles, ReadingTellsMissingUnreadableAndTooLargeApart) {
   fs::create_directories(dir_ / "sub");
   std::ofstream(dir_ / "big") << std::string(101, 'x');
-  std::string problem;
-  EXPECT_FALSE(eng::readFileUpTo((dir_ / "none").string(), 100, problem));
-  EXPECT_EQ(problem, "missing");
-  EXPECT_FALSE(eng::readFileUpTo((dir_ / "sub").string(), 100, problem));
-  EXPECT_EQ(problem, "unreadable");
-  EXPECT_FALSE(eng::readFileUpTo((dir_ / "big").string(), 100, problem));
-  EXPECT_EQ(problem, "too large");
-  EXPECT_EQ(eng::readFileUpTo((dir_ / "big").string(), 101, problem), std::string(101, 'x'));
+  eng::ReadFault fault{};
+  EXPECT_FALSE(eng::readFileUpTo((dir_ / "none").string(), 100, fault));
+  EXPECT_EQ(fault, eng::ReadFault::Missing);
+  EXPECT_FALSE(eng::readFileUpTo((dir_ / "sub").string(), 100, fault));
+  EXPECT_EQ(fault, eng::ReadFault::Unreadable);
+  EXPECT_FALSE(eng::readFileUpTo((dir_ / "big").string(), 100, fault));
+  EXPECT_EQ(fault, eng::ReadFault::TooLarge);
+  EXPECT_STREQ(eng::describe(fault), "too large");
+  EXPECT_EQ(eng::readFileUpTo((dir_ / "big").string(), 101, fault), std::string(101, 'x'));
 }
 
 }  // namespace

@@ -130,11 +130,11 @@ TEST_P(BrokenSettings, GiveOneLineAndTheDefaultsAndAreSetAsideNotOverwritten) {
   EXPECT_EQ(store.load(), settings::Settings{});
   ASSERT_EQ(lines_.size(), 1u);
   EXPECT_NE(lines_[0].find("using the defaults"), std::string::npos) << lines_[0];
-  std::string problem;
-  EXPECT_EQ(eng::readFileUpTo(file() + ".broken", 1 << 20, problem), GetParam().content);
+  eng::ReadFault fault;
+  EXPECT_EQ(eng::readFileUpTo(file() + ".broken", 1 << 20, fault), GetParam().content);
   ASSERT_TRUE(store.save(quiet()));
   EXPECT_EQ(store.load(), quiet());
-  EXPECT_EQ(eng::readFileUpTo(file() + ".broken", 1 << 20, problem), GetParam().content);
+  EXPECT_EQ(eng::readFileUpTo(file() + ".broken", 1 << 20, fault), GetParam().content);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keeping, BrokenSettings,
@@ -325,7 +325,8 @@ TEST_F(Keeping, AKillAtAnyMomentOfSavingNeverBreaksAFileOrLosesAnEarlierPhoto) {
     ::waitpid(pid, nullptr, 0);
 
     std::string problem;
-    if (auto text = eng::readFileUpTo(file(), settings::kMaxBytes, problem)) {
+    eng::ReadFault fault;
+    if (auto text = eng::readFileUpTo(file(), settings::kMaxBytes, fault)) {
       const auto s = settings::decode(*text, problem);
       ASSERT_TRUE(s) << "round " << round << ": " << problem;
       EXPECT_TRUE(*s == a || *s == b) << "round " << round;

@@ -32,8 +32,12 @@ std::optional<std::string> userFolder(UserFolder which, const EnvLookup& env = p
 // file is untouched, no temporary file is left, and error says why.
 bool writeFileWhole(const std::string& fullPath, std::string_view bytes, std::string& error);
 
-// Reads a whole file of at most maxBytes. On failure problem is "missing",
-// "unreadable" or "too large".
-std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t maxBytes, std::string& problem);
+// Why a file could not be read.
+enum class ReadFault { Missing, Unreadable, TooLarge };
+// "missing", "unreadable", "too large": the words of console lines.
+const char* describe(ReadFault fault);
+
+// Reads a whole file of at most maxBytes; on failure fault says why.
+std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t maxBytes, ReadFault& fault);
 
 }  // namespace eng
