@@ -79,8 +79,8 @@ echo "web.sh: the page is in $web/site (serve that folder; bash scripts/web.sh -
 
 case "$mode" in
   serve)
-    echo "web.sh: serving $web/site on http://127.0.0.1:$port/ (Ctrl+C ends)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web/site"
+    # With the headers a host should send (web/serve.mjs, the README).
+    exec node "$root/web/serve.mjs" "$web/site" "$port"
     ;;
   test)
     exec node "$root/web/test/browser_test.mjs" --site "$web/site" --out "$web/test"

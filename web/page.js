@@ -1,6 +1,7 @@
 // The page around the game: sizing the canvas to the game's portrait
 // shape, touch without the browser's own gestures, sound unlocked by the
-// first touch, the loading bar, and the service worker for offline play.
+// first touch, the loading bar, and the service worker for offline play
+// and for updates, which it takes when the game shows its menu.
 'use strict';
 
 (function () {
@@ -102,12 +103,47 @@
     return;
   }
 
+  const useWorker = 'serviceWorker' in navigator && window.isSecureContext && query.get('sw') !== '0';
+
+  // A new build: its service worker installs beside the running one and
+  // waits. The game prints "scenes.scene_menu" at each switch to its menu;
+  // at that moment, never in the middle of play, a waiting worker is told
+  // to take over and the page loads again from it.
+  // (The first worker of a page takes it over too, with nothing to load.)
+  let takingOver = false;
+  if (useWorker) navigator.serviceWorker.addEventListener('controllerchange', () => { if (takingOver) location.reload(); });
+  function takeWaitingUpdate() {
+    if (!useWorker || takingOver) return;
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      const worker = registration && registration.waiting;
+      if (!worker || takingOver) return;
+      takingOver = true;
+      console.log('page: a new version takes over');
+      // One that is dropped on the way leaves the page as it was.
+      worker.addEventListener('statechange', () => { if (worker.state === 'redundant') takingOver = false; });
+      worker.postMessage({ type: 'take-over' });
+    });
+  }
+  // The browser looks for a new build when the page is opened; a page
+  // left open looks again each time it comes back into sight, and hourly.
+  // Offline, a look simply fails.
+  function lookForUpdate() {
+    if (!useWorker) return;
+    navigator.serviceWorker.getRegistration()
+      .then((registration) => registration && registration.update())
+      .catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) lookForUpdate(); });
+  setInterval(lookForUpdate, 60 * 60 * 1000);
+
   // The moment the menu's first frame is on screen: the frame after the
   // game's switch to it.
   window.wsTimes = { start: performance.now() };
   function noteLine(text) {
     console.log(text);
-    if (text === 'scenes.scene_menu' && window.wsTimes.firstMenuFrame === undefined) {
+    if (text !== 'scenes.scene_menu') return;
+    takeWaitingUpdate();
+    if (window.wsTimes.firstMenuFrame === undefined) {
       requestAnimationFrame(() => requestAnimationFrame(() => {
         window.wsTimes.firstMenuFrame = performance.now();
         console.log('page: first menu frame');
@@ -143,7 +179,7 @@
   script.async = true;
   document.body.appendChild(script);
 
-  if ('serviceWorker' in navigator && window.isSecureContext && query.get('sw') !== '0') {
+  if (useWorker) {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy:', String(e)));
   }
 })();

@@ -3,10 +3,13 @@
 // the menu, play, the picker's strip dragged, a flavor card, the sugar
 // dragged into the cup. It checks the game's console lines of each step,
 // that sound was unlocked by the first touch, that nothing is fetched from
-// elsewhere, that the page fits a turned screen and that it opens again
-// offline from its service worker. Screenshots and figures (bytes of the
-// first load, time to the menu's first frame, frame times while the strip
-// is dragged) go to the output folder.
+// elsewhere, that the page's policy refuses scripts and requests from
+// elsewhere, that a new version waits for the menu, that the page fits a
+// turned screen, that it opens again offline from its service worker, and
+// that two copies on one origin keep their offline files apart.
+// Screenshots and figures (bytes of the first load, time to the menu's
+// first frame, frame times while the strip is dragged) go to the output
+// folder.
 //
 //   node web/test/browser_test.mjs --site BUILD/site --out DIR [--chromium PATH]
 import { execFileSync, spawn } from 'node:child_process';
@@ -15,6 +18,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { siteServer } from '../serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
   if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
@@ -40,40 +44,43 @@ function fatal(what) {
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// ---- a static server on 127.0.0.1 that counts what it sends -------------
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.json': 'application/json',
-};
+// ---- the page served on 127.0.0.1 as a host should, counting what it sends
 const served = [];  // {path, status, bytes}
-const server = http.createServer((req, res) => {
-  let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  if (p.endsWith('/')) p += 'index.html';
-  const file = path.join(site, path.normalize(p));
-  if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    served.push({ path: p, status: 404, bytes: 0 });
-    return;
-  }
-  const stat = fs.statSync(file);
-  const etag = '"' + stat.size + '-' + stat.mtimeMs + '"';
-  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-    'ETag': etag, 'Last-Modified': stat.mtime.toUTCString(), 'Cache-Control': 'no-cache' };
-  if (req.headers['if-none-match'] === etag) {
-    res.writeHead(304, headers);
-    res.end();
-    served.push({ path: p, status: 304, bytes: 0 });
-    return;
-  }
-  const body = fs.readFileSync(file);
-  res.writeHead(200, { ...headers, 'Content-Length': body.length });
-  res.end(body);
-  served.push({ path: p, status: 200, bytes: body.length });
+const listen = (srv, host) => new Promise((resolve, reject) => {
+  srv.once('error', reject);
+  srv.listen(0, host, () => resolve(`http://${host}:${srv.address().port}`));
 });
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const server = siteServer({ routes: [['/', site]], onServe: (s) => served.push(s) });
+const origin = await listen(server, '127.0.0.1');
+// Another address, from which the page must take nothing (127.0.0.2 is
+// loopback too); it would answer anyone.
+const foreignAsked = [];
+const foreignServer = http.createServer((req, res) => {
+  foreignAsked.push(req.url);
+  res.writeHead(200, { 'Content-Type': 'text/javascript', 'Access-Control-Allow-Origin': '*' });
+  res.end('window.wsForeignRan = true;');
+});
+const foreignOrigin = await listen(foreignServer, '127.0.0.2').catch((e) => {
+  console.log('browser test: FAIL cannot listen on 127.0.0.2:', String(e));
+  process.exit(1);
+});
+const extraServers = [foreignServer];
+// A new version of the site: the same files (linked), with the service
+// worker's version string changed and the page marked with NAME.
+const versions = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-versions-'));
+function makeVersion(name) {
+  const dir = path.join(versions, name);
+  fs.mkdirSync(dir);
+  for (const f of fs.readdirSync(site)) {
+    if (f !== 'sw.js' && f !== 'index.html') fs.symlinkSync(path.join(site, f), path.join(dir, f));
+  }
+  const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  if (!/const VERSION = '[^']+';/.test(sw)) fatal('sw.js has no version string');
+  fs.writeFileSync(path.join(dir, 'sw.js'), sw.replace(/const VERSION = '([^']+)';/, `const VERSION = '$1-${name}';`));
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(dir, 'index.html'), html.replace('<head>', `<head>\n<meta name="ws-test-version" content="${name}">`));
+  return dir;
+}
 
 // ---- chromium, spoken to over its DevTools pipe --------------------------
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
@@ -90,6 +97,8 @@ browser.stderr.on('data', (d) => { browserErr = (browserErr + d).slice(-4000); }
 function cleanup() {
   try { browser.kill('SIGKILL'); } catch (e) { /* gone */ }
   server.close();
+  for (const srv of extraServers) srv.close();
+  fs.rmSync(versions, { recursive: true, force: true });
   // The profile once chromium has let go of it.
   const until = Date.now() + 5000;
   for (;;) {
@@ -160,19 +169,28 @@ await page('Network.enable');
 await page('Page.enable');
 await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
 await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+// Whatever the page's policy refuses, in the console of every document.
+await page('Page.addScriptToEvaluateOnNewDocument', { source: `document.addEventListener('securitypolicyviolation',
+  (e) => console.log('refused by the policy: ' + e.effectiveDirective + ' ' + e.blockedURI));` });
 
 async function evaluate(expression) {
   const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
   if (r.exceptionDetails) throw new Error('evaluate ' + expression + ': ' + r.exceptionDetails.text);
   return r.result.value;
 }
+// A test that throws (the page between two documents) is tried again.
 async function waitFor(test, ms, what) {
   const until = Date.now() + ms;
+  let lastError = '';
   for (;;) {
-    if (await test()) return true;
+    try {
+      if (await test()) return true;
+    } catch (e) {
+      lastError = String(e.message || e);
+    }
     const thrown = consoleLines.find((l) => l.startsWith('exception:'));
     if (thrown) fatal(`${what}: the page threw\n${thrown}`);
-    if (Date.now() > until) return check(false, `${what} (waited ${ms} ms)`);
+    if (Date.now() > until) return check(false, `${what} (waited ${ms} ms${lastError ? '; ' + lastError : ''})`);
     await sleep(50);
   }
 }
@@ -187,6 +205,45 @@ async function waitForLine(text, ms, from = 0) {
 async function screenshot(name) {
   const { data } = await page('Page.captureScreenshot', { format: 'png' });
   fs.writeFileSync(path.join(out, name + '.png'), Buffer.from(data, 'base64'));
+}
+
+const registration = (expression) => evaluate(`navigator.serviceWorker.getRegistration().then((r) => ${expression})`);
+const pageVersion = () => evaluate(`(document.querySelector('meta[name="ws-test-version"]') || { content: 'first' }).content`);
+// The page taken out of sight and back, as the browser tells it.
+const setHidden = (hidden) => evaluate(`(() => { Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
+  document.dispatchEvent(new Event('visibilitychange')); })()`);
+
+// Put into the page as an attacker would: a script from another address,
+// an inline script, eval and a request to another address. The policy
+// must refuse each, before anything is asked of that address.
+const policyChecks = [];  // [from, to] console lines of these attempts
+async function checkPolicy(label) {
+  const from = consoleLines.length, asked = foreignAsked.length;
+  const r = await evaluate(`(async () => {
+    const foreign = document.createElement('script');
+    foreign.src = '${foreignOrigin}/x.js';
+    const loaded = new Promise((resolve) => { foreign.onload = () => resolve(true); foreign.onerror = () => resolve(false); });
+    document.head.appendChild(foreign);
+    await loaded;
+    const inline = document.createElement('script');
+    inline.textContent = 'window.wsInlineRan = true;';
+    document.head.appendChild(inline);
+    let evalRan = false;
+    try { evalRan = eval('true'); } catch (e) { /* refused */ }
+    let fetched = false;
+    try { await fetch('${foreignOrigin}/y'); fetched = true; } catch (e) { /* refused */ }
+    await new Promise((resolve) => setTimeout(resolve, 100));  // the reports of the refusals
+    return { foreignRan: !!window.wsForeignRan, inlineRan: !!window.wsInlineRan, evalRan, fetched };
+  })()`);
+  await sleep(50);
+  const refused = consoleLines.slice(from).filter((l) => l.startsWith('refused by the policy: '));
+  const reported = (directive, uri) => refused.some((l) => l.startsWith(`refused by the policy: ${directive} ${uri}`));
+  policyChecks.push([from, consoleLines.length]);
+  check(!r.foreignRan && reported('script-src-elem', foreignOrigin + '/x.js'), `${label}: a script from another address is refused`);
+  check(!r.inlineRan && reported('script-src-elem', 'inline'), `${label}: an inline script is refused`);
+  check(!r.evalRan && reported('script-src', 'eval'), `${label}: eval is refused`);
+  check(!r.fetched && reported('connect-src', foreignOrigin + '/y'), `${label}: a request to another address is refused`);
+  check(foreignAsked.length === asked, `${label}: nothing reached the other address` + (foreignAsked.length > asked ? ': ' + foreignAsked.slice(asked).join(' ') : ''));
 }
 
 // Logical units of the game to the page's CSS pixels.
@@ -266,6 +323,36 @@ await tap(0.5 * W, 0.52 * H);
 await waitForLine('scenes.scene_flavors', 15000, mark);
 await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((s) => s === 'running'), 10000, 'sound running after the first touch');
 check((await evaluate('window.wsAudioStates()')).length > 0, 'sound started by the first touch, which also played');
+
+// ---- a new version comes out while the child plays ----------------------
+// The server has the new files; the page, back in sight, looks for them.
+// The new worker installs and waits: nothing changes on the picker. Back
+// at the menu (the picker's home button), the page loads again from it.
+await waitFor(() => registration('!!(r && r.active)'), 20000, 'service worker active');
+figures.serviceWorkerBytes = served.filter((s, i) => served.findIndex((t) => t.path === s.path) !== i).reduce((n, s) => n + s.bytes, 0);
+server.route('/', makeVersion('second'));
+await setHidden(true);
+await setHidden(false);
+await waitFor(() => registration('!!(r && r.waiting)'), 20000, 'the new version installed and waiting');
+await evaluate('window.wsSamePage = true');
+await sleep(1000);
+check(await evaluate('window.wsSamePage === true') && await pageVersion() === 'first' && !hasLine('page: a new version takes over', mark),
+  'a new version waits while the child plays (no reload away from the menu)');
+mark = consoleLines.length;
+await tap(0.9 * W, 0.1 * H);
+await waitForLine('scenes.scene_menu', 15000, mark);
+await waitForLine('page: a new version takes over', 5000, mark);
+const tookOver = consoleLines.length;
+await waitFor(async () => hasLine('scenes.scene_menu', tookOver) && await pageVersion() === 'second', 30000, 'the new version at the menu');
+const ownCaches = await evaluate(`caches.keys().then((keys) => keys.filter((k) => k.startsWith('whirlyshake ')))`);
+check(await pageVersion() === 'second' && ownCaches.length === 1 && ownCaches[0].endsWith('-second'),
+  `back at the menu, the page loads again onto the new version, whose cache replaced the old (${ownCaches.join(', ')})`);
+
+// ---- into the picker again, on the new version -----------------------------
+mark = consoleLines.length;
+await sleep(800);
+await tap(0.5 * W, 0.52 * H);
+await waitForLine('scenes.scene_flavors', 15000, mark);
 await sleep(1700);  // the cards slide in
 await screenshot('02_picker');
 
@@ -320,8 +407,6 @@ await sleep(800);
 await screenshot('06_milk_next');
 
 // ---- out of sight, the sound stops; back, it plays on --------------------
-const setHidden = (hidden) => evaluate(`(() => { Object.defineProperty(document, 'hidden', { configurable: true, get: () => ${hidden} });
-  document.dispatchEvent(new Event('visibilitychange')); })()`);
 await setHidden(true);
 await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((st) => st === 'suspended'), 10000, 'sound stopped out of sight');
 check(true, 'a page out of sight is silent');
@@ -334,6 +419,9 @@ const foreign = requested.filter((u) => !u.startsWith(origin) && !u.startsWith('
 check(foreign.length === 0, 'nothing asked of any other address' + (foreign.length ? ': ' + foreign.join(' ') : ''));
 const missing = served.filter((s) => s.status === 404);
 check(missing.length === 0, 'every file asked for exists' + (missing.length ? ': ' + missing.map((s) => s.path).join(' ') : ''));
+
+// ---- the page's policy, the host's headers with it ------------------------
+await checkPolicy('served with the headers');
 
 // ---- a turned screen -----------------------------------------------------
 await page('Emulation.setDeviceMetricsOverride', { width: 960, height: 600, deviceScaleFactor: 2, mobile: true });
@@ -351,7 +439,6 @@ const kept = await waitFor(() => evaluate(`navigator.serviceWorker.ready.then(as
   const keys = await caches.keys(); if (!keys.length) return false;
   const c = await caches.open(keys[0]); return (await c.keys()).length >= 10 && !!r.active; })`), 20000, 'service worker ready');
 check(kept, 'the service worker keeps every file');
-figures.serviceWorkerBytes = served.filter((s, i) => served.findIndex((t) => t.path === s.path) !== i).reduce((n, s) => n + s.bytes, 0);
 await page('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
 const servedBefore = served.length;
 mark = consoleLines.length;
@@ -377,6 +464,58 @@ const tabsAfter = (await send('Target.getTargets')).targetInfos.filter((t) => t.
 check(tabsAfter === tabsBefore, 'a link waits behind the grown-ups check (no tab opened)');
 await screenshot('09_grown_ups_check');
 
+// ---- two copies of the game on one origin, /a/ and /b/ --------------------
+// From a host that sends no headers: the page's own policy holds alone.
+// Each copy is opened, then updated once (a new version served, the
+// update looked for, the copy's page left so that its new worker takes
+// over); offline, both still open from their own caches, each with one
+// cache of its new version.
+await page('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+const copiesServed = [];
+const copies = siteServer({ routes: [['/a/', site], ['/b/', site]], withHostHeaders: false, onServe: (s) => copiesServed.push(s) });
+extraServers.push(copies);
+const copiesOrigin = await listen(copies, '127.0.0.1');
+// A copy's page may load itself again as its new version takes over, in
+// the middle of a navigation away: then it is navigated again.
+async function goto(url) {
+  const opened = async () => await evaluate('location.href + " " + document.readyState') === url + ' complete';
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    await page('Page.navigate', { url });
+    const until = Date.now() + 5000;
+    while (Date.now() < until) {
+      if (await opened().catch(() => false)) return;
+      await sleep(50);
+    }
+  }
+  check(false, `${url} opened`);
+}
+for (const copy of ['a', 'b']) {
+  await goto(`${copiesOrigin}/${copy}/`);
+  await waitFor(() => registration('!!(r && r.active)'), 20000, `/${copy}/: service worker active`);
+}
+await checkPolicy('without the host\'s headers');
+for (const copy of ['a', 'b']) {
+  copies.route(`/${copy}/`, makeVersion(copy + '2'));
+  await goto(`${copiesOrigin}/${copy}/`);
+  await waitFor(() => registration('r.update().then(() => true)'), 10000, `/${copy}/: update looked for`);
+  await waitFor(() => registration('!r.installing'), 20000, `/${copy}/: new version installed`);
+}
+await goto('about:blank');
+await page('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+const copiesServedBefore = copiesServed.length;
+for (const copy of ['a', 'b']) {
+  mark = consoleLines.length;
+  await page('Page.navigate', { url: `${copiesOrigin}/${copy}/` });
+  await waitForLine('scenes.scene_menu', 30000, mark);
+  const kept = await evaluate(`caches.keys().then((keys) => keys.filter((k) => k.startsWith('whirlyshake ${copiesOrigin}/${copy}/ ')))`);
+  check(await pageVersion() === copy + '2' && kept.length === 1 && kept[0].endsWith('-' + copy + '2'),
+    `/${copy}/ offline after both copies were updated: its new version, from its one cache (${kept.join(', ')})`);
+}
+check(copiesServed.length === copiesServedBefore, 'offline: both copies came from the device alone');
+await screenshot('10_copy_offline_menu');
+
+const outside = consoleLines.filter((l, i) => l.startsWith('refused by the policy: ') && !policyChecks.some(([a, b]) => i >= a && i < b));
+check(outside.length === 0, 'the game plays under its policy with nothing refused' + (outside.length ? ': ' + outside.join(' | ') : ''));
 const errors = consoleLines.filter((l) => l.startsWith('exception:') || l.startsWith('page: the game stopped'));
 check(errors.length === 0, 'no exception in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
 fs.writeFileSync(path.join(out, 'console.txt'), consoleLines.join('\n') + '\n');

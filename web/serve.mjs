@@ -1,0 +1,101 @@
+// A small static server for the site folder, sending what a host of the
+// game should: the right type of each file (application/wasm for the
+// game), the headers of the folder's `_headers` file (the page's
+// Content-Security-Policy with frame-ancestors, X-Content-Type-Options),
+// and "no-cache" with an ETag, so that a device asks again and an
+// unchanged file costs a "not modified" answer.
+//
+//   node web/serve.mjs SITE [PORT]    serves SITE on 127.0.0.1 (PORT, default 8080)
+//
+// The browser test serves the page through siteServer() as well.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.json': 'application/json',
+};
+
+// `_headers`: a line with a path ("*" stands for any characters), then
+// the headers for it, indented, "Name: value"; "#" starts a comment.
+export function hostHeaders(dir) {
+  let text;
+  try {
+    text = fs.readFileSync(path.join(dir, '_headers'), 'utf8');
+  } catch (e) {
+    return [];
+  }
+  const rules = [];
+  for (const line of text.split('\n')) {
+    if (!line.trim() || line.trim().startsWith('#')) continue;
+    if (!/^\s/.test(line)) {
+      const pattern = line.trim().split('*').map((p) => p.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.*');
+      rules.push({ match: new RegExp('^' + pattern + '$'), headers: {} });
+    } else if (rules.length) {
+      const colon = line.indexOf(':');
+      if (colon > 0) rules[rules.length - 1].headers[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
+    }
+  }
+  return rules;
+}
+
+// routes: [[prefix, folder], ...], the longest prefix first; a route's
+// folder may be changed while serving (server.route(prefix, folder)).
+// withHostHeaders: false serves the files as a host that sends nothing of
+// `_headers` would. onServe({path, status, bytes}) hears of every answer.
+export function siteServer({ routes, withHostHeaders = true, onServe = () => {} }) {
+  const table = new Map(routes);
+  const server = http.createServer((req, res) => {
+    const answer = (status, headers, body) => {
+      res.writeHead(status, headers);
+      res.end(body);
+      onServe({ path: p, status, bytes: body ? body.length : 0 });
+    };
+    let p;
+    try {
+      p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch (e) {
+      p = req.url;
+      return answer(400, {});
+    }
+    const prefix = [...table.keys()].sort((a, b) => b.length - a.length).find((r) => p.startsWith(r));
+    if (prefix === undefined) return answer(404, {});
+    const dir = table.get(prefix);
+    const rel = p.slice(prefix.length) || 'index.html';
+    const file = path.join(dir, path.normalize('/' + (rel.endsWith('/') ? rel + 'index.html' : rel)));
+    let stat;
+    try {
+      stat = fs.statSync(file);
+    } catch (e) {
+      stat = null;
+    }
+    if (!stat || !stat.isFile() || path.basename(file) === '_headers') return answer(404, {});
+    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'ETag': '"' + stat.size + '-' + stat.mtimeMs + '"', 'Last-Modified': stat.mtime.toUTCString(),
+      'Cache-Control': 'no-cache' };
+    if (withHostHeaders) {
+      const inSite = '/' + path.relative(dir, file);
+      for (const rule of hostHeaders(dir)) if (rule.match.test(inSite)) Object.assign(headers, rule.headers);
+    }
+    if (req.headers['if-none-match'] === headers.ETag) return answer(304, headers);
+    const body = fs.readFileSync(file);
+    answer(200, { ...headers, 'Content-Length': body.length }, body);
+  });
+  server.route = (prefix, dir) => table.set(prefix, dir);
+  return server;
+}
+
+if (process.argv[1] && import.meta.url === pathToFileURL(path.resolve(process.argv[1])).href) {
+  const site = path.resolve(process.argv[2] || 'build-web/site');
+  const port = Number(process.argv[3] || 8080);
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.error(`serve: no index.html in ${site}`);
+    process.exit(1);
+  }
+  siteServer({ routes: [['/', site]] }).listen(port, '127.0.0.1', () =>
+    console.log(`serve: ${site} on http://127.0.0.1:${port}/ (Ctrl+C ends)`));
+}
