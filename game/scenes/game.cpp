@@ -34,6 +34,12 @@ void Game::changeScene(const std::string& sceneName, const eng::SceneParams& par
   engine_.scenes().gotoScene(sceneName, params);
 }
 
+void Game::leadOn(const eng::GroupPtr& view, const std::string& tag, const std::string& why,
+                  const std::string& next) {
+  engine_.print(why + "; going on to " + next);
+  engine_.tweens().wait(view, kLeadOnMs, tag, [this, next] { changeScene(next); });
+}
+
 void Game::start(const StartOptions& options,
                  std::vector<std::pair<std::string, std::shared_ptr<eng::Scene>>> scenes) {
   // 1. The status bar stays hidden for the whole run.

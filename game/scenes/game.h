@@ -47,6 +47,12 @@ class Game {
   // changeScene: goes to the scene of that name at once, handing it params;
   // ignored for 100 ms after each switch.
   void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
+  // For a screen that cannot be played (its layout lacks what it needs):
+  // prints why, and goes on to next kLeadOnMs later, so that no child is
+  // left on it. The wait belongs to view and carries tag, so leaving the
+  // screen first ends it.
+  static constexpr double kLeadOnMs = 1500;
+  void leadOn(const eng::GroupPtr& view, const std::string& tag, const std::string& why, const std::string& next);
 
   // The start-up steps, in their order, with the scenes made for this game
   // (the game keeps them for the run). Called once, by the composition root.

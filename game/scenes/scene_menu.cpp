@@ -54,6 +54,12 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   game_.engine().print("creating menu scene");
   view_ = view;
   assets_ = assetManager::getAssets(game_.kit(), "menu/menu", view);
+  // Without a play button the menu leads nowhere: it goes on by itself.
+  const bool canPlay = std::any_of(assets_.begin(), assets_.end(), [](const auto& a) {
+    const auto* f = a.second ? factory::findFields(a.second) : nullptr;
+    return f && f->dispatch == "play_hit";
+  });
+  if (!canPlay) game_.leadOn(view, kTag, "menu layout fault: assetData/menu/menu.json has no play button", "scene_flavors");
   auto it = assets_.find("title");
   if (it != assets_.end() && it->second) bob(it->second);
   showSoundState();

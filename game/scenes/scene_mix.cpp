@@ -63,7 +63,19 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     if (*light) (*light)->alpha = 0;
   for (auto* button : {&power_, &mix_, &whip_})
     if (*button) factory::fields(*button).disabled = true;
-  if (!cup_) return;  // nothing can be done without the cup
+  // Without the cup, or a button that sends its press, the blend cannot be
+  // made: the screen goes on to the decorating one by itself.
+  auto sends = [](const eng::ObjectPtr& o, const char* event) {
+    const auto* f = o ? factory::findFields(o) : nullptr;
+    return f && f->dispatch == event;
+  };
+  if (!cup_ || !sends(power_, "power_hit") || !sends(mix_, "mix_hit") || !sends(whip_, "whip_hit")) {
+    game_.leadOn(view, kTag,
+                 std::string("mix layout fault: assetData/") + kLayout +
+                     ".json lacks the cup or a button that sends its press; the blend cannot be made",
+                 "scene_decorate");
+    if (!cup_) return;
+  }
 
   // The cup slides in from beyond the left edge, at the layout's height.
   cup_->x = kCupStartX;

@@ -37,16 +37,24 @@ Assets build(const game::Kit& kit, const std::string& file, const std::optional<
     loadFault::report(console, fault);
   }
   int index = 0;
+  size_t repeated = 0;
   for (const auto& record : *list) {
     if (index >= kMaxRecords || kit.engine->quitRequested()) break;
     auto obj = factory::createObject(kit, record, factory::Source{file, index++});
     if (!obj) continue;
-    result[obj->name] = obj;
+    auto& slot = result[obj->name];
+    if (slot) ++repeated;
+    slot = obj;
     if (group) {
       // A frame set is not drawable: its group of frames goes on screen.
       const auto* f = factory::findFields(obj);
       group->insert(f && f->group ? f->group : obj);
     }
+  }
+  if (repeated > 0) {
+    fault.kind = loadFault::Kind::RepeatedNames;
+    fault.count = repeated;
+    loadFault::report(console, fault);
   }
   return result;
 }

@@ -232,7 +232,7 @@ eng::ObjectPtr buildToggleButton(const game::Kit& g, const Reader& r, const Cont
 
 eng::ObjectPtr buildAnimation(const game::Kit& g, const Reader& r, const Context& ctx) {
   const std::string base = r.string("filename");
-  const double frames = r.number("frames");
+  const double frames = r.count("frames");
   const double w = r.number("width"), h = r.number("height");
   const double x = r.number("xPos"), y = r.number("yPos");  // logical units here
   const auto loopCount = r.optNumber("loopCount");

@@ -1,6 +1,7 @@
 #include "utility/layoutReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace factory {
 
@@ -21,11 +22,27 @@ const json* Reader::find(const std::string& key) const {
   return it == rec_.end() ? nullptr : &*it;
 }
 
+double Reader::count(const std::string& key) const {
+  const json* v = find(key);
+  if (!v) missing(key);
+  if (!v->is_number()) wrong(key, "a number", *v);
+  return v->get<double>();
+}
+
 std::optional<double> Reader::optNumber(const std::string& key) const {
   const json* v = find(key);
   if (!v) return std::nullopt;
   if (!v->is_number()) wrong(key, "a number", *v);
-  return v->get<double>();
+  const double d = v->get<double>();
+  if (!(std::fabs(d) <= kMaxMagnitude)) {
+    loadFault::Fault f;
+    f.kind = loadFault::Kind::OutOfRange;
+    f.key = keyName(key);
+    f.number = d;
+    f.limit = static_cast<int>(kMaxMagnitude);
+    throw f;
+  }
+  return d;
 }
 
 double Reader::number(const std::string& key) const {

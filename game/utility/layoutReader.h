@@ -32,6 +32,10 @@ struct Context {
 // A fault of the record being built, of this kind, at this key.
 loadFault::Fault faultAt(const Context& ctx, loadFault::Kind kind, const std::string& key);
 
+// No number of a layout is larger either way: a position, size or scale
+// beyond it puts nothing on any screen, and its record is skipped.
+inline constexpr double kMaxMagnitude = 100000;
+
 class Reader {
  public:
   using json = nlohmann::json;
@@ -40,8 +44,11 @@ class Reader {
   const json* find(const std::string& key) const;
   std::string keyName(const std::string& key) const { return prefix_ + key; }
 
+  // A position, size, scale or angle: at most kMaxMagnitude either way.
   std::optional<double> optNumber(const std::string& key) const;
   double number(const std::string& key) const;
+  // A count, which has a limit of its own where it is used.
+  double count(const std::string& key) const;
   std::optional<std::string> optString(const std::string& key) const;
   std::string string(const std::string& key) const;
   const json& object(const std::string& key) const;

@@ -48,6 +48,9 @@ std::string recordLine(const Fault& f) {
       return at + key + " names no known kind: \"" + f.found + "\"" + skipped;
     case Kind::BadFrameCount:
       return at + key + " must be a whole number from 0 up" + skipped;
+    case Kind::OutOfRange:
+      return at + key + " is " + eng::formatNumber(f.number) + ", beyond any screen (at most " +
+             std::to_string(f.limit) + " either way)" + skipped;
     case Kind::Unexpected:
       return at + f.found + skipped;
     case Kind::MissingImage:
@@ -85,6 +88,9 @@ std::string line(const Fault& f) {
       return file + keyText("display_objects") + " must be an array, not " + f.found + nothing;
     case Kind::TooManyRecords:
       return file + std::to_string(f.count) + " records; the first " + std::to_string(f.limit) + " are built";
+    case Kind::RepeatedNames:
+      return file + std::to_string(f.count) + (f.count == 1 ? " record repeats" : " records repeat") +
+             " the name of an earlier one; each is drawn, and the later is the one the screen uses";
     default:
       return recordLine(f);
   }

@@ -28,6 +28,7 @@ enum class Kind {
   RecordListNotAList, // found: its JSON type
   // A layout that is built all the same.
   TooManyRecords,  // count records; the first limit are built
+  RepeatedNames,   // count records repeat the name of an earlier one
   // One record: it is skipped.
   RecordNotAnObject,  // found: its JSON type
   KeyMissing,
@@ -35,6 +36,7 @@ enum class Kind {
   BadColor,       // not an array of 1 to 4 numbers
   UnknownKind,    // found: the record's "type"
   BadFrameCount,  // "frames" is no whole number from 0 up
+  OutOfRange,     // number: a number beyond limit either way (no screen is that large)
   Unexpected,     // found: what the JSON reader said
   // One record that is built all the same.
   MissingImage,   // found: the path; drawn as a placeholder

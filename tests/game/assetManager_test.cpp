@@ -90,6 +90,10 @@ TEST_F(AssetTest, LaterRecordOfTheSameNameWinsTheResultAndBothAreDrawn) {
   EXPECT_EQ(objects.at("twin"), scene->child(2));
   EXPECT_DOUBLE_EQ(objects.at("twin")->width, 20);
   EXPECT_DOUBLE_EQ(scene->child(0)->width, 10);
+  // One line says so, however many repeat.
+  EXPECT_EQ(faultLines(d), std::vector<std::string>{
+                               "layout fault: assetData/layouts/same_name.json: 1 record repeats the name of an "
+                               "earlier one; each is drawn, and the later is the one the screen uses"});
 }
 
 TEST_F(AssetTest, PositionsOutsideTheScreenPlaceObjectsBeyondItsEdges) {
@@ -210,6 +214,14 @@ INSTANTIATE_TEST_SUITE_P(
         RecordFault{"a position in text", R"({"type": "rect", "name": "r", "width": 5, "height": 5, "color": [1],
                     "xPos": "0.5", "yPos": 0.5})",
                     "\"r\": key \"xPos\" must be a number, not string; record skipped", false},
+        RecordFault{"a position beyond any screen", R"({"type": "rect", "name": "r", "width": 5, "height": 5,
+                    "color": [1], "xPos": 1e30, "yPos": 0.5})",
+                    "\"r\": key \"xPos\" is 1e+30, beyond any screen (at most 100000 either way); record skipped",
+                    false},
+        RecordFault{"a size beyond any screen", R"({"type": "image", "name": "pic", "height": -1e30, )" IMG "}",
+                    "\"pic\": key \"height\" is -1e+30, beyond any screen (at most 100000 either way); record "
+                    "skipped",
+                    false},
         RecordFault{"no filename", R"({"type": "image", "name": "pic", "xPos": 0, "yPos": 0})",
                     "\"pic\": key \"filename\" is missing; record skipped", false},
         RecordFault{"an optional key of the wrong type", R"({"type": "image", "name": "pic", "width": "big", )" IMG "}",
