@@ -186,19 +186,24 @@ std::optional<int> infoFrameTrim(std::string_view d, size_t pos, const MpegFrame
 // (not right after the one before) counts only when a frame of the same
 // stream follows it or the file ends with it, so stray sync bytes in other
 // data count nothing. A Xing/Info first frame holds no audio.
-std::optional<double> mp3Length(std::string_view d) {
-  size_t pos = 0;
-  if (has(d, 0, "ID3")) {
-    if (d.size() < 10) return std::nullopt;
-    uint32_t size = 0;
-    for (size_t i = 6; i < 10; ++i) {
-      if (u8(d, i) & 0x80) return std::nullopt;  // sizes are 7 bits a byte
-      size = size << 7 | u8(d, i);
-    }
-    const size_t footer = (u8(d, 5) & 0x10) ? 10 : 0;
-    if (size > d.size() - 10 || footer > d.size() - 10 - size) return std::nullopt;
-    pos = 10 + size + footer;
+// Where the audio starts: after an ID3v2 tag, if there is one.
+std::optional<size_t> afterId3(std::string_view d) {
+  if (!has(d, 0, "ID3")) return 0;
+  if (d.size() < 10) return std::nullopt;
+  uint32_t size = 0;
+  for (size_t i = 6; i < 10; ++i) {
+    if (u8(d, i) & 0x80) return std::nullopt;  // sizes are 7 bits a byte
+    size = size << 7 | u8(d, i);
   }
+  const size_t footer = (u8(d, 5) & 0x10) ? 10 : 0;
+  if (size > d.size() - 10 || footer > d.size() - 10 - size) return std::nullopt;
+  return 10 + size + footer;
+}
+
+std::optional<double> mp3Length(std::string_view d, bool* cutOff = nullptr) {
+  auto start = afterId3(d);
+  if (!start) return std::nullopt;
+  size_t pos = *start;
   std::optional<MpegFrame> first;
   bool contiguous = false;
   double samples = 0;
@@ -207,7 +212,10 @@ std::optional<double> mp3Length(std::string_view d) {
     auto f = mpegFrameAt(d, pos);
     bool ok = f && (!first || f->sameStream(*first));
     if (ok && f->length > d.size() - pos) {
-      if (contiguous) break;  // a cut-off last frame
+      if (contiguous) {  // a cut-off last frame
+        if (cutOff) *cutOff = true;
+        break;
+      }
       ok = false;
     }
     if (ok && !contiguous && f->length != d.size() - pos) {
@@ -270,6 +278,28 @@ std::optional<double> soundLengthMs(const std::string& fullPath) {
   auto bytes = readStart(fullPath, kMaxSoundFileBytes);
   if (!bytes) return std::nullopt;
   return soundLengthMsOf(*bytes);
+}
+
+bool soundCutOffOf(std::string_view d) {
+  if (d.size() > kMaxSoundFileBytes) return false;
+  if (has(d, 0, "RIFF") && has(d, 8, "WAVE")) {
+    for (size_t pos = 12; d.size() - pos >= 8;) {
+      const uint64_t len = le32(d, pos + 4);
+      const size_t body = pos + 8;
+      if (has(d, pos, "data")) return len > d.size() - body;
+      if (len > d.size() - body) return true;
+      pos = body + static_cast<size_t>(len + (len & 1));
+      if (pos >= d.size()) break;
+    }
+    return false;
+  }
+  bool cut = false;
+  return mp3Length(d, &cut) && cut;
+}
+
+bool soundCutOff(const std::string& fullPath) {
+  auto bytes = readStart(fullPath, kMaxSoundFileBytes);
+  return bytes && soundCutOffOf(*bytes);
 }
 
 }  // namespace eng

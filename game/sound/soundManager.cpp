@@ -4,6 +4,7 @@
 #include "utility/globals.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/media_info.h"
 #include "engine/random.h"
 
 namespace soundManager {
@@ -105,6 +106,7 @@ void SoundManager::initialize() {
       eng::SoundPtr s;
       if (auto path = engine_.resources().pathFor(kSoundFolder + file)) s = engine_.audio().loadSound(*path);
       if (!s) engine_.print("sound missing or unreadable:", kSoundFolder + file);
+      else if (eng::soundCutOff(s->path)) engine_.print("sound cut off:", kSoundFolder + file, "- it plays as far as it goes");
       variants.push_back(s);
     }
   }

@@ -250,6 +250,7 @@ struct SoundCase {
   std::string name;
   std::string bytes;
   double ms;
+  bool cutOff = false;
 };
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
@@ -264,7 +265,7 @@ std::vector<SoundCase> sounds() {
       {"Mp3Mpeg2At22050", mpegFrames(10, 0xF3, 0x80, 0x44, 208), 10 * 576 * 1000.0 / 22050},
       {"Mp3AfterId3Tag", id3(20) + zeros(20) + mpegFrames(10), 10 * frameMs},
       {"Mp3JunkBeforeFirstFrame", randomBytes(300) + mpegFrames(10), 10 * frameMs},
-      {"Mp3CutOffLastFrameNotCounted", mpegFrames(10) + mpegFrame().substr(0, 100), 10 * frameMs},
+      {"Mp3CutOffLastFrameNotCounted", mpegFrames(10) + mpegFrame().substr(0, 100), 10 * frameMs, true},
       {"Mp3LameTagTrimsDelayAndPadding", infoFrame() + mpegFrames(10), 9 * frameMs},
   };
 }
@@ -277,6 +278,14 @@ TEST_P(SoundLength, CountsOnePlay) {
   ASSERT_TRUE(r.sound);
   EXPECT_NEAR(*r.sound, c.ms, 1e-6);
   EXPECT_FALSE(r.header.size);
+  EXPECT_EQ(soundCutOffOf(c.bytes), c.cutOff);
+}
+
+TEST(SoundCutOff, AWavWhoseDataIsShorterThanItsChunkSaysIsCutOff) {
+  const std::string whole = wav(kFmt + chunk("data", zeros(8000)));
+  EXPECT_FALSE(soundCutOffOf(whole));
+  EXPECT_TRUE(soundCutOffOf(whole.substr(0, whole.size() - 1000)));
+  EXPECT_FALSE(soundCutOffOf("not a sound at all"));
 }
 
 INSTANTIATE_TEST_SUITE_P(MediaInfo, SoundLength, ::testing::ValuesIn(sounds()),

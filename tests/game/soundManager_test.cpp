@@ -162,3 +162,19 @@ TEST(SoundManagerLoadTest, MissingFileIsReportedAndPlaysNothing) {
   d.engine().bus().dispatchEvent(Event("pop_sound"));
   EXPECT_TRUE(d.audio().plays().empty());
 }
+
+TEST(SoundManagerLoadTest, ACutOffFileIsSaidOnceAndPlaysAsFarAsItGoes) {
+  testutil::ScratchResources res;
+  // Ten MPEG-1 layer III frames (417 bytes each) and the first 100 bytes of
+  // an eleventh.
+  std::string mp3;
+  for (int i = 0; i < 10; ++i) mp3 += std::string{char(0xFF), char(0xFB), char(0x90), char(0x44)} + std::string(413, '\0');
+  mp3 += std::string{char(0xFF), char(0xFB), char(0x90), char(0x44)} + std::string(96, '\0');
+  std::ofstream(std::filesystem::path(res.path()) / "assets/sound/pop.mp3", std::ios::binary) << mp3;
+  testutil::BareGame g{{res.path(), "", 1}};
+  auto& d = g.driver;
+  g.game->sounds().initialize();
+  EXPECT_EQ(d.countPrinted("sound cut off: assets/sound/pop.mp3 - it plays as far as it goes"), 1u);
+  d.engine().bus().dispatchEvent(Event("pop_sound"));
+  EXPECT_EQ(d.audio().plays().size(), 1u);
+}

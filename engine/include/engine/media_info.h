@@ -54,4 +54,10 @@ std::optional<Size> pngSizeOf(std::string_view bytes);
 std::optional<double> soundLengthMs(const std::string& fullPath);
 std::optional<double> soundLengthMsOf(std::string_view bytes);
 
+// Whether a WAV or MP3 file was cut off: its data chunk, or its last MPEG
+// frame, is longer than what the file holds. Decoders play such a file as
+// far as it goes.
+bool soundCutOff(const std::string& fullPath);
+bool soundCutOffOf(std::string_view bytes);
+
 }  // namespace eng
