@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto image = eng::imageSizeOf(bytes);
   const auto png = eng::pngSizeOf(bytes);
   require(!header.tooLarge || header.size, "too large without a claimed size");
+  require(!header.opaque || header.size, "opaque without a claimed size");
   if (header.size) {
     require(within(*header.size, 2147483647.0), "claimed size out of range");
     require(header.tooLarge == !within(*header.size, eng::kMaxImageSide), "too large flag disagrees with the size");

@@ -1,8 +1,8 @@
 #include "engine/headless/headless.h"
 
-#include <cmath>
 #include <functional>
 
+#include "engine/fonts.h"
 #include "engine/media_info.h"
 
 namespace eng::headless {
@@ -52,13 +52,7 @@ std::string HeadlessAudio::playingPath(int channel) const {
 }
 
 Size HeadlessBackend::measureText(const std::string& text, const std::string&, double size, double boxWidth) {
-  size_t chars = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++chars;
-  const double lineW = 0.5 * size * static_cast<double>(chars);
-  if (boxWidth <= 0) return {lineW, 1.2 * size};
-  const double lines = std::max(1.0, std::ceil(lineW / boxWidth));
-  return {boxWidth, 1.2 * size * lines};
+  return roughTextSize(text, size, boxWidth);
 }
 
 Driver::Driver(DriverOptions opt) {

@@ -423,10 +423,8 @@ struct SdlBackend::Impl {
   }
 
   bool refuseTooLarge(const std::string& path, const Size& s) {
-    if (s.width <= kMaxImageSide && s.height <= kMaxImageSide) return false;
-    if (tooLarge.insert(path).second)
-      self->console().print("picture too large:", path, "claims", s.width, "x", s.height, "pixels, at most", kMaxImageSide,
-            "a side");
+    if (!overImageLimit(s)) return false;
+    if (tooLarge.insert(path).second) self->console().line(tooLargeLine(path, s));
     return true;
   }
 
@@ -956,15 +954,7 @@ bool SdlBackend::quitRequested() const {
 
 Size SdlBackend::measureText(const std::string& text, const std::string& font, double size, double boxWidth) {
   TTF_Font* f = impl_->font(font, pointSize(size));
-  if (!f) {
-    // No font to measure with: about half an em a character.
-    size_t chars = 0;
-    for (unsigned char c : text)
-      if ((c & 0xC0) != 0x80) ++chars;
-    const double w = 0.5 * size * static_cast<double>(chars);
-    if (boxWidth <= 0) return {w, 1.2 * size};
-    return {boxWidth, 1.2 * size * std::max(1.0, std::ceil(w / boxWidth))};
-  }
+  if (!f) return roughTextSize(text, size, boxWidth);  // no font to measure with
   const Layout l = impl_->layout(f, text, boxWidth);
   return {boxWidth > 0 ? boxWidth : static_cast<double>(l.width), static_cast<double>(l.height)};
 }

@@ -86,8 +86,7 @@ std::optional<Size> Engine::imageSize(const std::string& relativePath, std::stri
     if (auto full = resources_.pathFor(relativePath)) {
       const ImageHeader header = readImageHeader(*full);
       if (header.tooLarge) {
-        console_.print("picture too large:", relativePath, "claims", header.size->width, "x", header.size->height,
-              "pixels, at most", kMaxImageSide, "a side; drawn as a placeholder");
+        console_.line(tooLargeLine(relativePath, *header.size));
       } else {
         info.resolved = *full;
         info.size = header.size;

@@ -1,5 +1,7 @@
 #include "engine/fonts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -48,6 +50,15 @@ bool isFile(const char* path) {
 }
 
 }  // namespace
+
+Size roughTextSize(const std::string& text, double size, double boxWidth) {
+  size_t chars = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++chars;  // UTF-8: each character once
+  const double lineW = 0.5 * size * static_cast<double>(chars);
+  if (boxWidth <= 0) return {lineW, 1.2 * size};
+  return {boxWidth, 1.2 * size * std::max(1.0, std::ceil(lineW / boxWidth))};
+}
 
 std::string FontTable::fileFor(const std::string& name) const {
   auto it = files_.find(name.empty() || name == "default" ? std::string(kDefaultFont) : name);

@@ -44,7 +44,7 @@ bool has(std::string_view d, size_t p, std::string_view tag) {
 ImageHeader claimed(uint32_t width, uint32_t height) {
   ImageHeader h;
   h.size = Size{static_cast<double>(width), static_cast<double>(height)};
-  h.tooLarge = width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide);
+  h.tooLarge = overImageLimit(*h.size);
   return h;
 }
 
@@ -55,14 +55,33 @@ std::optional<Size> usable(const ImageHeader& h) {
 
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
+// Whether a PNG of a colour type without alpha (grey, truecolour or
+// palette) has no transparent colour either: its chunks after IHDR, walked
+// by their lengths, reach the first IDAT without a tRNS. A walk that runs
+// out of bytes cannot tell.
+bool pngWithoutTransparency(std::string_view d) {
+  size_t pos = 8 + 8 + 13 + 4;  // signature, IHDR's length, name, data and CRC
+  while (d.size() >= pos && d.size() - pos >= 8) {
+    if (has(d, pos + 4, "IDAT")) return true;
+    if (has(d, pos + 4, "tRNS")) return false;
+    const uint32_t len = be32(d, pos);
+    if (len > d.size() - pos - 8 || d.size() - pos - 8 - len < 4) return false;
+    pos += 8 + size_t(len) + 4;
+  }
+  return false;
+}
+
 // Signature, then the IHDR chunk: its length (13), its name, width, height
-// and five one-byte fields.
+// and five one-byte fields (bit depth, colour type, ...).
 ImageHeader pngHeader(std::string_view d) {
   if (d.size() < 8 + 8 + 13 || !has(d, 0, kPngSignature) || be32(d, 8) != 13 || !has(d, 12, "IHDR")) return {};
   const uint32_t w = be32(d, 16), h = be32(d, 20);
   // PNG sizes are at most 2^31 - 1.
   if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return {};
-  return claimed(w, h);
+  ImageHeader header = claimed(w, h);
+  const uint8_t colourType = u8(d, 25);  // 4 and 6 carry alpha
+  header.opaque = (colourType == 0 || colourType == 2 || colourType == 3) && pngWithoutTransparency(d);
+  return header;
 }
 
 bool isJpegFrameHeader(uint8_t marker) {
@@ -92,7 +111,9 @@ ImageHeader jpegHeader(std::string_view d) {
       if (len < 8) return {};
       const uint32_t h = be16(d, pos + 3), w = be16(d, pos + 5), components = u8(d, pos + 7);
       if (w == 0 || h == 0 || components == 0 || len < 8 + 3 * components) return {};
-      return claimed(w, h);
+      ImageHeader header = claimed(w, h);
+      header.opaque = true;  // JPEG has no alpha
+      return header;
     }
     pos += len;
   }
@@ -244,6 +265,13 @@ std::optional<double> mp3Length(std::string_view d, bool* cutOff = nullptr) {
   return 1000.0 * std::max(0.0, samples - trim) / first->sampleRate;
 }
 }  // namespace
+
+std::string tooLargeLine(const std::string& path, const Size& claimed) {
+  // Pixel sizes are whole numbers.
+  auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+  return "picture too large: " + path + " claims " + whole(claimed.width) + " x " + whole(claimed.height) +
+         " pixels, at most " + whole(kMaxImageSide) + " a side; drawn as a placeholder";
+}
 
 ImageHeader readImageHeaderOf(std::string_view bytes) {
   if (has(bytes, 0, kPngSignature)) return pngHeader(bytes);

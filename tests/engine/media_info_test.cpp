@@ -244,6 +244,53 @@ TEST(PictureHeaderWindow, JpegFrameHeaderIsLookedForInTheFirstTwoMegabytes) {
   EXPECT_FALSE(imageSizeOf(withPadding(33)));  // and after
 }
 
+// Whether a picture's header promises no see-through pixel: a JPEG, or a
+// PNG of a colour type without alpha and no transparent colour before its
+// pixels. Anything it cannot tell is taken as see-through.
+struct OpacityCase {
+  std::string name;
+  std::string bytes;
+  bool opaque;
+};
+void PrintTo(const OpacityCase& c, std::ostream* os) { *os << c.name; }
+
+// A PNG of a colour type, with the chunks given after its IHDR (each a
+// name and a body; lengths and CRCs as a reader skips them).
+std::string pngOf(char colourType, const std::vector<std::pair<std::string, std::string>>& chunks) {
+  std::string s = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(16) + be32(8) +
+                  std::string{'\x08', colourType, 0, 0, 0} + zeros(4);
+  for (auto& [name, body] : chunks) s += be32(uint32_t(body.size())) + name + body + zeros(4);
+  return s;
+}
+
+std::vector<OpacityCase> opacities() {
+  const std::pair<std::string, std::string> pixels{"IDAT", zeros(20)}, text{"tEXt", "Title\0x"},
+      transparency{"tRNS", zeros(6)};
+  return {
+      {"TruecolourPng", pngOf(2, {text, pixels}), true},
+      {"GreyPng", pngOf(0, {pixels}), true},
+      {"PalettePng", pngOf(3, {{"PLTE", zeros(6)}, pixels}), true},
+      {"TruecolourPngWithATransparentColour", pngOf(2, {transparency, pixels}), false},
+      {"PalettePngWithTransparentEntries", pngOf(3, {{"PLTE", zeros(6)}, transparency, pixels}), false},
+      {"PngWithAlpha", pngOf(6, {pixels}), false},
+      {"GreyPngWithAlpha", pngOf(4, {pixels}), false},
+      {"TruecolourPngCutOffBeforeItsPixels", pngOf(2, {text, pixels}).substr(0, 40), false},
+      {"TruecolourPngWithAChunkLongerThanTheFile", pngOf(2, {}) + be32(1000) + "tEXt" + zeros(10), false},
+      {"Jpeg", kSoi + kJfif + frameHeader(0xC0, 16, 8), true},
+  };
+}
+
+class PictureOpacity : public ::testing::TestWithParam<OpacityCase> {};
+
+TEST_P(PictureOpacity, IsPromisedOnlyWhereNoPixelCanBeSeeThrough) {
+  const ImageHeader h = readImageHeaderOf(GetParam().bytes);
+  ASSERT_TRUE(h.size);
+  EXPECT_EQ(h.opaque, GetParam().opaque);
+}
+
+INSTANTIATE_TEST_SUITE_P(MediaInfo, PictureOpacity, ::testing::ValuesIn(opacities()),
+                         [](const auto& info) { return info.param.name; });
+
 // ------------------------------------------------------------------ sounds
 
 struct SoundCase {

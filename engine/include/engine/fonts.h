@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/geometry.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -21,6 +22,11 @@ class FontTable {
  private:
   std::map<std::string, std::string> files_;
 };
+
+// A text's size where there is no font to measure it with: about half an
+// em a character and 1.2 em a line; in a box of boxWidth (when > 0), the
+// box's width and as many lines as the characters need at that width.
+Size roughTextSize(const std::string& text, double size, double boxWidth);
 
 // The game's fonts from the resource folder ("Arial", "ArialBold",
 // "CherryBomb"). A file that is missing falls back to a font the system

@@ -21,6 +21,13 @@ namespace eng {
 // The longest side, in pixels, of a picture the game accepts. Larger ones
 // are refused before anything is decoded.
 inline constexpr int kMaxImageSide = 8192;
+// Whether a picture of this many pixels is over kMaxImageSide on a side.
+inline bool overImageLimit(const Size& pixels) {
+  return pixels.width > kMaxImageSide || pixels.height > kMaxImageSide;
+}
+// The one console line that refuses such a picture (it is drawn as a
+// placeholder).
+std::string tooLargeLine(const std::string& path, const Size& claimed);
 
 // What a picture's header claims.
 struct ImageHeader {
@@ -29,6 +36,10 @@ struct ImageHeader {
   std::optional<Size> size;
   // The size is over kMaxImageSide on at least one side.
   bool tooLarge = false;
+  // No pixel can be see-through: a JPEG, or a PNG without an alpha channel
+  // and without a transparent colour (a tRNS chunk before its first IDAT).
+  // False whenever the header cannot tell.
+  bool opaque = false;
 };
 
 // The header of a PNG (its IHDR chunk) or of a baseline or progressive JPEG

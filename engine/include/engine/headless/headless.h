@@ -53,7 +53,7 @@ class HeadlessAudio : public Audio {
 
 class HeadlessBackend : public Backend {
  public:
-  // About half an em a character, 1.2 em a line.
+  // Without fonts: roughTextSize (about half an em a character).
   Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
   Audio& audio() override { return audio_; }
   bool openURL(const std::string& url) override {
