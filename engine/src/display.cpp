@@ -258,6 +258,7 @@ void Text::remeasure() {
   const Size s = backend->measureText(text, font, fontSize, boxWidth);
   width = boxWidth > 0 ? boxWidth : s.width;
   height = boxWidth > 0 && boxHeight > 0 ? boxHeight : s.height;
+  lines = s;
 }
 
 GroupPtr newGroup(const GroupPtr& parent) {

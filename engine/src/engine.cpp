@@ -70,6 +70,19 @@ void Engine::step() {
   backend_->audio().update(now_);
 }
 
+const DrawList& Engine::drawList() {
+  drawList_.build(*stage_, Size{cfg_.width, cfg_.height});
+  return drawList_;
+}
+
+bool Engine::draw() {
+  const DrawList& list = drawList();
+  if (onScreen_ == list.signature()) return false;
+  backend_->draw(list);
+  onScreen_ = list.signature();
+  return true;
+}
+
 bool Engine::openURL(const std::string& url) {
   const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
   if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
@@ -90,6 +103,7 @@ std::optional<Size> Engine::imageSize(const std::string& relativePath, std::stri
       } else {
         info.resolved = *full;
         info.size = header.size;
+        info.opaque = header.opaque;
         if (!info.size) console_.print("image missing or unreadable:", relativePath);
       }
     } else {
@@ -107,6 +121,7 @@ ImagePtr Engine::makeImage(const GroupPtr& parent, const std::string& path, std:
   img->path = path;
   const std::optional<Size> natural = imageSize(path, &img->resolvedPath);
   img->missing = !natural.has_value();
+  img->opaque = images_[path].opaque;
   const Size s = size ? *size : natural ? *natural : Size{kPlaceholderSize, kPlaceholderSize};
   img->width = s.width;
   img->height = s.height;

@@ -11,6 +11,8 @@
 
 namespace eng {
 
+class DrawList;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -18,6 +20,12 @@ class Backend {
   // of that width. font is a font's name ("Arial", "CherryBomb"); the
   // backend was given its font files when it was built.
   virtual Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) = 0;
+  // Shows one frame: the list's entries drawn in order, bottom first, each
+  // as it says, on black. What is drawn, where and how was decided when
+  // the list was built; a backend adds nothing and leaves nothing out
+  // (beyond what cannot show, a colour wholly transparent), and keeps the
+  // pictures the list holds ready for later frames.
+  virtual void draw(const DrawList& /*frame*/) {}
   virtual Audio& audio() = 0;
   // Opens a web link with the system; only http and https reach here.
   virtual bool openURL(const std::string& url) = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -181,6 +182,9 @@ class Image : public DisplayObject {
   std::string path;          // as asked for, inside the resource folder
   std::string resolvedPath;  // full path, empty when the file is missing
   bool missing = false;      // drawn as a placeholder
+  // The file has no see-through pixel (as its header promises): drawn at
+  // full opacity, it covers what lies beneath.
+  bool opaque = false;
 };
 
 class Shape : public DisplayObject {
@@ -202,7 +206,12 @@ class Text : public DisplayObject {
   double fontSize = 24;
   // With a box width the text wraps inside the box; 0 means one line.
   double boxWidth = 0, boxHeight = 0;
-  // Re-measures width and height after text, font or size changed.
+  // The lines as last measured: in a box they start at its top, centred
+  // across, and may run below it (a box height shorter than they are) or
+  // beside it (a word wider than the box). Nothing for a text measured by
+  // nothing, whose lines fill its content box.
+  std::optional<Size> lines;
+  // Re-measures width, height and lines after text, font or size changed.
   void remeasure();
 
  private:

@@ -3,14 +3,17 @@
 // is no current engine to reach from anywhere: whoever needs it is handed
 // it, and the pictures and texts it makes carry what they need of it.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/backend.h"
 #include "engine/display.h"
+#include "engine/draw_list.h"
 #include "engine/events.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -85,6 +88,18 @@ class Engine {
   // One frame: input, timers, tweens, per-frame listeners, physics.
   void step();
 
+  // What a frame drawn now shows: the stage's draw list on the logical
+  // screen, built afresh by each call into the engine's own list (which
+  // the next call rebuilds).
+  const DrawList& drawList();
+  // Draws a frame: builds the draw list and hands it to the backend, unless
+  // it has the signature of the list last handed over (a still screen needs
+  // no drawing). Returns whether it was handed over.
+  bool draw();
+  // The next draw() hands its list over whatever it shows: the window lost
+  // its picture (exposed again, resized, its renderer reset).
+  void redraw() { onScreen_.reset(); }
+
   // Pictures and texts. parent may be null: the object is then in no
   // group until someone inserts it. A picture at the file's natural size,
   // or at the given size; a missing, unreadable or oversized file is drawn
@@ -129,10 +144,13 @@ class Engine {
   struct ImageInfo {
     std::string resolved;  // empty when the file is not in the resource folder
     std::optional<Size> size;
+    bool opaque = false;  // its header promises no see-through pixel
   };
   std::map<std::string, ImageInfo> images_;  // by path inside the resource folder
   double now_ = 0;
   long frame_ = 0;
+  DrawList drawList_;
+  std::optional<std::uint64_t> onScreen_;  // the signature of the list last drawn
 };
 
 }  // namespace eng

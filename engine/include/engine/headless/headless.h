@@ -3,6 +3,7 @@
 // sound's real length, and a driver that plays the game from a test.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ class HeadlessBackend : public Backend {
  public:
   // Without fonts: roughTextSize (about half an em a character).
   Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
+  // Counts the frames handed over (Engine::draw); tests read what a frame
+  // shows from Driver::draws().
+  void draw(const DrawList&) override { ++framesDrawn; }
   Audio& audio() override { return audio_; }
   bool openURL(const std::string& url) override {
     urls.push_back(url);
@@ -71,6 +75,7 @@ class HeadlessBackend : public Backend {
   bool busyIndicator = false;
   bool quit = false;
   std::vector<std::string> preloaded;  // the pictures last asked for ahead
+  long framesDrawn = 0;
 };
 
 struct DriverOptions {
@@ -111,6 +116,20 @@ class Driver {
 
   ObjectPtr find(const std::string& name) const;
   std::vector<ObjectPtr> findAll(const std::string& name) const;
+
+  // What a child sees: the entries a frame drawn now draws, bottom first,
+  // each with its object's name and its bounds on the logical screen. The
+  // frames that advance() runs draw nothing, so that thousands of them stay
+  // cheap: the list is built when asked (the last frame's, unless input
+  // came since), and the next call builds it again.
+  std::span<const DrawEntry> draws() { return engine_->drawList().entries(); }
+  // The entries that paint the logical point (x, y), the frontmost first.
+  std::vector<const DrawEntry*> drawsAt(double x, double y) { return engine_->drawList().at({x, y}); }
+  // Whether an entry of that name is drawn at (x, y) with nothing drawn
+  // opaquely over it there.
+  bool seen(const std::string& name, double x, double y) {
+    return engine_->drawList().seenAt(name, {x, y}) != nullptr;
+  }
 
   const std::vector<std::string>& console() const { return console_; }
   bool printed(const std::string& line) const;
