@@ -70,28 +70,22 @@ class Sdl {
 
 // ------------------------------------------------------------ the drawers
 
-// The game's way: the frame loop's digest, then the backend.
+// The game's way, as its frame loop draws: the engine's draw list, drawn
+// by the backend unless it shows what is on screen.
 class FastDrawer {
  public:
   FastDrawer(SDL_Renderer* r, eng::sdl::SdlBackend& backend) : renderer_(r), backend_(backend) {}
-  void frame(const eng::DisplayObject& root, const eng::sdl::Viewport& view) {
-    const std::uint64_t sig = eng::sdl::drawSignature(root, view);
-    if (onScreen_ == sig) {
+  void frame(eng::Engine& engine) {
+    if (engine.draw())
+      SDL_RenderPresent(renderer_);
+    else
       backend_.releaseUnused();
-      return;
-    }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    backend_.draw(root, view);
-    SDL_RenderPresent(renderer_);
-    onScreen_ = sig;
   }
   size_t bytes() const { return backend_.imageBytes(); }
 
  private:
   SDL_Renderer* renderer_;
   eng::sdl::SdlBackend& backend_;
-  std::optional<std::uint64_t> onScreen_;
 };
 
 // A plain program: every visible object, every frame, blended; one texture
@@ -107,11 +101,15 @@ class PlainDrawer {
   PlainDrawer(const PlainDrawer&) = delete;
   PlainDrawer& operator=(const PlainDrawer&) = delete;
 
-  void frame(const eng::DisplayObject& root, const eng::sdl::Viewport& view) {
+  void frame(eng::Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    draw(root, eng::Affine::scale(view.sx(), view.sy()) * root.worldTransform(), root.effectiveAlpha());
+    const eng::DisplayObject& root = *engine.stage();
+    draw(root, eng::Affine::scale(w / engine.width(), h / engine.height()) * root.worldTransform(),
+         root.effectiveAlpha());
     SDL_RenderPresent(renderer_);
   }
   size_t bytes() const {
@@ -194,7 +192,6 @@ class GameOnScreen {
     window_ = SDL_CreateWindow("render bench", 0, 0, size.w, size.h, 0);
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer_) return;
-    SDL_GetRendererOutputSize(renderer_, &view_.pixelW, &view_.pixelH);
     eng::Resources files;
     files.setResourceDir(kResources);
     auto backend = std::make_unique<eng::sdl::SdlBackend>(renderer_, std::make_unique<eng::sdl::SilentAudio>(),
@@ -230,7 +227,7 @@ class GameOnScreen {
   void run(int frames) {
     for (int i = 0; i < frames; ++i) {
       engine_->step();
-      drawer_->frame(*engine_->stage(), view_);
+      drawer_->frame(*engine_);
     }
   }
   // A finger dragging the strip: one unit a frame, back and forth.
@@ -247,7 +244,6 @@ class GameOnScreen {
   std::unique_ptr<eng::Engine> engine_;
   std::unique_ptr<Drawer> drawer_;
   std::shared_ptr<game::Game> game_;
-  eng::sdl::Viewport view_;
   eng::ObjectPtr strip_;
   long frame_ = 0;
 };
@@ -294,7 +290,7 @@ BENCHMARK(BM_Render_PickerIdle_Plain)->Apply(windows);
 
 // A full-screen opaque picture under a full-screen touch catcher at
 // opacity 0.01 that is not drawn: the menu's and the picker's backdrop,
-// redrawn every frame (the digest is not asked).
+// redrawn every frame (the still-screen rule is not asked).
 template <bool Fast>
 void backdrop(benchmark::State& state) {
   Sdl sdl;
@@ -318,16 +314,13 @@ void backdrop(benchmark::State& state) {
     auto catcher = eng::newRect(engine.sceneLayer(), 384, 568, 768, 1136);
     catcher->alpha = 0.01;
     catcher->drawn = false;
-    eng::sdl::Viewport view;
-    SDL_GetRendererOutputSize(ren, &view.pixelW, &view.pixelH);
     PlainDrawer plainDrawer(ren, backend);
     for (auto _ : state) {
       if constexpr (Fast) {
-        SDL_RenderClear(ren);
-        backend.draw(*engine.stage(), view);
+        backend.draw(engine.drawList());
         SDL_RenderPresent(ren);
       } else {
-        plainDrawer.frame(*engine.stage(), view);
+        plainDrawer.frame(engine);
       }
     }
   }

@@ -106,10 +106,7 @@ int main(int argc, char** argv) {
     auto snap = [&](const std::string& moment) {
       const char* keep = screenshotName(moment);
       if (screenshots && !keep) return;
-      eng::sdl::Viewport view;
-      SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-      SDL_RenderClear(ren);
-      backend.draw(*engine.stage(), view);
+      backend.draw(engine.drawList());
       SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
       if (!shot) return;
       if (SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0) {

@@ -265,15 +265,9 @@ class Session {
       if (options_.maxFrames > 0 && engine.frameCount() >= options_.maxFrames) running_ = false;
     }
 
-    Viewport view;
-    SDL_GetRendererOutputSize(ren_, &view.pixelW, &view.pixelH);
-    const std::uint64_t signature = drawSignature(*engine.stage(), view);
-    if (onScreen_ != signature) {
-      SDL_SetRenderDrawColor(ren_, 0, 0, 0, 255);
-      SDL_RenderClear(ren_);
-      backend_->draw(*engine.stage(), view);
+    // A frame that would show what the window shows is not drawn.
+    if (engine.draw()) {
       SDL_RenderPresent(ren_);
-      onScreen_ = signature;
       ++statsDrawn_;
     } else {
       backend_->releaseUnused();
@@ -306,7 +300,7 @@ class Session {
       backend_->requestQuit();
       return;
     }
-    if (needsRedraw(e)) onScreen_.reset();
+    if (needsRedraw(e)) engine_->redraw();
     // The application's life cycle reaches the game as "system" events.
     if (const char* type = lifecycleType(e)) {
       engine_->bus().dispatchEvent(Event("system", SystemEvent{type}));
@@ -335,9 +329,6 @@ class Session {
   double statsSlowest_ = 0;  // ms of the longest frame's work this second
   double statsWork_ = 0;     // ms of all the frames' work this second
   bool running_ = true;
-  // The digest of the picture on screen; a frame that would draw the same
-  // is not drawn, unless the window asks for its picture again.
-  std::optional<std::uint64_t> onScreen_;
 };
 
 }  // namespace

@@ -100,11 +100,11 @@ class RenderBase : public ::testing::Test {
   void render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    eng::sdl::Viewport view;
-    SDL_GetRendererOutputSize(renderer_, &view.pixelW, &view.pixelH);
-    ASSERT_EQ(view.pixelW, pixelW_);
-    ASSERT_EQ(view.pixelH, pixelH_);
-    backend_->draw(*engine_->stage(), view);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    ASSERT_EQ(w, pixelW_);
+    ASSERT_EQ(h, pixelH_);
+    backend_->draw(engine_->drawList());
     pixels_.assign(static_cast<size_t>(pixelW_) * pixelH_, 0);
     ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), pixelW_ * 4), 0)
         << SDL_GetError();
@@ -509,14 +509,11 @@ TEST_P(RenderTest, UnchangedTextsAreNotLaidOutAgain) {
   render();
   EXPECT_EQ(backend_->textLayoutCount(), redrawn);
 
-  eng::sdl::Viewport larger;
-  larger.pixelW = 2 * pixelW_;
-  larger.pixelH = 2 * pixelH_;
-  backend_->draw(*engine_->stage(), larger);
+  backend_->draw(engine_->drawList(), 2 * pixelW_, 2 * pixelH_);
   const size_t rescaled = backend_->textLayoutCount();
   EXPECT_GT(rescaled, redrawn);
   EXPECT_EQ(backend_->textTextureCount(), 2u);  // the old scale's are gone
-  backend_->draw(*engine_->stage(), larger);
+  backend_->draw(engine_->drawList(), 2 * pixelW_, 2 * pixelH_);
   EXPECT_EQ(backend_->textLayoutCount(), rescaled);
 }
 
@@ -637,12 +634,9 @@ TEST_F(PictureCacheTest, PreparesOnlyWhatHoldsStill) {
   render();
   EXPECT_EQ(backend_->preparedTextureCount(), 1u);
 
-  eng::sdl::Viewport larger;
-  larger.pixelW = 2 * pixelW_;
-  larger.pixelH = 2 * pixelH_;
-  backend_->draw(*engine_->stage(), larger);
+  backend_->draw(engine_->drawList(), 2 * pixelW_, 2 * pixelH_);
   EXPECT_EQ(backend_->preparedTextureCount(), 0u);
-  backend_->draw(*engine_->stage(), larger);
+  backend_->draw(engine_->drawList(), 2 * pixelW_, 2 * pixelH_);
   EXPECT_EQ(backend_->preparedTextureCount(), 1u);
 }
 
@@ -803,6 +797,10 @@ TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
     EXPECT_LT(boxed.height, 3.5 * one.height);
     const eng::Size breaks = be.measureText("a\nb", "Arial", 40, 0);
     EXPECT_GT(breaks.height, 1.5 * one.height);
+    // A word wider than its box keeps a line of its own, as wide as it is.
+    const eng::Size word = be.measureText("Hello Hello", "Arial", 40, one.width / 2);
+    EXPECT_NEAR(word.width, one.width, 1e-9);
+    EXPECT_NEAR(word.height, breaks.height, 1e-9);
 
     std::vector<std::string> lines;
     be.useConsole(eng::Console([&](const std::string& l) { lines.push_back(l); }));
@@ -901,11 +899,10 @@ TEST_P(PictureFileTest, SizedFromTheHeaderAndDecodedOnlyWhenSane) {
   img->width = img->height = 100;
   img->x = img->y = 100;
   root->insert(img);
-  eng::sdl::Viewport view;
-  view.logicalW = view.logicalH = 200;
-  view.pixelW = view.pixelH = 200;
-  backend_->draw(*root, view);
-  backend_->draw(*root, view);
+  eng::DrawList list;
+  list.build(*root, {200, 200});
+  backend_->draw(list, 200, 200);
+  backend_->draw(list, 200, 200);
   EXPECT_EQ(backend_->imageTextureCount(), c.drawn ? 1u : 0u);
 
   // One line at most, naming the file, however often it is asked for.

@@ -16,8 +16,9 @@ class DrawList;
 class Backend {
  public:
   virtual ~Backend() = default;
-  // The size of a text: one line when boxWidth is 0, else wrapped in a box
-  // of that width. font is a font's name ("Arial", "CherryBomb"); the
+  // The size of a text: one line when boxWidth is 0, else its lines wrapped
+  // in a box of that width (as wide as the box, or as its widest line where
+  // a word is wider). font is a font's name ("Arial", "CherryBomb"); the
   // backend was given its font files when it was built.
   virtual Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) = 0;
   // Shows one frame: the list's entries drawn in order, bottom first, each
@@ -25,7 +26,7 @@ class Backend {
   // the list was built; a backend adds nothing and leaves nothing out
   // (beyond what cannot show, a colour wholly transparent), and keeps the
   // pictures the list holds ready for later frames.
-  virtual void draw(const DrawList& /*frame*/) {}
+  virtual void draw(const DrawList& frame) = 0;
   virtual Audio& audio() = 0;
   // Opens a web link with the system; only http and https reach here.
   virtual bool openURL(const std::string& url) = 0;

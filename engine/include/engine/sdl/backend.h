@@ -1,32 +1,20 @@
 #pragma once
-// The SDL backend: images through SDL_image, texts through SDL_ttf, and
-// drawing of the display tree through SDL_Renderer geometry.
+// The SDL backend: a frame's draw list rendered through SDL_Renderer,
+// pictures through SDL_image and texts through SDL_ttf, and sound.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend.h"
-#include "engine/display.h"
+#include "engine/draw_list.h"
 #include "engine/fonts.h"
-#include "engine/screen.h"
 
 struct SDL_Renderer;
 
 namespace eng::sdl {
-
-// The logical screen on a renderer's pixels, each axis stretched on its own
-// (no borders, nothing cut off).
-struct Viewport {
-  double logicalW = kLogicalWidth, logicalH = kLogicalHeight;
-  int pixelW = static_cast<int>(kLogicalWidth), pixelH = static_cast<int>(kLogicalHeight);
-  double sx() const { return pixelW / logicalW; }
-  double sy() const { return pixelH / logicalH; }
-  // Texts are rendered at this many pixels a unit so that they stay crisp.
-  double textScale() const { return sx() > sy() ? sx() : sy(); }
-};
 
 class SdlBackend : public Backend {
  public:
@@ -51,15 +39,17 @@ class SdlBackend : public Backend {
   bool quitRequested() const override;
   void requestQuit() { quit_ = true; }
 
-  // Draws root, with its place in the tree, and everything it holds that
-  // is drawn (DisplayObject::drawn) and not wholly outside the window.
-  // Pictures without a transparent pixel are drawn unblended when fully
-  // opaque. Pictures upright, mirrored or at a right angle are copied one
-  // to one from a copy prepared at their pixel size, kept from the second
-  // draw in a row at that size (before that, on the software renderer, a
-  // copy is made for the one draw); other turns are stretched as they are
-  // drawn.
-  void draw(const DisplayObject& root, const Viewport& view);
+  // Draws a frame's list on black over the renderer's whole output, the
+  // list's screen stretched to fill it, each axis on its own (no borders,
+  // nothing cut off): entries as the list says, pictures through
+  // SDL_image, texts through SDL_ttf, and shapes as SDL_Renderer geometry.
+  // Pictures upright, mirrored or at a right angle are copied one to one
+  // from a copy prepared at their pixel size, kept from the second draw in
+  // a row at that size (before that, on the software renderer, a copy is
+  // made for the one draw); other turns are stretched as they are drawn.
+  void draw(const DrawList& frame) override;
+  // The same on pixelW x pixelH pixels of the renderer.
+  void draw(const DrawList& frame, int pixelW, int pixelH);
   // Pictures that no draw has met (drawn, held outside the window or
   // hidden) for three seconds are let go: those of a screen that was
   // left. So are decoded pixels that only prepared copies have needed
@@ -93,11 +83,5 @@ class SdlBackend : public Backend {
   bool quit_ = false;
   std::unique_ptr<Impl> impl_;
 };
-
-// A digest of everything that drawing root on view depends on: the
-// tree's kinds, transforms, sizes, opacities, tints, visibility, drawn
-// flags, texts and picture files, and the viewport. A frame whose digest
-// equals that of the picture on screen need not be drawn again.
-std::uint64_t drawSignature(const DisplayObject& root, const Viewport& view);
 
 }  // namespace eng::sdl

@@ -1,0 +1,181 @@
+#include "pictures.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/media_info.h"
+
+namespace eng::sdl {
+
+Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console& console)
+    : renderer_(renderer), time_(time), console_(console) {}
+
+Pictures::~Pictures() {
+  for (auto& [k, p] : pictures_) free(p);
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+void Pictures::free(Picture& p) {
+  if (p.texture) SDL_DestroyTexture(p.texture);
+  if (p.pixels) SDL_FreeSurface(p.pixels);
+  p.texture = nullptr;
+  p.pixels = nullptr;
+}
+
+bool Pictures::refuseTooLarge(const std::string& file, const Size& s) {
+  if (!overImageLimit(s)) return false;
+  if (tooLarge_.insert(file).second) console_.line(tooLargeLine(file, s));
+  return true;
+}
+
+std::optional<Size> Pictures::headerSize(const std::string& file) {
+  const ImageHeader h = readImageHeader(file);
+  if (!h.size || refuseTooLarge(file, *h.size)) return std::nullopt;
+  return h.size;
+}
+
+void Pictures::touch(Picture& p) {
+  p.lastDraw = time_.frame;
+  p.lastMs = time_.now;
+}
+
+Picture* Pictures::picture(const DrawEntry& e) {
+  if (e.missing || e.resolvedPath.empty()) return nullptr;
+  auto it = pictures_.find(e.resolvedPath);
+  if (it == pictures_.end()) {
+    it = pictures_.emplace(e.resolvedPath, Picture{e.path, e.resolvedPath}).first;
+    decode(it->second);
+  }
+  Picture& p = it->second;
+  if (!heldAhead_.empty()) heldAhead_.erase(e.resolvedPath);
+  if (p.failed) return nullptr;
+  touch(p);
+  return &p;
+}
+
+void Pictures::preload(const std::vector<std::string>& files) {
+  ahead_.assign(files.begin(), files.end());
+  heldAhead_.clear();
+}
+
+bool Pictures::decodeAhead() {
+  while (!ahead_.empty()) {
+    const std::string file = ahead_.front();
+    ahead_.pop_front();
+    if (pictures_.count(file)) continue;  // decoded already
+    auto it = pictures_.emplace(file, Picture{file, file}).first;
+    decode(it->second);
+    touch(it->second);
+    heldAhead_.insert(file);
+    return true;
+  }
+  return false;
+}
+
+// Decodes the file into p.pixels; on failure p is marked failed, with one
+// line.
+void Pictures::decode(Picture& p) {
+  p.pixelsMs = time_.now;
+  // Only a header that promises a picture of a sane size is decoded, and
+  // what it decodes to is checked again.
+  if (headerSize(p.file)) {
+    if (SDL_Surface* s = IMG_Load(p.file.c_str())) {
+      if (!refuseTooLarge(p.file, Size{static_cast<double>(s->w), static_cast<double>(s->h)})) {
+        p.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!p.pixels) console_.print("image could not be drawn:", p.path, SDL_GetError());
+      }
+      SDL_FreeSurface(s);
+    } else {
+      console_.print("image could not be drawn:", p.path, IMG_GetError());
+    }
+  } else if (!tooLarge_.count(p.file)) {
+    console_.print("image could not be drawn:", p.path, "(not a readable PNG or JPEG)");
+  }
+  p.failed = p.pixels == nullptr;
+}
+
+SDL_Surface* Pictures::pixelsOf(Picture& p) {
+  if (!p.pixels && !p.failed) decode(p);
+  p.pixelsMs = time_.now;
+  return p.pixels;
+}
+
+void Pictures::hold(const std::string& file) {
+  auto it = pictures_.find(file);
+  if (it != pictures_.end()) touch(it->second);
+}
+
+SDL_Texture* Pictures::fullTexture(Picture& p) {
+  p.pixelsMs = time_.now;
+  if (p.texture || p.textureFailed) return p.texture;
+  SDL_Surface* px = pixelsOf(p);
+  if (!px) return nullptr;
+  p.texture = SDL_CreateTextureFromSurface(renderer_, px);
+  if (!p.texture) {
+    p.textureFailed = true;
+    console_.print("image could not be drawn:", p.path, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+  return p.texture;
+}
+
+SDL_Texture* Pictures::placeholder() {
+  if (placeholder_) return placeholder_;
+  constexpr int n = 32;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  const int pitch = s->pitch / 4;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      Uint32 c = ((x / 8 + y / 8) % 2) ? 0xFFFFFFFFu : 0xFFFF00FFu;
+      if (std::abs(x - y) <= 1 || std::abs(x + y - (n - 1)) <= 1) c = 0xFF282828u;
+      px[y * pitch + x] = c;
+    }
+  placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (placeholder_) {
+    SDL_SetTextureBlendMode(placeholder_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(placeholder_, SDL_ScaleModeNearest);
+  }
+  return placeholder_;
+}
+
+void Pictures::release() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    Picture& p = it->second;
+    if (heldAhead_.count(it->first)) {  // waits for the screen it was decoded for
+      ++it;
+      continue;
+    }
+    if (!p.failed && p.lastDraw != time_.frame && time_.now - p.lastMs >= kIdleMs) {
+      free(p);
+      it = pictures_.erase(it);
+      continue;
+    }
+    if (time_.now - p.pixelsMs >= kIdleMs) free(p);
+    ++it;
+  }
+}
+
+size_t Pictures::count() const {
+  size_t n = 0;
+  for (auto& [k, p] : pictures_)
+    if (!p.failed) ++n;
+  return n;
+}
+
+size_t Pictures::bytes() const {
+  size_t n = 0;
+  for (auto& [k, p] : pictures_) {
+    int w = 0, h = 0;
+    if (p.pixels) n += static_cast<size_t>(p.pixels->w) * static_cast<size_t>(p.pixels->h) * 4;
+    if (p.texture && SDL_QueryTexture(p.texture, nullptr, nullptr, &w, &h) == 0)
+      n += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  }
+  return n;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,97 @@
+#pragma once
+// Pictures through SDL_image: decoded when first drawn, or ahead of the
+// screen that will draw them, and let go once no frame has met them for a
+// while; a placeholder for those that cannot be drawn.
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/log.h"
+
+namespace eng::sdl {
+
+// The draw under way (or the last one): its number and its time in ms.
+struct FrameTime {
+  long frame = 0;
+  double now = 0;
+};
+
+struct Picture {
+  std::string path;                // as asked for, for the console
+  std::string file;                // full path
+  SDL_Surface* pixels = nullptr;   // ARGB8888, while needed
+  SDL_Texture* texture = nullptr;  // at the file's size, for turned draws; made when one comes
+  bool failed = false;             // it cannot be drawn
+  bool textureFailed = false;
+  long lastDraw = 0;
+  double lastMs = 0;
+  double pixelsMs = 0;  // when its pixels or its texture were last used
+};
+
+class Pictures {
+ public:
+  // Pictures that no draw has met (drawn or held) for this long are let
+  // go; so are decoded pixels that only prepared copies have used.
+  static constexpr double kIdleMs = 3000;
+
+  // Faults go to console.
+  Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console& console);
+  ~Pictures();
+  Pictures(const Pictures&) = delete;
+  Pictures& operator=(const Pictures&) = delete;
+
+  // The size a picture's header claims; nothing for an unreadable one or
+  // one too large to decode (one line names it).
+  std::optional<Size> headerSize(const std::string& file);
+  // The picture an entry shows (null when it cannot be drawn), decoded on
+  // the first draw that shows it.
+  Picture* picture(const DrawEntry& e);
+  // A picture that belongs to the screen without being drawn now stays in
+  // use.
+  void hold(const std::string& file);
+  // The decoded pixels, decoded again if they were let go.
+  SDL_Surface* pixelsOf(Picture& p);
+  // The picture at the file's own size, for the general path.
+  SDL_Texture* fullTexture(Picture& p);
+  // A magenta and white checker crossed by two dark diagonals: nobody
+  // takes it for a real picture. Null when it cannot be made.
+  SDL_Texture* placeholder();
+
+  // Pictures to decode ahead, replacing those asked for before; once
+  // decoded they are kept until drawn or until another preload.
+  void preload(const std::vector<std::string>& files);
+  // Decodes the next picture asked for ahead; false when none waits.
+  bool decodeAhead();
+  size_t heldAheadCount() const { return heldAhead_.size(); }
+
+  // Gives back what no draw has met for kIdleMs and decoded pixels that
+  // only prepared copies have used for kIdleMs.
+  void release();
+
+  size_t count() const;  // decoded, or in use once decoded
+  size_t bytes() const;
+
+ private:
+  void decode(Picture& p);
+  void touch(Picture& p);
+  bool refuseTooLarge(const std::string& file, const Size& s);
+  static void free(Picture& p);
+
+  SDL_Renderer* renderer_;
+  const FrameTime& time_;
+  const Console& console_;
+  std::map<std::string, Picture> pictures_;  // by full path
+  std::deque<std::string> ahead_;            // to decode before they are drawn
+  std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
+  std::set<std::string> tooLarge_;           // reported once
+  SDL_Texture* placeholder_ = nullptr;
+};
+
+}  // namespace eng::sdl

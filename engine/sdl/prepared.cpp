@@ -1,0 +1,192 @@
+#include "prepared.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::sdl {
+
+namespace {
+// Further off an axis than this many pixels, from one end of the picture
+// to the other, is a turn that needs the general path.
+constexpr double kAxisSlack = 0.02;
+}  // namespace
+
+PreparedCopies::PreparedCopies(SDL_Renderer* renderer, const FrameTime& time, Pictures& pictures)
+    : renderer_(renderer), time_(time), pictures_(pictures) {
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+PreparedCopies::~PreparedCopies() { clear(); }
+
+void PreparedCopies::clear() {
+  for (auto& [k, e] : copies_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  copies_.clear();
+  bytes_ = 0;
+}
+
+std::optional<PreparedCopies::Upright> PreparedCopies::upright(const Affine& m, const Bounds& b) {
+  const Point o = m.apply({b.xMin, b.yMin}), pu = m.apply({b.xMax, b.yMin}), pv = m.apply({b.xMin, b.yMax});
+  const double ux = pu.x - o.x, uy = pu.y - o.y, vx = pv.x - o.x, vy = pv.y - o.y;
+  Upright u;
+  if (std::fabs(uy) <= kAxisSlack && std::fabs(vx) <= kAxisSlack) {
+    u.flipU = ux < 0;
+    u.flipV = vy < 0;
+  } else if (std::fabs(ux) <= kAxisSlack && std::fabs(vy) <= kAxisSlack) {
+    u.swap = true;
+    u.flipU = uy < 0;
+    u.flipV = vx < 0;
+  } else {
+    return std::nullopt;
+  }
+  const double x0 = o.x + std::min(0.0, ux) + std::min(0.0, vx), x1 = o.x + std::max(0.0, ux) + std::max(0.0, vx);
+  const double y0 = o.y + std::min(0.0, uy) + std::min(0.0, vy), y1 = o.y + std::max(0.0, uy) + std::max(0.0, vy);
+  constexpr double kFar = 1 << 24;  // beyond any window: the general path clips it
+  if (!(std::fabs(x0) < kFar && std::fabs(x1) < kFar && std::fabs(y0) < kFar && std::fabs(y1) < kFar))
+    return std::nullopt;
+  // The size alone decides how many pixels it takes, wherever it stands,
+  // so that copies of one picture at one size share one prepared copy.
+  u.rect = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+            static_cast<int>(std::lround(x1 - x0)), static_cast<int>(std::lround(y1 - y0))};
+  return u;
+}
+
+Uint32 PreparedCopies::formatForOpaque() {
+  if (formatKnown_) return opaqueFormat_;
+  formatKnown_ = true;
+  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Window* win = SDL_RenderGetWindow(renderer_);
+  SDL_RendererInfo info;
+  if (!win || SDL_GetRendererInfo(renderer_, &info) != 0) return opaqueFormat_;
+  const Uint32 want = SDL_GetWindowPixelFormat(win);
+  if (SDL_BYTESPERPIXEL(want) != 4 || SDL_ISPIXELFORMAT_ALPHA(want) || SDL_ISPIXELFORMAT_FOURCC(want))
+    return opaqueFormat_;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == want) opaqueFormat_ = want;
+  return opaqueFormat_;
+}
+
+// The picture stretched (linearly, as the renderer would) to the pixels it
+// covers, turned and mirrored as it lies there; an opaque one in the
+// window's own format.
+SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes) {
+  SDL_Surface* px = pictures_.pixelsOf(p);
+  if (!px) return nullptr;
+  const int w = u.rect.w, h = u.rect.h;
+  const int sw = u.swap ? h : w, sh = u.swap ? w : h;  // in the picture's own orientation
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!stretched) return nullptr;
+  int rc = 0;
+  if (sw == px->w && sh == px->h) {
+    SDL_SetSurfaceBlendMode(px, SDL_BLENDMODE_NONE);
+    rc = SDL_BlitSurface(px, nullptr, stretched, nullptr);
+  } else {
+    rc = SDL_SoftStretchLinear(px, nullptr, stretched, nullptr);
+  }
+  SDL_Surface* out = stretched;
+  if (rc == 0 && u.turn() != 0) {
+    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out) {
+      const auto* src = static_cast<const Uint8*>(stretched->pixels);
+      for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+          int s = u.swap ? y : x, t = u.swap ? x : y;
+          if (u.flipU) s = sw - 1 - s;
+          if (u.flipV) t = sh - 1 - t;
+          row[x] = reinterpret_cast<const Uint32*>(src + t * stretched->pitch)[s];
+        }
+      }
+    }
+    SDL_FreeSurface(stretched);
+  }
+  if (!out || rc != 0) {
+    if (out) SDL_FreeSurface(out);
+    return nullptr;
+  }
+  const Uint32 format = opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  if (format != out->format->format) {
+    if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, format, 0)) {
+      SDL_FreeSurface(out);
+      out = conv;
+    }
+  }
+  SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  SDL_FreeSurface(out);
+  if (t) bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  return t;
+}
+
+bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_Color c) {
+  const std::optional<Upright> u = upright(m, e.box);
+  if (!u) return false;
+  if (u->rect.w <= 0 || u->rect.h <= 0) return true;  // covers no whole pixel
+  const size_t bytes = static_cast<size_t>(u->rect.w) * static_cast<size_t>(u->rect.h) * 4;
+  if (bytes > kBudget / 4) return false;
+  const bool opaque = e.blend == Blend::Opaque;
+  auto [it, fresh] = copies_.try_emplace(Key{e.resolvedPath, u->rect.w, u->rect.h, u->turn()});
+  Copy& k = it->second;
+  const bool askedLastDraw = !fresh && k.lastDraw == time_.frame - 1;
+  k.lastDraw = time_.frame;
+  k.lastMs = time_.now;
+  if (k.failed) return false;  // the general path draws it from now on
+  if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
+    k.texture = prepare(p, *u, opaque, k.bytes);
+    if (!k.texture) {
+      k.failed = true;
+      return false;
+    }
+    bytes_ += k.bytes;
+  }
+  if (k.texture) {
+    copy(k.texture, u->rect, c, opaque);
+    return true;
+  }
+  // Not kept (yet): on the software renderer a copy made for this draw
+  // alone costs what stretching it would, and needs no texture at the
+  // file's size. (That renderer also draws a quarter turn that is
+  // mirrored as a half turn.)
+  if (!software_) return false;
+  size_t onceBytes = 0;
+  SDL_Texture* once = prepare(p, *u, opaque, onceBytes);
+  if (!once) return false;
+  copy(once, u->rect, c, opaque);
+  SDL_DestroyTexture(once);
+  return true;
+}
+
+void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque) {
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, t, nullptr, &rect);
+}
+
+void PreparedCopies::release() {
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    Copy& k = it->second;
+    const bool stale = k.texture ? k.lastDraw != time_.frame && time_.now - k.lastMs >= Pictures::kIdleMs
+                                 : k.lastDraw < time_.frame - 1;
+    if (stale) {
+      if (k.texture) SDL_DestroyTexture(k.texture);
+      bytes_ -= k.bytes;
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+size_t PreparedCopies::count() const {
+  size_t n = 0;
+  for (auto& [k, e] : copies_)
+    if (e.texture) ++n;
+  return n;
+}
+
+}  // namespace eng::sdl

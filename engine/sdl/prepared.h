@@ -1,0 +1,85 @@
+#pragma once
+// Pictures made ready at the pixel size and the quarter turn or mirroring
+// they are drawn at, to be copied one to one: SDL's software renderer
+// otherwise stretches every picture on every frame through a temporary
+// surface. One is kept from the second draw in a row that asks for it, so
+// that a size in the middle of a tween keeps none.
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/draw_list.h"
+#include "pictures.h"
+
+namespace eng::sdl {
+
+class PreparedCopies {
+ public:
+  // Prepared copies beyond this many bytes are not kept (they are drawn as
+  // they would be before a copy is kept); a single one beyond a quarter of
+  // it neither.
+  static constexpr size_t kBudget = size_t{64} << 20;
+
+  PreparedCopies(SDL_Renderer* renderer, const FrameTime& time, Pictures& pictures);
+  ~PreparedCopies();
+  PreparedCopies(const PreparedCopies&) = delete;
+  PreparedCopies& operator=(const PreparedCopies&) = delete;
+
+  // Draws a picture entry that lies upright (or at a right angle) under m,
+  // the transform to the window's pixels, one to one from a prepared copy,
+  // in colour c; false when it takes the general path.
+  bool draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_Color c);
+  // Drops every copy: they were made for another window size.
+  void clear();
+  // Gives back the copies no draw has met for Pictures::kIdleMs and the
+  // sizes asked for once and not again.
+  void release();
+
+  size_t count() const;
+  size_t bytes() const { return bytes_; }
+
+ private:
+  // How a picture lies on screen when it is drawn upright or at a right
+  // angle: the whole pixels it covers, and how its own axes run there.
+  struct Upright {
+    SDL_Rect rect{};
+    bool swap = false;  // its width runs down the screen (a quarter turn)
+    bool flipU = false, flipV = false;  // its width (height) runs against the screen's axis
+    int turn() const { return (swap ? 4 : 0) | (flipU ? 2 : 0) | (flipV ? 1 : 0); }
+  };
+  struct Key {
+    std::string path;
+    int w, h, turn;
+    // Spelled out: the browser build's library has no <=> for strings.
+    bool operator<(const Key& o) const { return std::tie(path, w, h, turn) < std::tie(o.path, o.w, o.h, o.turn); }
+  };
+  struct Copy {
+    SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
+    bool failed = false;
+    size_t bytes = 0;
+    long lastDraw = 0;
+    double lastMs = 0;
+  };
+
+  static std::optional<Upright> upright(const Affine& m, const Bounds& b);
+  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes);
+  Uint32 formatForOpaque();
+  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque);
+
+  SDL_Renderer* renderer_;
+  const FrameTime& time_;
+  Pictures& pictures_;
+  std::map<Key, Copy> copies_;
+  size_t bytes_ = 0;
+  Uint32 opaqueFormat_ = 0;  // for opaque pictures: the window's own, when the renderer takes it
+  bool formatKnown_ = false;
+  // SDL's software renderer stretches a picture on the processor: a copy
+  // made for one draw costs what its stretching would. Other renderers
+  // stretch on the graphics card.
+  bool software_ = false;
+};
+
+}  // namespace eng::sdl
