@@ -152,6 +152,9 @@ TEST_P(DecorateLook, StandsInItsGlassAndRisesFromAThinLine) {
     const eng::Bounds b = fill->contentBounds();
     EXPECT_DOUBLE_EQ(b.yMax, 1020) << t;
     EXPECT_NEAR(c.windowBottom - b.yMin, 0.01 * c.drinkH, 1e-9) << t;
+    // The line is drawn, with nothing opaque over it.
+    EXPECT_TRUE(d.seen("drinkFill", 384, c.windowBottom - 0.005 * c.drinkH)) << t;
+    EXPECT_FALSE(d.seen("drinkFill", 384, b.yMin - 1)) << t;
   }
   d.advance(start + 1350 - d.now());
   const double part = (d.now() - start - 1000) / 700;
