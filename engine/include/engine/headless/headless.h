@@ -121,7 +121,8 @@ class Driver {
   // each with its object's name and its bounds on the logical screen. The
   // frames that advance() runs draw nothing, so that thousands of them stay
   // cheap: the list is built when asked (the last frame's, unless input
-  // came since), and the next call builds it again.
+  // came since). The entries, and the pointers drawsAt() gives, are the
+  // engine's own list: the next call to any of the three builds it again.
   std::span<const DrawEntry> draws() { return engine_->drawList().entries(); }
   // The entries that paint the logical point (x, y), the frontmost first.
   std::vector<const DrawEntry*> drawsAt(double x, double y) { return engine_->drawList().at({x, y}); }
