@@ -172,7 +172,9 @@ TEST_P(CullTest, ListsOnlyWhatReachesTheScreen) {
   list.build(*root, kScreen);
   EXPECT_EQ(list.find("it") != nullptr, GetParam().listed);
   auto it = root->findByName("it");
-  if (it->kind() == Kind::Image) EXPECT_EQ(list.held().size(), GetParam().listed ? 0u : 1u);
+  if (it->kind() == Kind::Image) {
+    EXPECT_EQ(list.held().size(), GetParam().listed ? 0u : 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,15 @@ class Child {
     if (out_ >= 0) close(out_);
   }
   bool started() const { return pid_ > 0; }
+  // Whether the process catches sig now (its handler is installed), from
+  // the mask Linux shows in /proc.
+  bool catches(int sig) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (sig - 1)) & 1;
+    return false;
+  }
 
   // Reads until a line equal to or starting with prefix arrives; false
   // when the time runs out or the output ends first.
@@ -155,7 +165,11 @@ TEST_P(QuitSignalTest, EndsCleanlyAndSoon) {
   if (c.waitFor[0]) {
     ASSERT_TRUE(child.waitForLine(c.waitFor, milliseconds(30000))) << "no \"" << c.waitFor << "\" line";
   } else {
-    std::this_thread::sleep_for(milliseconds(300));
+    // Early, yet not before the program can take the signal as a request:
+    // under the sanitizers on a loaded machine it may take long to get there.
+    const auto until = Clock::now() + milliseconds(30000);
+    while (!child.catches(c.sig) && Clock::now() < until) std::this_thread::sleep_for(milliseconds(5));
+    ASSERT_TRUE(child.catches(c.sig)) << "the program never took the signal";
   }
   child.signal(c.sig);
   const int status = child.waitForExit(milliseconds(20000));
