@@ -14,7 +14,7 @@
 #include "app/app.h"
 #include "engine/engine.h"
 #include "engine/headless/headless.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "app/app.h"
 #include "engine/engine.h"
 #include "engine/fonts.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"

@@ -24,7 +24,7 @@
 #include "bot.h"
 #include "engine/engine.h"
 #include "engine/fonts.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "engine/fonts.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/screen.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/media_info.h"
 
 namespace eng::sdl {

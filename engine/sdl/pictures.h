@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng::sdl {
 

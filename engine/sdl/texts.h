@@ -16,7 +16,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/fonts.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng::sdl {
 

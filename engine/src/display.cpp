@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/backend.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

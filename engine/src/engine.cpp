@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/media_info.h"
 #include "engine/physics.h"
 

@@ -1,6 +1,6 @@
 #include "engine/events.h"
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/log.h"
+#include "engine/console.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/display.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

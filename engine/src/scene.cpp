@@ -1,6 +1,6 @@
 #include "engine/scene.h"
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace commandLine {
 

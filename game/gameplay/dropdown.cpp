@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace dropdown {
 

@@ -6,7 +6,7 @@
 
 #include "utility/globals.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/random.h"
 
 namespace parentalGate {

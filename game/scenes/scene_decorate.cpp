@@ -5,7 +5,7 @@
 #include "scenes/game.h"
 #include "utility/events.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "utility/eventManager.h"
 
 namespace scene_decorate {

@@ -4,7 +4,7 @@
 
 #include "scenes/game.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "utility/eventManager.h"
 #include "utility/fields.h"
 #include "utility/flavors.h"

@@ -5,7 +5,7 @@
 
 #include "scenes/game.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/physics.h"
 #include "scenes/scene_ingredients.h"
 

@@ -3,7 +3,7 @@
 // three times each.
 #include "scenes/game.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "scenes/scene_ingredients.h"
 
 namespace scene_ingredients {

@@ -2,7 +2,7 @@
 
 #include "scenes/game.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "gameplay/parentalGate.h"
 #include "scenes/scene_flavors.h"
 #include "utility/assetManager.h"

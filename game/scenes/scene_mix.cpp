@@ -6,7 +6,7 @@
 #include "scenes/game.h"
 #include "utility/events.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "scenes/scene_decorate.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"

@@ -3,7 +3,7 @@
 #include "utility/events.h"
 #include "utility/globals.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/media_info.h"
 #include "engine/random.h"
 

@@ -1,7 +1,7 @@
 #include "utility/assetManager.h"
 
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "utility/factory.h"
 #include "utility/fileParsing.h"
 #include "utility/loadFault.h"

@@ -4,7 +4,7 @@
 
 #include "utility/events.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "utility/fields.h"
 
 namespace dragBehaviours {

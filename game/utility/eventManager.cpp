@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace utilities {
 bool getIfEqual(const eventManager::ListenerRecord& a, const eventManager::ListenerRecord& b) {

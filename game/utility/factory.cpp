@@ -9,7 +9,7 @@
 
 #include "utility/globals.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "utility/dragBehaviours.h"
 #include "utility/touchResponses.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace fileParsing {
 

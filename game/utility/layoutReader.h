@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/geometry.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "utility/loadFault.h"
 
 namespace factory {

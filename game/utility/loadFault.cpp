@@ -1,6 +1,6 @@
 #include "utility/loadFault.h"
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace loadFault {
 

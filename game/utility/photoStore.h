@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace photoStore {
 

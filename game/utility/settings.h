@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace settings {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "utility/globals.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "game_fixture.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"

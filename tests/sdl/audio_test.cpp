@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/headless/headless.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/sdl/audio.h"
 #include "test_files.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/console.h"
 #include "test_files.h"
 
 namespace {

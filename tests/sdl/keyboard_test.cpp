@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/sdl/app.h"
 #include "engine/sdl/input.h"
 #include "test_files.h"

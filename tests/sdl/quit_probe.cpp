@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/sdl/app.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 
 #include "engine/engine.h"
 #include "engine/fonts.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/screen.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"

@@ -7,7 +7,7 @@
 
 #include "engine/audio.h"
 #include "engine/geometry.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

@@ -15,7 +15,7 @@
 #include "engine/display.h"
 #include "engine/draw_list.h"
 #include "engine/events.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/random.h"
 #include "engine/resources.h"
 #include "engine/scene.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/live_list.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

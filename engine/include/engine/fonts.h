@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/geometry.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/resources.h"
 
 namespace eng {

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/display.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/props.h"
 
 namespace eng {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/log.h"
+#include "engine/console.h"
 #include "engine/media_info.h"
 #include "engine/random.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng::sdl {
 
