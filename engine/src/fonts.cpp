@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -17,27 +18,30 @@ const char* const kDefaultFont = "Arial";
 struct StandardFont {
   const char* name;
   const char* relative;  // in the resource folder
-  // Debian's copies, tried in order when the resource folder lacks it.
-  std::vector<const char*> system;
+  // Debian's file of this very font (the build copies it from there).
+  const char* debian;
+  // Fonts the system may have instead, tried in order after Debian's copy
+  // when the resource folder lacks it.
+  std::vector<const char*> standIns;
 };
 
 const std::vector<StandardFont>& standardList() {
   static const std::vector<StandardFont> list = {
       {"Arial",
        "fonts/LiberationSans-Regular.ttf",
-       {"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+       "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+       {"/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}},
       {"ArialBold",
        "fonts/LiberationSans-Bold.ttf",
-       {"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
-        "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
+       "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+       {"/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
       // Titles: without the bubbly face a bold one still stands out.
       {"CherryBomb",
        "fonts/CherryBomb-Regular.otf",
-       {"/usr/share/fonts/opentype/cherrybomb/CherryBomb-Regular.otf",
-        "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
+       "/usr/share/fonts/opentype/cherrybomb/CherryBomb-Regular.otf",
+       {"/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf",
         "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf",
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
   };
@@ -47,6 +51,24 @@ const std::vector<StandardFont>& standardList() {
 bool isFile(const char* path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+// An installed game's resource folder holds links to Debian's font files
+// instead of copies of them (the package depends on the font packages).
+// Such a link leads out of the folder, which the resource folder refuses;
+// it is taken here when it leads to that very font's Debian file, and to
+// nothing else.
+std::optional<std::string> linkToDebianFile(const Resources& resources, const StandardFont& f) {
+  namespace fs = std::filesystem;
+  if (resources.resourceDir().empty()) return std::nullopt;
+  const fs::path link = fs::path(resources.resourceDir()) / f.relative;
+  std::error_code ec;
+  if (!fs::is_symlink(link, ec)) return std::nullopt;
+  const fs::path target = fs::canonical(link, ec);
+  if (ec) return std::nullopt;
+  const fs::path debian = fs::canonical(f.debian, ec);
+  if (ec || target != debian || !fs::is_regular_file(target, ec)) return std::nullopt;
+  return target.string();
 }
 
 }  // namespace
@@ -73,12 +95,13 @@ FontTable standardFonts(const Resources& resources, const Console& console) {
       table.set(f.name, *full);
       continue;
     }
-    const char* fallback = nullptr;
-    for (const char* path : f.system)
-      if (isFile(path)) {
-        fallback = path;
-        break;
-      }
+    if (auto linked = linkToDebianFile(resources, f)) {
+      table.set(f.name, *linked);
+      continue;
+    }
+    const char* fallback = isFile(f.debian) ? f.debian : nullptr;
+    for (const char* path : f.standIns)
+      if (!fallback && isFile(path)) fallback = path;
     if (fallback) {
       console.print("font missing:", f.relative, "- using", fallback);
       table.set(f.name, fallback);

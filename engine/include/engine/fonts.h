@@ -29,8 +29,10 @@ class FontTable {
 Size roughTextSize(const std::string& text, double size, double boxWidth);
 
 // The game's fonts from the resource folder ("Arial", "ArialBold",
-// "CherryBomb"). A file that is missing falls back to a font the system
-// has, with one console line naming the missing file.
+// "CherryBomb"). The folder holds each as a file or, installed, as a link
+// to Debian's file of that very font. A file that is missing (or a link
+// leading anywhere else) falls back to a font the system has, with one
+// console line naming the missing file.
 FontTable standardFonts(const Resources& resources, const Console& console = {});
 
 }  // namespace eng
