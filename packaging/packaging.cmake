@@ -1,14 +1,44 @@
 # The game as a desktop application: its menu entry, its software-centre
-# page (AppStream metainfo) with screenshots, its manual page, and the
-# Debian package that CPack makes of the installed tree:
+# page (AppStream metainfo) with screenshots, its manual page, installed by
 #
 #   cmake --install BUILD --prefix DIR     bin/, share/whirlyshake/, ...
-#   cpack --config BUILD/CPackConfig.cmake  BUILD/packages/whirlyshake_*.deb
 #
-# Included by the top-level CMakeLists.txt once the game's targets exist.
+# The Debian package is made from debian/ by dpkg-buildpackage
+# (scripts/package.sh). Included by the top-level CMakeLists.txt once the
+# game's targets exist.
 
-set(WS_VERSION 0.1.0)
-set(WS_RELEASE_DATE 2026-12-23)
+# The version and the release date are those of the newest entry of
+# debian/changelog, the one place they are written:
+#   whirlyshake (VERSION) unstable; urgency=medium
+#    -- NAME <MAIL>  Wed, 23 Dec 2026 12:00:00 +0000
+set(WS_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../debian/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WS_CHANGELOG})
+file(STRINGS ${WS_CHANGELOG} ws_changelog_head LIMIT_COUNT 1)
+file(STRINGS ${WS_CHANGELOG} ws_changelog_trailer REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT ws_changelog_head MATCHES "^whirlyshake \\(([0-9][0-9.]*)\\) ")
+  message(FATAL_ERROR "debian/changelog: no version in its first line: ${ws_changelog_head}")
+endif()
+set(WS_VERSION ${CMAKE_MATCH_1})
+if(NOT ws_changelog_trailer MATCHES ">  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "debian/changelog: no date in its first entry's last line: ${ws_changelog_trailer}")
+endif()
+set(ws_day ${CMAKE_MATCH_1})
+set(ws_year ${CMAKE_MATCH_3})
+set(ws_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND ws_months ${CMAKE_MATCH_2} ws_month)
+if(ws_month LESS 0)
+  message(FATAL_ERROR "debian/changelog: no month ${CMAKE_MATCH_2}")
+endif()
+math(EXPR ws_month "${ws_month} + 1")
+if(ws_month LESS 10)
+  set(ws_month 0${ws_month})
+endif()
+string(LENGTH "${ws_day}" ws_day_digits)
+if(ws_day_digits EQUAL 1)
+  set(ws_day 0${ws_day})
+endif()
+set(WS_RELEASE_DATE ${ws_year}-${ws_month}-${ws_day})
+
 # The application's id names the menu entry, the metainfo and the icon.
 # A reverse domain name, as AppStream wants; the .example domain stands in
 # until the game has a home of its own.
@@ -55,29 +85,3 @@ add_custom_command(OUTPUT ${WS_MAN_GZ}
   VERBATIM)
 add_custom_target(manual ALL DEPENDS ${WS_MAN_GZ})
 install(FILES ${WS_MAN_GZ} DESTINATION share/man/man6)
-
-# The Debian package: dependencies from the libraries the executable links
-# (dpkg-shlibdeps), debugging symbols stripped.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME whirlyshake)
-set(CPACK_PACKAGE_VERSION ${WS_VERSION})
-set(CPACK_PACKAGE_VENDOR "Whirly Shake")
-set(CPACK_PACKAGE_CONTACT "Whirly Shake makers <hello@whirlyshake.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make a milkshake: a touch game for children of two to six")
-set(CPACK_PACKAGE_DESCRIPTION "Whirly Shake is a toy for small children, played with a finger or a mouse.
-Pick one of nineteen flavors, fill a cup, blend it, decorate the drink and
-drink it down. No score, no timer, no way to fail; no advertising, no
-purchases, nothing collected and nothing online. Keys a child presses do
-nothing; F11 turns full screen on and off.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${WS_HOMEPAGE})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Packing takes the build as it is (scripts/package.sh builds first): cpack
-# run by a test must not rebuild the tree under the other tests.
-set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
-include(CPack)

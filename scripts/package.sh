@@ -1,16 +1,75 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the game: build/packages/whirlyshake_VERSION_ARCH.deb
-# (installs the Debian packages it needs first). Install it with
+# Builds the Debian package of the game from debian/ with dpkg-buildpackage,
+# as Debian builds packages: from a clean copy of the checkout (its tracked
+# files and any new ones not ignored, as they are on disk), with nothing of
+# the developer's build folders. Installs the Debian packages it needs
+# first. The results land in OUT (build/packages/ by default):
+#   whirlyshake_VERSION_ARCH.deb          the game
+#   whirlyshake-dbgsym_VERSION_ARCH.deb   its debugging symbols
+#   whirlyshake_VERSION.dsc, .tar.xz      the source package (not with --binary-only)
+#   whirlyshake_VERSION_ARCH.changes, .buildinfo, build.log
+# Install it with
 #   sudo apt-get install ./build/packages/whirlyshake_*.deb
 #
-#   package.sh [BUILD_DIR]     another build folder than build/
+#   package.sh [--binary-only] [--keep] [OUT]
+#     --binary-only   dpkg-buildpackage -b: the binary packages alone
+#     --keep          keep the copy the package was built in, OUT/whirlyshake-VERSION/
+#
+# Every file of the copy has the time of the newest debian/changelog entry
+# (SOURCE_DATE_EPOCH), so that two builds of one checkout give the same
+# bytes wherever and whenever they run. Where ccache is installed the
+# compiler runs through it, with paths taken relative to the copy, so that
+# a second build in another folder reuses the first one's objects (what the
+# compiler makes of the same input is the same).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+binary_only=no keep=no out=""
+for arg in "$@"; do
+  case $arg in
+    --binary-only) binary_only=yes ;;
+    --keep) keep=yes ;;
+    -*) echo "package.sh: unknown option $arg" >&2; exit 2 ;;
+    *) out=$arg ;;
+  esac
+done
 "$root/scripts/setup.sh"
-dir="$(realpath -m "${1:-$root/build}")"
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# What the package holds: the game, its resource folder, its manual page.
-cmake --build "$dir" --target whirlyshake resources manual -j"$(nproc)"
-rm -f "$dir"/packages/whirlyshake_*.deb
-(cd "$dir" && cpack -G DEB)
-ls "$dir"/packages/whirlyshake_*.deb
+out="$(realpath -m "${out:-$root/build/packages}")"
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)
+src=$out/whirlyshake-$version
+
+mkdir -p "$out"
+rm -rf "$src"
+rm -f "$out"/whirlyshake_* "$out"/whirlyshake-dbgsym_* "$out/build.log"
+mkdir "$src"
+# The checkout's files, those deleted but not yet committed left out.
+(cd "$root" && git ls-files -z --cached --others --exclude-standard |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  tar --null -T - -cf - --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner) |
+  tar -xf - -C "$src"
+
+if command -v ccache >/dev/null; then
+  # The cache named outright: debhelper gives the build a home of its own.
+  CCACHE_DIR=$(ccache -k cache_dir)
+  # The locale changes the compiler's messages, not what it makes: builds
+  # in other locales share the objects.
+  CCACHE_SLOPPINESS=$(ccache -k sloppiness)
+  CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}locale
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$src" CCACHE_DIR CCACHE_SLOPPINESS
+fi
+# What the packages hold is PNG pictures, MP3 sounds and compressed
+# debugging sections: dpkg-deb's xz makes them no smaller than gzip (within
+# 1 %) at ten times the time, the better part of a build whose objects
+# ccache has.
+export DPKG_DEB_COMPRESSOR_TYPE=gzip
+flags=(-us -uc -J"$(nproc)")
+[ "$binary_only" = yes ] && flags+=(-b)
+echo "Building the package in $src (log: $out/build.log)"
+if ! (cd "$src" && dpkg-buildpackage "${flags[@]}") >"$out/build.log" 2>&1; then
+  tail -n 40 "$out/build.log"
+  echo "package.sh: dpkg-buildpackage failed; the whole log is $out/build.log" >&2
+  exit 1
+fi
+[ "$keep" = yes ] || rm -rf "$src"
+ls "$out"/whirlyshake_*.deb
