@@ -38,7 +38,7 @@ export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
 # The libraries, keyed by the compiler's and the source packages' versions
 # and by the recipe that builds them.
 versions=$(bash "$root/web/libs.sh" versions)
-key_text="$(emcc --version | head -n 1)
+key_text="$(emcc --version | sed -n 1p)
 $versions
 $(sha256sum "$root/web/libs.sh" | cut -d' ' -f1)"
 key=$(printf '%s' "$key_text" | sha256sum | cut -c1-16)

@@ -231,7 +231,7 @@ set -euo pipefail
 PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games SDL_AUDIODRIVER=dummy sh -c "exec $exec_line" >"$work/game.txt" 2>&1 &
 pid=\$!
 fail() { echo "FAIL: \$*"; echo "--- game"; cat "$work/game.txt"; kill -KILL "\$pid" 2>/dev/null; exit 1; }
-win=\$(timeout 20 xdotool search --sync --name '^Whirly Shake\$' | head -n 1) || fail "no window"
+win=\$(timeout 20 xdotool search --sync --name '^Whirly Shake\$' | sed -n 1p) || fail "no window"
 sleep 2  # the menu's title lands
 kill -0 "\$pid" || fail "the game ended"
 geometry=\$(xdotool getwindowgeometry "\$win" | tail -n +2)

@@ -27,7 +27,7 @@ fail() {
 
 win=""
 for _ in $(seq 150); do
-  win=$(xdotool search --name "Whirly Shake" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+  win=$(xdotool search --name "Whirly Shake" 2>/dev/null | sed -n 1p) && [ -n "$win" ] && break
   sleep 0.2
 done
 [ -n "$win" ] || fail "no window named Whirly Shake"

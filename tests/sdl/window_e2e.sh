@@ -47,7 +47,7 @@ hz=$(getconf CLK_TCK)
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
 if [ -n "$click" ]; then
-  win=$(xdotool search --name "Whirly Shake" | head -n 1) || fail "no window named Whirly Shake to click"
+  win=$(xdotool search --name "Whirly Shake" | sed -n 1p) || fail "no window named Whirly Shake to click"
   eval "$(xdotool getwindowgeometry --shell "$win")"
   fx=${click%,*} fy=${click#*,}
   xdotool mousemove --window "$win" "$(awk -v f="$fx" -v w="$WIDTH" 'BEGIN { printf "%d", f * w }')" \
