@@ -1,11 +1,13 @@
 // Whirly Shake: opens the window and runs the game until it is closed.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
 #include "app/commandLine.h"
+#include "utility/language.h"
 #include "engine/sdl/app.h"
 
 #ifndef WS_VERSION
@@ -37,5 +39,8 @@ int main(int argc, char** argv) {
   options.onStop = [&] { game.reset(); };
   game::StartOptions start;
   start.muted = cmd.options.mute;
+  // The language the system asks for; in the browser, the page puts the
+  // browser's languages in LANGUAGE.
+  start.systemLanguages = language::wishesFrom([](const char* name) { return std::getenv(name); });
   return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine, start); });
 }

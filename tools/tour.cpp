@@ -29,6 +29,7 @@
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
 #include "utility/flavors.h"
+#include "utility/language.h"
 
 namespace {
 
@@ -101,7 +102,9 @@ int main(int argc, char** argv) {
                                                         eng::standardFonts(files));
     eng::sdl::SdlBackend& backend = *owner;
     eng::Engine engine(cfg, std::move(owner));
-    auto game = game::startup(engine);
+    game::StartOptions start;
+    start.systemLanguages = language::wishesFrom([](const char* name) { return std::getenv(name); });
+    auto game = game::startup(engine, start);
 
     auto snap = [&](const std::string& moment) {
       const char* keep = screenshotName(moment);

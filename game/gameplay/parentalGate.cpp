@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "gameplay/numberWords.h"
 #include "utility/globals.h"
 #include "engine/engine.h"
 #include "engine/console.h"
@@ -12,11 +13,6 @@
 namespace parentalGate {
 
 namespace {
-const char* const kOnes[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
-                             "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-                             "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
-const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-
 const eng::Color kPlum{0x3B / 255.f, 0x2A / 255.f, 0x3A / 255.f, 1};
 const eng::Color kCream{1, 0.97f, 0.92f, 1};
 const eng::Color kWhite{1, 1, 1, 1};
@@ -37,16 +33,19 @@ constexpr std::array<double, 5> kShake{22, -22, 14, -14, 0};
 constexpr double kShakeStepMs = 50;
 constexpr double kFadeMs = 150;
 
-// 0 to 99 in words: "seven", "fourteen", "forty", "thirty-six".
-std::string inWords(int n) {
-  if (n < 20) return kOnes[n];
-  std::string s = kTens[n / 10];
-  if (n % 10) s += std::string("-") + kOnes[n % 10];
-  return s;
-}
+// The sums, with the numbers in words; a translation may put them in any
+// order ("%2$s ... %1$s").
+// TRANSLATORS: the grown-ups check asks a sum; %1$s and %2$s are numbers in
+// words (their own messages, context "number"). A parent reads it.
+const char* const kPlus = N_("What is %1$s plus %2$s?");
+// TRANSLATORS: as above, a product.
+const char* const kTimes = N_("What is %1$s times %2$s?");
+// TRANSLATORS: as above, a difference.
+const char* const kMinus = N_("What is %1$s minus %2$s?");
 
-Question question(int a, const char* op, int b, int answer) {
-  return {"What is " + inWords(a) + " " + op + " " + inWords(b) + "?", answer};
+Question question(const catalogue::Catalogue& words, const char* pattern, int a, int b, int answer) {
+  return {catalogue::format(words.tr(pattern), {numberWords::inWords(words, a), numberWords::inWords(words, b)}),
+          answer};
 }
 
 eng::TextPtr label(eng::Engine& en, const eng::GroupPtr& g, const std::string& s, double x, double y, double size,
@@ -76,6 +75,7 @@ eng::ShapePtr roundedBox(const eng::GroupPtr& g, double x, double y, double w, d
 // they are called on, so once the check is discarded nothing of it runs or
 // is touched again.
 struct State {
+  catalogue::Catalogue words;  // the language it asks in
   std::function<void()> onPass;
   std::string entry;  // the digits typed so far, at most two
   bool locked = false;
@@ -134,9 +134,9 @@ void shake(eng::Engine& en, const eng::WeakObject& weak, size_t step, double hom
 // Ends the lock: a new question, white slots, the keypad bright again.
 void unlock(eng::Engine& en, const eng::ObjectPtr& gate) {
   State& s = state(gate);
-  Question q = makeQuestion(en.random());
+  Question q = makeQuestion(en.random(), s.words);
   const std::string asked = gate->fields<Question>().text;
-  for (int i = 0; i < 10 && q.text == asked; ++i) q = makeQuestion(en.random());
+  for (int i = 0; i < 10 && q.text == asked; ++i) q = makeQuestion(en.random(), s.words);
   setQuestion(gate, std::move(q));
   s.locked = false;
   paintSlots(s, kWhite);
@@ -210,30 +210,31 @@ void bounce(eng::Tweens& tw, const eng::ObjectPtr& k) {
 }
 }  // namespace
 
-Question makeQuestion(eng::Random& r) {
+Question makeQuestion(eng::Random& r, const catalogue::Catalogue& words) {
   // Four kinds, each with an answer of two digits: a sum of two small
   // numbers, a product, a larger number plus or minus a small one.
   switch (r.nextInt(0, 3)) {
     case 0: {
       const int a = r.nextInt(2, 9), b = r.nextInt(std::max(2, 10 - a), 9);
-      return question(a, "plus", b, a + b);
+      return question(words, kPlus, a, b, a + b);
     }
     case 1: {
       const int a = r.nextInt(2, 9), b = r.nextInt(std::max(2, (10 + a - 1) / a), 9);
-      return question(a, "times", b, a * b);
+      return question(words, kTimes, a, b, a * b);
     }
     case 2: {
       const int a = r.nextInt(11, 90), b = r.nextInt(2, std::min(9, 99 - a));
-      return question(a, "plus", b, a + b);
+      return question(words, kPlus, a, b, a + b);
     }
     default: {
       const int a = r.nextInt(20, 99), b = r.nextInt(2, 9);
-      return question(a, "minus", b, a - b);
+      return question(words, kMinus, a, b, a - b);
     }
   }
 }
 
-eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<void()> onPass) {
+eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, const catalogue::Catalogue& words,
+                   std::function<void()> onPass) {
   using game::H;
   using game::W;
   eng::Engine* engine = &en;
@@ -242,6 +243,7 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<v
   gate->name = "parentalGate";
   State& s = state(gate);
   s.onPass = std::move(onPass);
+  s.words = words;
 
   // The dimmed screen takes every touch, so nothing beneath moves; a tap on
   // it closes the check.
@@ -261,11 +263,11 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<v
   panel->addTouchListener([](const eng::TouchEvent&) { return true; });
   panel->addTapListener([](const eng::TapEvent&) { return true; });
   // The title stands a little left of the middle, clear of the close button.
-  label(en, gate, "For grown-ups", cx - 36, top + 80, 44, 0, kBold)->name = "gateTitle";
+  label(en, gate, words.tr("For grown-ups"), cx - 36, top + 80, 44, 0, kBold)->name = "gateTitle";
   auto q = label(en, gate, "", cx, top + 185, 38, 500);
   q->name = "gateQuestion";
   s.questionText = q;
-  setQuestion(gate, makeQuestion(en.random()));
+  setQuestion(gate, makeQuestion(en.random(), s.words));
 
   // The entry: two slots that fill as digits are typed.
   auto entry = eng::newGroup(gate);
@@ -301,7 +303,7 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, std::function<v
     });
   }
   const eng::Point pc = at(0, 3);
-  auto clearKey = key(en, pad, "gateKeyClear", pc.x, pc.y, "Clear", 34, kClearKey);
+  auto clearKey = key(en, pad, "gateKeyClear", pc.x, pc.y, words.tr("Clear"), 34, kClearKey);
   clearKey->addTapListener([](const eng::TapEvent& e) {
     clearEntry(gateOf(e.target));
     return true;

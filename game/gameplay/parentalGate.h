@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/display.h"
+#include "utility/catalogue.h"
 
 namespace eng {
 class Engine;
@@ -28,13 +29,14 @@ struct Question {
   int answer = 0;    // always 10 to 99
 };
 
-// A new random question drawn from r.
-Question makeQuestion(eng::Random& r);
+// A new random question drawn from r, in the catalogue's words.
+Question makeQuestion(eng::Random& r, const catalogue::Catalogue& words = {});
 
 // Shows the check over the whole screen, inside parent (so that it goes
-// with the scene's screen). onPass runs after the right answer, once the
-// check has closed. Returns the check's group, named "parentalGate"; its
+// with the scene's screen), in the catalogue's words. onPass runs after
+// the right answer, once the check has closed. Returns the check's group, named "parentalGate"; its
 // Question record (fields<Question>()) is the question on screen.
-eng::GroupPtr show(eng::Engine& engine, const eng::GroupPtr& parent, std::function<void()> onPass);
+eng::GroupPtr show(eng::Engine& engine, const eng::GroupPtr& parent, const catalogue::Catalogue& words,
+                   std::function<void()> onPass);
 
 }  // namespace parentalGate

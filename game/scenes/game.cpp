@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "utility/events.h"
+#include "utility/language.h"
 
 namespace game {
 
@@ -52,6 +53,13 @@ void Game::start(const StartOptions& options,
   globals_.ENABLE_DEMO_GAME_BUTTON = options.demoGameButton.value_or(WS_ENABLE_DEMO_GAME_BUTTON != 0);
   globals_._testMode = options.testMode.value_or(WS_TEST_MODE != 0);
   globals_.parentalGate = options.parentalGate.value_or(WS_PARENTAL_GATE != 0);
+
+  // The language: a grown-up's choice, else the system's, else English.
+  const std::string lang = language::choose(options.language, options.systemLanguages, [this](const std::string& l) {
+    return engine_.resources().pathFor(catalogue::pathFor(l)).has_value();
+  });
+  catalogue_ = catalogue::load(engine_.resources(), lang, engine_.console());
+  engine_.print("language", catalogue_.language().empty() ? std::string("en") : catalogue_.language());
 
   // 3. Every scene; the scene manager discards the screen of the scene left.
   // Module state lives as long as the game: each scene object is made once.

@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "sound/soundManager.h"
+#include "utility/catalogue.h"
 #include "utility/eventManager.h"
 #include "utility/globals.h"
 #include "utility/kit.h"
@@ -27,6 +28,11 @@ struct StartOptions {
   std::optional<bool> parentalGate;
   // Start with the sound effects switched off, as the menu's switch does.
   bool muted = false;
+  // The language a grown-up chose (the setting "language"; "" for the
+  // system's), and the system's wishes in order (language::wishesFrom);
+  // neither given, the game speaks English.
+  std::string language;
+  std::vector<std::string> systemLanguages;
 };
 
 class Game {
@@ -43,6 +49,9 @@ class Game {
   // What the factory builds with: the engine and the shared drag state.
   const Kit& kit() const { return kit_; }
   dragBehaviours::DragState& drag() { return *kit_.drag; }
+  // The words of the language the game speaks, chosen at start.
+  const catalogue::Catalogue& catalogue() const { return catalogue_; }
+  std::string tr(std::string_view text) const { return catalogue_.tr(text); }
 
   // changeScene: goes to the scene of that name at once, handing it params;
   // ignored for 100 ms after each switch.
@@ -64,6 +73,7 @@ class Game {
   eventManager::Registry registry_;
   soundManager::SoundManager sounds_;
   Kit kit_;
+  catalogue::Catalogue catalogue_;
   std::vector<std::shared_ptr<eng::Scene>> scenes_;
   // Calls before this time (ms, engine clock) are dropped.
   double guardUntil_ = 0;

@@ -116,7 +116,9 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   buildIngredients();
   stepIndex_ = 1;
 
-  auto prompt = factory::forgeShadowText(en, "Add ingredients to the cup!", "Arial", 48);
+  // TRANSLATORS: the filling screen's prompt, read aloud to a small child.
+  const std::string sentence = game_.tr("Add ingredients to the cup!");
+  auto prompt = factory::forgeShadowTextWithin(en, sentence, 48, eng::kLogicalWidth - 40);
   prompt->name = "prompt";
   view->insert(prompt);
   prompt->x = W / 2;

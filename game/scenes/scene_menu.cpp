@@ -47,7 +47,7 @@ void Scene::openLink(const std::string& link) {
     return;
   }
   if (view_ && !view_->findByName("parentalGate"))
-    parentalGate::show(game_.engine(), view_, [this, link] { game_.engine().openURL(link); });
+    parentalGate::show(game_.engine(), view_, game_.catalogue(), [this, link] { game_.engine().openURL(link); });
 }
 
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {

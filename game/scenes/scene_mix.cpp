@@ -207,7 +207,7 @@ void Scene::cupInMachine() {
   showPrompt();
   startFlash(powerFlash_);
   enable(power_);
-  showPrompt(Prompt::text(kPowerText));
+  showPrompt(Prompt::text(game_.tr(kPowerText)));
 }
 
 bool Scene::removeCupTouch(const eng::TouchEvent& e) {
@@ -252,7 +252,7 @@ void Scene::setLight(const eng::ObjectPtr& overlay, double alpha) {
 void Scene::onPower(const eng::Event& e) {
   // The power light stays on for the rest of the visit.
   if (!pressed(e, powerFlash_)) return;
-  showPrompt(Prompt::text(kMixText));
+  showPrompt(Prompt::text(game_.tr(kMixText)));
   startFlash(mixFlash_);
   enable(mix_);
 }
@@ -270,7 +270,7 @@ void Scene::endBlend() {
   stopMixer();
   stopShake();
   setLight(mixFlash_, 0);
-  showPrompt(Prompt::text(kWhipText));
+  showPrompt(Prompt::text(game_.tr(kWhipText)));
   startFlash(whipFlash_);
   enable(whip_);
 }
@@ -336,12 +336,7 @@ void Scene::showPrompt(std::optional<Prompt> prompt) {
     picture->y = kPictureY;
     prompt_ = picture;
   } else {
-    auto caption = factory::forgeShadowText(en, prompt->what, factory::kTitleFont, kTextSize);
-    const double width = caption->contentBounds().width();
-    if (width > kTextMaxWidth) {
-      // Too long for the screen at full size: the same sentence, smaller.
-      caption = factory::forgeShadowText(en, prompt->what, factory::kTitleFont, std::floor(kTextSize * kTextMaxWidth / width));
-    }
+    auto caption = factory::forgeShadowTextWithin(en, prompt->what, kTextSize, kTextMaxWidth);
     view_->insert(caption);
     caption->x = kTextX;
     caption->y = kTextY;

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/touch_event.h"
+#include "utility/catalogue.h"
 #include "utility/hintHand.h"
 
 namespace game {
@@ -61,10 +62,11 @@ inline constexpr double kLeaveMs = 400;    // after the drop, before the switch
 inline constexpr double kFlashMs = 400;    // each half of a highlight's blink
 inline constexpr double kShakeMs = 100;    // each step of the shake
 
-// The prompts.
-inline constexpr const char* kPowerText = "Power on the machine!";
-inline constexpr const char* kMixText = "Press the mix button!";
-inline constexpr const char* kWhipText = "Press the whipped topping button!";
+// The prompts, in English; the screen shows them in the game's language.
+// TRANSLATORS: the mixing screen's prompts, read aloud to a small child.
+inline constexpr const char* kPowerText = N_("Power on the machine!");
+inline constexpr const char* kMixText = N_("Press the mix button!");
+inline constexpr const char* kWhipText = N_("Press the whipped topping button!");
 
 // At most one prompt is on screen: a picture or a sentence.
 struct Prompt {

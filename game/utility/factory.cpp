@@ -493,4 +493,11 @@ eng::GroupPtr forgeShadowText(eng::Engine& en, const std::string& text, const st
   return caption;
 }
 
+eng::GroupPtr forgeShadowTextWithin(eng::Engine& en, const std::string& text, double size, double maxWidth) {
+  auto caption = forgeShadowText(en, text, kTitleFont, size);
+  const double width = caption->contentBounds().width();
+  if (width > maxWidth && width > 0) caption = forgeShadowText(en, text, kTitleFont, std::floor(size * maxWidth / width));
+  return caption;
+}
+
 }  // namespace factory

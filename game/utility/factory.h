@@ -55,5 +55,8 @@ eng::ObjectPtr createObject(const game::Kit& kit, const nlohmann::json& record, 
 // and 3 units down, in the title font (font is not used). The group's
 // position is the centre of the two copies together; the caller inserts it.
 eng::GroupPtr forgeShadowText(eng::Engine& engine, const std::string& text, const std::string& font, double size);
+// The same caption at size, or at the whole size below it at which it is
+// no wider than maxWidth: a long sentence stays whole on the screen.
+eng::GroupPtr forgeShadowTextWithin(eng::Engine& engine, const std::string& text, double size, double maxWidth);
 
 }  // namespace factory

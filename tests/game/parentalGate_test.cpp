@@ -86,7 +86,7 @@ class GateTest : public ::testing::Test {
   eng::GroupPtr open() {
     auto view = std::dynamic_pointer_cast<eng::Group>(d.find("scene_menu"));
     EXPECT_TRUE(view);
-    return parentalGate::show(d.engine(), view, [this] {
+    return parentalGate::show(d.engine(), view, {}, [this] {
       ++passes;
       gateUpAtPass = d.find("parentalGate") != nullptr;
     });
