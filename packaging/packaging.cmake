@@ -48,10 +48,51 @@ set(WS_HOMEPAGE "https://whirlyshake.example/" CACHE STRING "Home page named by 
 set(WS_SCREENSHOT_URL "https://whirlyshake.example/screenshots" CACHE STRING "Web folder of the screenshots")
 
 set(WS_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.desktop.in ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop @ONLY)
+# The menu entry and the metainfo in English, then with the translations of
+# the game's catalogues (po/) merged in by msgfmt, as the desktop expects.
+set(WS_UNTRANSLATED ${WS_PACKAGING_OUT}/untranslated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.desktop.in ${WS_UNTRANSLATED}/${WS_APP_ID}.desktop @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.metainfo.xml.in
-  ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml @ONLY)
+  ${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml @ONLY)
+set(WS_PO_FILES)
+foreach(lang ${WS_LINGUAS})
+  list(APPEND WS_PO_FILES ${CMAKE_SOURCE_DIR}/po/${lang}.po)
+endforeach()
+add_custom_command(OUTPUT ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop
+  COMMAND ${WS_MSGFMT} --desktop --template=${WS_UNTRANSLATED}/${WS_APP_ID}.desktop -d ${CMAKE_SOURCE_DIR}/po
+    -o ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop
+  DEPENDS ${WS_UNTRANSLATED}/${WS_APP_ID}.desktop ${WS_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS VERBATIM)
+add_custom_command(OUTPUT ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml
+  COMMAND ${WS_MSGFMT} --xml --template=${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml -d ${CMAKE_SOURCE_DIR}/po
+    -o ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml
+  DEPENDS ${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml ${WS_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS VERBATIM)
+add_custom_target(desktop_files ALL
+  DEPENDS ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.6.in ${WS_PACKAGING_OUT}/whirlyshake.6 @ONLY)
+# The manual page's translations (man/<lang>.po, made with po4a), written
+# out when the build is configured and filled in like the English page. A
+# translation that has fallen far behind the English page is left out.
+find_program(WS_PO4A_TRANSLATE po4a-translate REQUIRED)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/man/LINGUAS man_lines)
+set(WS_MAN_LINGUAS)
+foreach(line ${man_lines})
+  string(STRIP "${line}" line)
+  if(line AND NOT line MATCHES "^#")
+    list(APPEND WS_MAN_LINGUAS ${line})
+  endif()
+endforeach()
+foreach(lang ${WS_MAN_LINGUAS})
+  set(page ${WS_PACKAGING_OUT}/man/${lang}/whirlyshake.6)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/man/${lang}.po)
+  execute_process(
+    COMMAND ${WS_PO4A_TRANSLATE} -f man -M UTF-8 -L UTF-8 -k 80 -m ${CMAKE_CURRENT_LIST_DIR}/whirlyshake.6.in
+      -p ${CMAKE_CURRENT_LIST_DIR}/man/${lang}.po -l ${page}.in
+    RESULT_VARIABLE rc OUTPUT_QUIET)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${page}.in)
+    message(FATAL_ERROR "The ${lang} manual page could not be made from packaging/man/${lang}.po")
+  endif()
+  configure_file(${page}.in ${page} @ONLY)
+endforeach()
 
 if(TARGET whirlyshake)
   target_compile_definitions(whirlyshake PRIVATE WS_VERSION="${WS_VERSION}")
@@ -83,5 +124,15 @@ add_custom_command(OUTPUT ${WS_MAN_GZ}
   COMMAND gzip -9 -n -k -f ${WS_PACKAGING_OUT}/whirlyshake.6
   DEPENDS ${WS_PACKAGING_OUT}/whirlyshake.6
   VERBATIM)
-add_custom_target(manual ALL DEPENDS ${WS_MAN_GZ})
+set(WS_MAN_PAGES ${WS_MAN_GZ})
 install(FILES ${WS_MAN_GZ} DESTINATION share/man/man6)
+foreach(lang ${WS_MAN_LINGUAS})
+  set(page ${WS_PACKAGING_OUT}/man/${lang}/whirlyshake.6)
+  add_custom_command(OUTPUT ${page}.gz
+    COMMAND gzip -9 -n -k -f ${page}
+    DEPENDS ${page}
+    VERBATIM)
+  list(APPEND WS_MAN_PAGES ${page}.gz)
+  install(FILES ${page}.gz DESTINATION share/man/${lang}/man6)
+endforeach()
+add_custom_target(manual ALL DEPENDS ${WS_MAN_PAGES})

@@ -14,6 +14,7 @@
 #include <SDL_ttf.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
