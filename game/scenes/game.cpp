@@ -59,6 +59,7 @@ void Game::start(const StartOptions& options,
     return engine_.resources().pathFor(catalogue::pathFor(l)).has_value();
   });
   catalogue_ = catalogue::load(engine_.resources(), lang, engine_.console());
+  engine_.backend().setTextLanguage(catalogue_.language());
   engine_.print("language", catalogue_.language().empty() ? std::string("en") : catalogue_.language());
 
   // 3. Every scene; the scene manager discards the screen of the scene left.

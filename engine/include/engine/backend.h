@@ -39,6 +39,10 @@ class Backend {
   // decode them ahead, in the spare time of the frames before. Each call
   // replaces the pictures asked for before.
   virtual void preload(const std::vector<std::string>& /*fullPaths*/) {}
+  // The language the texts are in ("ja", "zh_CN"; "" for none): where two
+  // fonts can draw a text, the one made for that language's writing is
+  // taken (FontTable::chainFor).
+  virtual void setTextLanguage(const std::string& /*language*/) {}
 
   // Where the backend reports its faults: the console of the engine it
   // serves, from the moment that engine is made (standard output before).
