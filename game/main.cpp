@@ -39,8 +39,14 @@ int main(int argc, char** argv) {
   options.onStop = [&] { game.reset(); };
   game::StartOptions start;
   start.muted = cmd.options.mute;
-  // The language the system asks for; in the browser, the page puts the
-  // browser's languages in LANGUAGE.
+  // The language the system asks for; in the browser, the languages the
+  // page found in the browser come first.
   start.systemLanguages = language::wishesFrom([](const char* name) { return std::getenv(name); });
+#ifdef __EMSCRIPTEN__
+  if (const char* tags = std::getenv("WS_BROWSER_LANGUAGES")) {
+    auto wishes = language::wishesFromTags(tags);
+    start.systemLanguages.insert(start.systemLanguages.begin(), wishes.begin(), wishes.end());
+  }
+#endif
   return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine, start); });
 }

@@ -1,7 +1,9 @@
 // The tour: the bot plays one flavor's milkshake with the real renderer on
 // SDL's offscreen driver and writes a numbered picture of every distinct
-// moment (each screen, each ingredient arriving and being used, each mixing
-// state, the drawers, the decorated drink, the empty glass).
+// moment (the grown-ups check over the menu, each screen, each ingredient
+// arriving and being used, each mixing state, the drawers, the decorated
+// drink, the empty glass). The words are in the language the environment
+// asks for (LANG=es_ES.UTF-8 whirlyshake_tour ...), as in the game.
 //
 //   whirlyshake_tour FLAVOR [FOLDER] [--screenshots]
 //
@@ -49,6 +51,23 @@ const char* screenshotName(const std::string& moment) {
   if (moment == "ingredient milk used") return "ingredients.png";
   if (moment == "decorate: the decorated drink") return "decorating.png";
   return nullptr;
+}
+
+// On the menu: the grown-ups check that the more-games button opens,
+// pictured, then closed again.
+template <class Snap>
+bool showGrownUpsCheck(bot::Bot& player, const Snap& snap) {
+  if (!player.waitForScene("scene_menu")) return false;
+  player.wait(500);
+  auto more = player.find("more_games");
+  if (!more) return true;
+  player.tap(bot::Bot::centre(more));
+  if (!player.within([&] { return player.find("gateQuestion") != nullptr; }, 1000)) return true;
+  player.wait(300);
+  snap("menu: the grown-ups check");
+  if (auto close = player.find("gateClose")) player.tap(bot::Bot::centre(close));
+  player.wait(300);
+  return true;
 }
 
 }  // namespace
@@ -124,7 +143,7 @@ int main(int argc, char** argv) {
       SDL_FreeSurface(shot);
     };
     bot::Bot player(engine, {[&] { engine.step(); }, snap, {}});
-    ok = player.playMilkshake(flavor);
+    ok = showGrownUpsCheck(player, snap) && player.playMilkshake(flavor);
     why = player.failure();
     game.reset();
   }

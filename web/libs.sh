@@ -3,12 +3,14 @@
 # a prefix, with emscripten, static and with only what the game uses:
 # SDL2 (video, events, audio, timers), SDL2_image reading PNG with its
 # built-in decoder, SDL2_mixer playing WAV and MP3 with its built-in
-# decoders, SDL2_ttf on FreeType, Box2D and nlohmann's JSON headers.
+# decoders, SDL2_ttf on FreeType with HarfBuzz shaping (Arabic is joined
+# and laid right to left, Devanagari's vowel signs placed, as on the
+# desktop), Box2D and nlohmann's JSON headers.
 #   libs.sh PREFIX WORKDIR JOBS   (the packages' versions: see versions())
 # Prints the versions with "versions" as the only argument.
 set -euo pipefail
 
-packages=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d nlohmann-json3)
+packages=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype harfbuzz box2d nlohmann-json3)
 
 # The newest source version the machine's deb-src lines offer.
 version_of() {
@@ -89,6 +91,10 @@ build sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VE
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_MP3=ON \
   -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
-build sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+# HarfBuzz's own CMake build (it prefers Meson, which the web build does not
+# use), with FreeType and nothing else.
+build harfbuzz "$(fetch harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+  -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
+build sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
 build box2d "$(fetch box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build nlohmann_json "$(fetch nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON

@@ -164,6 +164,11 @@
     preRun: [() => {
       // ?stats=1 prints the game's frame statistics every second.
       if (query.get('stats') === '1') window.Module.ENV.WS_FRAME_STATS = '1';
+      // The browser's languages in the order of the reader's wishes
+      // ("es-MX,es,en"); the game takes the first it has.
+      const tags = (navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language])
+        .filter((tag) => typeof tag === 'string' && /^[A-Za-z0-9-]{1,35}$/.test(tag));
+      if (tags.length) window.Module.ENV.WS_BROWSER_LANGUAGES = tags.join(',');
     }],
     onRuntimeInitialized: () => {
       cover.style.display = 'none';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "gameplay/numberWords.h"
@@ -28,6 +29,10 @@ constexpr double kKeySize = 130, kKeyStep = 144;  // 14 between keys
 constexpr double kKeypadTop = 475;                // top edge of the first row
 constexpr double kSlotW = 110, kSlotH = 130, kEntryY = 380;
 constexpr double kDimmed = 0.35;
+// The title's room: centred 36 left of the middle, clear of the close button.
+constexpr double kTitleMaxWidth = 380;
+// The question: wrapped in a box, two lines at most.
+constexpr double kQuestionSize = 38, kQuestionMaxHeight = 96, kQuestionMinSize = 24;
 // The entry's shake after a wrong answer: offsets from its place, 50 ms each.
 constexpr std::array<double, 5> kShake{22, -22, 14, -14, 0};
 constexpr double kShakeStepMs = 50;
@@ -60,6 +65,14 @@ eng::TextPtr label(eng::Engine& en, const eng::GroupPtr& g, const std::string& s
   auto t = en.newText(g, o);
   t->tint = kPlum;
   return t;
+}
+
+// A label too wide for its place is drawn smaller (a long word for
+// "Clear" on its key, a long title beside the close button).
+void fitWidth(const eng::TextPtr& t, double maxWidth) {
+  if (t->width <= maxWidth || t->width <= 0) return;
+  t->fontSize = std::floor(t->fontSize * maxWidth / t->width);
+  t->remeasure();
 }
 
 eng::ShapePtr roundedBox(const eng::GroupPtr& g, double x, double y, double w, double h, eng::Color fill) {
@@ -111,10 +124,7 @@ void paintSlots(State& s, eng::Color fill) {
 void setQuestion(const eng::ObjectPtr& gate, Question q) {
   Question& shown = gate->fields<Question>();
   shown = std::move(q);
-  if (auto t = state(gate).questionText.lock()) {
-    t->text = shown.text;
-    t->remeasure();
-  }
+  if (auto t = state(gate).questionText.lock()) showQuestion(*t, shown.text);
 }
 
 void close(eng::Engine& en, const eng::ObjectPtr& gate, bool passed) {
@@ -199,7 +209,7 @@ eng::GroupPtr key(eng::Engine& en, const eng::GroupPtr& parent, const std::strin
   k->x = x;
   k->y = y;
   roundedBox(k, 0, 0, kKeySize, kKeySize, fill);
-  label(en, k, text, 0, 0, fontSize, 0, kBold);
+  fitWidth(label(en, k, text, 0, 0, fontSize, 0, kBold), kKeySize - 24);
   return k;
 }
 
@@ -209,6 +219,18 @@ void bounce(eng::Tweens& tw, const eng::ObjectPtr& k) {
   tw.to(k, {.xScale = 1, .yScale = 1}, 120, kTag);
 }
 }  // namespace
+
+void showQuestion(eng::Text& t, const std::string& text) {
+  t.text = text;
+  t.fontSize = kQuestionSize;
+  t.remeasure();
+  // At most two lines between the title and the entry, clear of the close
+  // button: a longer sentence is drawn smaller.
+  while (t.height > kQuestionMaxHeight && t.fontSize > kQuestionMinSize) {
+    t.fontSize -= 2;
+    t.remeasure();
+  }
+}
 
 Question makeQuestion(eng::Random& r, const catalogue::Catalogue& words) {
   // Four kinds, each with an answer of two digits: a sum of two small
@@ -263,8 +285,10 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, const catalogue
   panel->addTouchListener([](const eng::TouchEvent&) { return true; });
   panel->addTapListener([](const eng::TapEvent&) { return true; });
   // The title stands a little left of the middle, clear of the close button.
-  label(en, gate, words.tr("For grown-ups"), cx - 36, top + 80, 44, 0, kBold)->name = "gateTitle";
-  auto q = label(en, gate, "", cx, top + 185, 38, 500);
+  auto title = label(en, gate, words.tr("For grown-ups"), cx - 36, top + 80, 44, 0, kBold);
+  title->name = "gateTitle";
+  fitWidth(title, kTitleMaxWidth);
+  auto q = label(en, gate, "", cx, top + 185, kQuestionSize, 500);
   q->name = "gateQuestion";
   s.questionText = q;
   setQuestion(gate, makeQuestion(en.random(), s.words));

@@ -32,6 +32,10 @@ struct Question {
 // A new random question drawn from r, in the catalogue's words.
 Question makeQuestion(eng::Random& r, const catalogue::Catalogue& words = {});
 
+// Puts a question's words into the check's question text, smaller where
+// at full size they would take more than two lines.
+void showQuestion(eng::Text& question, const std::string& text);
+
 // Shows the check over the whole screen, inside parent (so that it goes
 // with the scene's screen), in the catalogue's words. onPass runs after
 // the right answer, once the check has closed. Returns the check's group, named "parentalGate"; its

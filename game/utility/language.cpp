@@ -71,6 +71,19 @@ std::string fromLanguageTag(const std::string& tag) {
   return region.empty() ? lang : lang + "_" + region;
 }
 
+std::vector<std::string> wishesFromTags(const std::string& tags) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at <= tags.size()) {
+    size_t end = tags.find(',', at);
+    if (end == std::string::npos) end = tags.size();
+    const std::string name = fromLanguageTag(tags.substr(at, end - at));
+    if (!name.empty()) out.push_back(name);
+    at = end + 1;
+  }
+  return out;
+}
+
 std::vector<std::string> fallbacksOf(const std::string& wish) {
   std::string name = wish, modifier;
   if (const size_t at = name.find('@'); at != std::string::npos) {

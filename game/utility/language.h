@@ -23,6 +23,10 @@ std::vector<std::string> wishesFrom(const std::function<const char*(const char*)
 // names ("pt_BR", "zh_CN").
 std::string fromLanguageTag(const std::string& tag);
 
+// A browser's list of languages ("es-MX,es,en", as the page hands over
+// navigator.languages) as wishes.
+std::vector<std::string> wishesFromTags(const std::string& tags);
+
 // The names to try for one wish, most specific first, as gettext does:
 // "pt_BR.UTF-8@x" gives "pt_BR@x", "pt@x", "pt_BR", "pt".
 std::vector<std::string> fallbacksOf(const std::string& wish);

@@ -250,6 +250,8 @@ TEST(LanguageTest, ABrowsersLanguagesBecomeLocaleNames) {
       {"zh-Hans-SG", "zh_SG"}, {"EN-us", "en_US"}, {"es-419", "es_419"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(language::fromLanguageTag(c.tag), c.name) << c.tag;
+  EXPECT_EQ(language::wishesFromTags("es-MX,es,,en"), (std::vector<std::string>{"es_MX", "es", "en"}));
+  EXPECT_TRUE(language::wishesFromTags("").empty());
 }
 
 // ---- the game in a language ------------------------------------------------------

@@ -1,0 +1,207 @@
+// Every screen in every language, with the real fonts measuring: the bot
+// plays a milkshake and opens the grown-ups check, and at each moment
+// every text on screen must stand whole inside the screen and inside what
+// holds it (a key's face, the check's panel, clear of its neighbours). In
+// the pseudo-language (each text accented, 40 % longer and in brackets)
+// a text without brackets is one that skipped the catalogues.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "bot.h"
+#include "engine/engine.h"
+#include "engine/fonts.h"
+#include "engine/sdl/audio.h"
+#include "engine/sdl/backend.h"
+#include "gameplay/numberWords.h"
+#include "gameplay/parentalGate.h"
+#include "utility/catalogue.h"
+
+namespace {
+
+std::vector<std::string> languages() {
+  std::vector<std::string> out = {"", "en@pseudo"};
+  std::ifstream in(WS_SOURCE_DIR "/po/LINGUAS");
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] != '#') out.push_back(line);
+  return out;
+}
+
+std::string label(const std::string& lang) { return lang.empty() ? "en" : lang; }
+
+struct Placed {
+  eng::TextPtr text;
+  eng::Bounds box;
+  std::string where;  // the names of its groups, innermost first
+};
+
+void collect(const eng::ObjectPtr& o, const std::string& where, std::vector<Placed>& out) {
+  if (!o->isVisible || o->alpha <= 0 || !o->drawn) return;
+  const std::string here = o->name.empty() ? where : o->name + (where.empty() ? "" : " < " + where);
+  if (o->kind() == eng::Kind::Text) {
+    auto t = std::static_pointer_cast<eng::Text>(o);
+    if (!t->text.empty()) out.push_back({t, t->contentBounds(), where});
+    return;
+  }
+  if (o->isGroup())
+    for (const auto& c : std::static_pointer_cast<eng::Group>(o)->children()) collect(c, here, out);
+}
+
+bool inside(const eng::Bounds& inner, const eng::Bounds& outer, double margin) {
+  return inner.xMin >= outer.xMin + margin && inner.xMax <= outer.xMax - margin && inner.yMin >= outer.yMin + margin &&
+         inner.yMax <= outer.yMax - margin;
+}
+
+bool overlap(const eng::Bounds& a, const eng::Bounds& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+std::string describe(const eng::Bounds& b) {
+  std::ostringstream s;
+  s << "[" << b.xMin << ".." << b.xMax << " x " << b.yMin << ".." << b.yMax << "]";
+  return s.str();
+}
+
+// The SDL backend, measuring only (no window), on the game's fonts.
+class LanguagesTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(TTF_Init(), 0);
+  }
+  static void TearDownTestSuite() {
+    TTF_Quit();
+    SDL_Quit();
+  }
+
+  void SetUp() override {
+    eng::EngineConfig cfg;
+    cfg.resourceDir = WS_RESOURCE_DIR;
+    cfg.consoleSink = [this](const std::string& l) { console_.push_back(l); };
+    eng::Resources files;
+    files.setResourceDir(cfg.resourceDir);
+    auto backend = std::make_unique<eng::sdl::SdlBackend>(nullptr, std::make_unique<eng::sdl::SilentAudio>(),
+                                                          eng::standardFonts(files));
+    engine_ = std::make_unique<eng::Engine>(cfg, std::move(backend));
+    engine_->random().seed(7);
+    game::StartOptions start;
+    start.language = GetParam();
+    start.parentalGate = true;
+    game_ = game::startup(*engine_, start);
+  }
+  void TearDown() override {
+    game_.reset();
+    engine_.reset();
+  }
+
+  // Every text now on screen, each checked; the moment names the place.
+  void check(const std::string& moment) {
+    std::vector<Placed> texts;
+    collect(engine_->stage(), "", texts);
+    const eng::Bounds screen{0, 0, eng::kLogicalWidth, eng::kLogicalHeight, true};
+    for (const Placed& p : texts) {
+      const std::string what = label(GetParam()) + ", " + moment + ": \"" + p.text->text + "\" in " + p.where;
+      seen_.insert(p.text->text);
+      // Which sentences had to be drawn smaller to fit.
+      if (p.where.rfind("prompt", 0) == 0 && p.text->fontSize < 48 && shrunk_.insert(p.text->text).second)
+        std::printf("smaller to fit: %s \"%s\" at %g\n", label(GetParam()).c_str(), p.text->text.c_str(),
+                    p.text->fontSize);
+      EXPECT_TRUE(inside(p.box, screen, 10)) << what << " " << describe(p.box) << " leaves the screen";
+      // A key's label inside its face.
+      if (auto parent = p.text->parent()) {
+        for (const auto& c : parent->children())
+          if (c->kind() == eng::Kind::RoundedRect && parent->name.rfind("gateKey", 0) == 0)
+            EXPECT_TRUE(inside(p.box, c->contentBounds(), 6)) << what << " " << describe(p.box) << " is wider than its key";
+      }
+      if (GetParam() == "en@pseudo" && !symbol(p.text->text))
+        EXPECT_NE(p.text->text.find('['), std::string::npos) << what << " is not from the catalogue";
+    }
+    // The check's texts stand clear of each other and of its controls.
+    if (auto gate = bot_->find("parentalGate")) {
+      std::vector<std::pair<std::string, eng::Bounds>> parts;
+      for (const char* name : {"gateTitle", "gateQuestion", "gateClose", "gateEntry", "gateKeypad"})
+        if (auto o = bot_->find(name)) parts.push_back({name, o->contentBounds()});
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+          EXPECT_FALSE(overlap(parts[i].second, parts[j].second))
+              << label(GetParam()) << ", " << moment << ": " << parts[i].first << " " << describe(parts[i].second)
+              << " runs into " << parts[j].first << " " << describe(parts[j].second);
+      if (auto panel = bot_->find("gatePanel"))
+        for (const auto& [name, box] : parts)
+          EXPECT_TRUE(inside(box, panel->contentBounds(), 8)) << label(GetParam()) << ": " << name << " leaves the panel";
+    }
+  }
+  // Digits and the close button's cross are the same in every language.
+  static bool symbol(const std::string& s) {
+    return s == "X" || std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+
+  std::unique_ptr<eng::Engine> engine_;
+  std::shared_ptr<game::Game> game_;
+  std::unique_ptr<bot::Bot> bot_;
+  std::vector<std::string> console_;
+  std::set<std::string> seen_, shrunk_;
+};
+
+TEST_P(LanguagesTest, EveryTextFitsItsPlaceOnEveryScreen) {
+  bot_ = std::make_unique<bot::Bot>(*engine_, bot::Hooks{[this] { engine_->step(); },
+                                                         [this](const std::string& m) { check(m); }, {}});
+  ASSERT_TRUE(bot_->waitForScene("scene_menu"));
+  bot_->wait(300);
+  auto more = bot_->find("more_games");
+  ASSERT_TRUE(more);
+  bot_->tap(bot::Bot::centre(more));
+  ASSERT_TRUE(bot_->within([&] { return bot_->find("gateQuestion") != nullptr; }, 1000));
+  bot_->wait(300);
+  check("the grown-ups check");
+
+  // The longest questions the check can ask, each in the question's place.
+  auto question = std::static_pointer_cast<eng::Text>(bot_->find("gateQuestion"));
+  const catalogue::Catalogue& words = game_->catalogue();
+  std::vector<std::string> asked;
+  auto add = [&](const char* pattern, int a, int b) {
+    asked.push_back(catalogue::format(words.tr(pattern), {numberWords::inWords(words, a), numberWords::inWords(words, b)}));
+  };
+  for (int b = 2; b <= 9; ++b)
+    for (int a = 2; a <= 99; ++a) {
+      add("What is %1$s plus %2$s?", a, b);
+      add("What is %1$s minus %2$s?", a, b);
+      if (a <= 9) add("What is %1$s times %2$s?", a, b);
+    }
+  std::sort(asked.begin(), asked.end(), [](const std::string& x, const std::string& y) { return x.size() > y.size(); });
+  asked.resize(40);
+  for (const std::string& q : asked) {
+    parentalGate::showQuestion(*question, q);
+    check("the question \"" + q + "\"");
+  }
+  if (auto close = bot_->find("gateClose")) bot_->tap(bot::Bot::centre(close));
+  bot_->wait(300);
+
+  ASSERT_TRUE(bot_->playMilkshake("vanilla")) << bot_->failure();
+  // The prompts were all on screen at some moment.
+  for (const char* prompt : {"Add ingredients to the cup!", "Power on the machine!", "Press the mix button!",
+                             "Press the whipped topping button!", "For grown-ups", "Clear"})
+    EXPECT_TRUE(seen_.count(words.tr(prompt))) << label(GetParam()) << ": \"" << words.tr(prompt) << "\" never shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogues, LanguagesTest, ::testing::ValuesIn(languages()),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                           std::string n;
+                           for (char c : label(i.param)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return n;
+                         });
+
+}  // namespace
