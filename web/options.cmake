@@ -21,6 +21,17 @@ add_link_options(-fexceptions)
 if(NOT TARGET PNG::PNG)
   add_library(PNG::PNG INTERFACE IMPORTED GLOBAL)
 endif()
+# SDL2_ttf shapes with HarfBuzz, whose package file (from its CMake
+# build) names a thread library and an include folder that the prefix
+# lacks: the library is named here as it is, and the package file, which
+# leaves a target that exists alone, adds nothing.
+find_package(Freetype REQUIRED)
+if(NOT TARGET harfbuzz::harfbuzz)
+  find_library(WS_HARFBUZZ_LIBRARY harfbuzz REQUIRED)
+  add_library(harfbuzz::harfbuzz STATIC IMPORTED GLOBAL)
+  set_target_properties(harfbuzz::harfbuzz PROPERTIES IMPORTED_LOCATION ${WS_HARFBUZZ_LIBRARY}
+    INTERFACE_LINK_LIBRARIES Freetype::Freetype)
+endif()
 # The libraries are static; their package files name only the static
 # targets, which the engine's backend finds under the usual names.
 find_package(SDL2 REQUIRED)
