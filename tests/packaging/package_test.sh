@@ -50,14 +50,17 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.txt" || { cat "$work
 [ "$(entries "$prefix/share")" = "applications icons man metainfo whirlyshake " ] ||
   fail "share/ holds: $(entries "$prefix/share")"
 res=$prefix/share/whirlyshake
-[ "$(entries "$res")" = "assetData assets fonts " ] || fail "share/whirlyshake/ holds: $(entries "$res")"
-for f in assetData/menu/menu.json assets/images/menu/title.png assets/sound/click.wav; do
+[ "$(entries "$res")" = "assetData assets fonts locale " ] || fail "share/whirlyshake/ holds: $(entries "$res")"
+for f in assetData/menu/menu.json assets/images/menu/title.png assets/sound/click.wav \
+  locale/es/LC_MESSAGES/whirlyshake.mo locale/ja/LC_MESSAGES/whirlyshake.mo fonts/NotoSansCJKjp-Bold.otf; do
   [ -s "$res/$f" ] || fail "share/whirlyshake/$f is missing"
 done
 # Everything of the build's resource folder, and only that, but the icons,
-# which live in the icon theme, and the fonts, which are links to the
-# system's files the build copied.
-diff <(cd "$build/resources" && find . -type f ! -path './assets/images/icons/*' ! -path './fonts/*' | LC_ALL=C sort) \
+# which live in the icon theme, the fonts that are links to the system's
+# files the build copied, and the tests' pseudo-language. (The fonts cut
+# down to the catalogues' characters are files of their own.)
+diff <(cd "$build/resources" && find . -type f ! -path './assets/images/icons/*' ! -path './locale/en@pseudo/*' \
+  \( ! -path './fonts/*' -o -name 'Noto*' \) | LC_ALL=C sort) \
   <(cd "$res" && find . -type f | LC_ALL=C sort) >"$work/diff.txt" ||
   { cat "$work/diff.txt"; fail "share/whirlyshake differs from the build's resource folder"; }
 [ "$(entries "$res/fonts")" = "$(entries "$build/resources/fonts")" ] || fail "fonts/ holds: $(entries "$res/fonts")"
@@ -112,13 +115,16 @@ dpkg-deb -c "$deb" | awk '{ print $2, $6 }' >"$work/contents.txt"
 ! grep -v '^root/root ' "$work/contents.txt" || fail "files not owned by root"
 for f in ./usr/games/whirlyshake ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
   ./usr/share/man/man6/whirlyshake.6.gz ./usr/share/whirlyshake/assetData/menu/menu.json \
-  ./usr/share/doc/whirlyshake/copyright ./usr/share/doc/whirlyshake/changelog.gz; do
+  ./usr/share/doc/whirlyshake/copyright ./usr/share/doc/whirlyshake/changelog.gz \
+  ./usr/share/whirlyshake/locale/ar/LC_MESSAGES/whirlyshake.mo ./usr/share/whirlyshake/fonts/NotoSansArabic-Bold.ttf \
+  ./usr/share/man/es/man6/whirlyshake.6.gz ./usr/share/man/fr/man6/whirlyshake.6.gz; do
   grep -qxF "root/root $f" "$work/contents.txt" || fail "the package lacks $f"
 done
 for s in $sizes; do
   grep -qxF "root/root ./usr/share/icons/hicolor/${s}x$s/apps/$id.png" "$work/contents.txt" || fail "icon $s"
 done
 ! grep -q 'usr/share/whirlyshake/assets/images/icons' "$work/contents.txt" || fail "icons in the resource folder"
+! grep -qF 'en@pseudo' "$work/contents.txt" || fail "the package holds the pseudo-language"
 # What it holds is what `cmake --install` puts under the prefix, with the
 # executable in games/, and Debian's copyright and changelog.
 diff <(awk '{ print $2 }' "$work/contents.txt" | sed 's#^\./usr/*#./#; s#/$##; s#^\.$##; s#^\./games#./bin#' |
@@ -181,6 +187,15 @@ MANWIDTH=80 man --warnings -E UTF-8 -l "$man" >"$work/man.txt" 2>"$work/man-warn
 [ ! -s "$work/man-warnings.txt" ] || { cat "$work/man-warnings.txt"; fail "the manual page has warnings"; }
 for word in --fullscreen --window --mute --help --version F11 /usr/share/whirlyshake /usr/games/whirlyshake "$version"; do
   grep -qF -- "$word" "$work/man.txt" || fail "the manual page does not mention $word"
+done
+# The translated pages, each under its language, in its language.
+for page in es:DESCRIPCIÓN fr:DESCRIPTION; do
+  lang=${page%%:*} heading=${page#*:}
+  f=$root/usr/share/man/$lang/man6/whirlyshake.6.gz
+  gzip -t "$f" || fail "no $lang manual page"
+  MANWIDTH=80 man --warnings -E UTF-8 -l "$f" 2>"$work/man-$lang-warnings.txt" | grep -qF "$heading" ||
+    fail "the $lang manual page is not in its language"
+  [ ! -s "$work/man-$lang-warnings.txt" ] || { cat "$work/man-$lang-warnings.txt"; fail "the $lang page has warnings"; }
 done
 
 step "its executable's command line"

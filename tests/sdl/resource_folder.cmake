@@ -1,7 +1,7 @@
-# Checks that the resource folder DIR holds exactly assetData/, assets/ and
-# fonts/: the build's own files belong elsewhere.
+# Checks that the resource folder DIR holds exactly assetData/, assets/,
+# fonts/ and locale/: the build's own files belong elsewhere.
 #   cmake -DDIR=<folder> -P resource_folder.cmake
-set(expected assetData assets fonts)
+set(expected assetData assets fonts locale)
 file(GLOB entries RELATIVE ${DIR} LIST_DIRECTORIES true ${DIR}/* ${DIR}/.*)
 list(SORT entries)
 set(extra ${entries})
