@@ -67,7 +67,7 @@ make_large_inputs() {
 }
 
 failed=0
-for target in media layout; do
+for target in media layout catalogue; do
   bin="$build/fuzz_$target"
   if [ ! -x "$bin" ]; then
     echo "fuzz: fuzz_$target not built here, skipped"
