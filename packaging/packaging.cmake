@@ -56,16 +56,16 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.metainfo.xml.in
   ${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml @ONLY)
 set(WS_PO_FILES)
 foreach(lang ${WS_LINGUAS})
-  list(APPEND WS_PO_FILES ${CMAKE_SOURCE_DIR}/po/${lang}.po)
+  list(APPEND WS_PO_FILES ${WhirlyShake_SOURCE_DIR}/po/${lang}.po)
 endforeach()
 add_custom_command(OUTPUT ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop
-  COMMAND ${WS_MSGFMT} --desktop --template=${WS_UNTRANSLATED}/${WS_APP_ID}.desktop -d ${CMAKE_SOURCE_DIR}/po
+  COMMAND ${WS_MSGFMT} --desktop --template=${WS_UNTRANSLATED}/${WS_APP_ID}.desktop -d ${WhirlyShake_SOURCE_DIR}/po
     -o ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop
-  DEPENDS ${WS_UNTRANSLATED}/${WS_APP_ID}.desktop ${WS_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS VERBATIM)
+  DEPENDS ${WS_UNTRANSLATED}/${WS_APP_ID}.desktop ${WS_PO_FILES} ${WhirlyShake_SOURCE_DIR}/po/LINGUAS VERBATIM)
 add_custom_command(OUTPUT ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml
-  COMMAND ${WS_MSGFMT} --xml --template=${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml -d ${CMAKE_SOURCE_DIR}/po
+  COMMAND ${WS_MSGFMT} --xml --template=${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml -d ${WhirlyShake_SOURCE_DIR}/po
     -o ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml
-  DEPENDS ${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml ${WS_PO_FILES} ${CMAKE_SOURCE_DIR}/po/LINGUAS VERBATIM)
+  DEPENDS ${WS_UNTRANSLATED}/${WS_APP_ID}.metainfo.xml ${WS_PO_FILES} ${WhirlyShake_SOURCE_DIR}/po/LINGUAS VERBATIM)
 add_custom_target(desktop_files ALL
   DEPENDS ${WS_PACKAGING_OUT}/${WS_APP_ID}.desktop ${WS_PACKAGING_OUT}/${WS_APP_ID}.metainfo.xml)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/whirlyshake.6.in ${WS_PACKAGING_OUT}/whirlyshake.6 @ONLY)
