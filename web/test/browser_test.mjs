@@ -303,8 +303,11 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.lengt
 
 // ---- first load -----------------------------------------------------------
 const figures = {};
+// A reader in Mexico: the browser's languages choose the game's.
+await page('Emulation.setUserAgentOverride', { userAgent: await evaluate('navigator.userAgent'), acceptLanguage: 'es-MX,es' });
 await page('Page.navigate', { url: origin + '/?stats=1' });
 if (!await waitForLine('scenes.scene_menu', 60000)) fatal('the menu never came:\n' + consoleLines.join('\n'));
+check(hasLine('language es'), 'the game speaks the browser\'s language (es-MX: es)');
 await waitFor(() => evaluate('window.wsTimes && window.wsTimes.firstMenuFrame !== undefined'), 15000, 'first menu frame');
 figures.firstMenuFrameMs = Math.round(await evaluate('window.wsTimes.firstMenuFrame'));
 figures.firstLoadBytes = served.filter((s, i) => served.findIndex((t) => t.path === s.path) === i).reduce((n, s) => n + s.bytes, 0);
