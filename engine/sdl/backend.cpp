@@ -94,6 +94,8 @@ Size SdlBackend::measureText(const std::string& text, const std::string& font, d
   return roughTextSize(text, size, boxWidth);  // no font to measure with
 }
 
+void SdlBackend::setTextLanguage(const std::string& language) { impl_->texts.setLanguage(language); }
+
 bool SdlBackend::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
 void SdlBackend::draw(const DrawList& frame) {

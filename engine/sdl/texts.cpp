@@ -54,6 +54,10 @@ TTF_Font* Texts::font(const std::string& name, int pt) {
       console_.print("no font file for", name.empty() ? "the default font" : name, "- texts in it are not drawn");
     return nullptr;
   }
+  return open(file, pt);
+}
+
+TTF_Font* Texts::open(const std::string& file, int pt) {
   auto key = std::make_pair(file, pt);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
@@ -66,6 +70,53 @@ TTF_Font* Texts::font(const std::string& name, int pt) {
   }
   fonts_[key] = f;
   return f;
+}
+
+// A text is drawn in one font: the first of its name's chain that has all
+// of its characters, else the one that has the most (the name's own first).
+std::string Texts::chooseFile(const std::string& name, const std::string& text, int pt) {
+  const std::vector<std::string> chain = fontTable_.chainFor(name, language_);
+  if (chain.size() < 2) return {};
+  std::vector<char32_t> wanted;
+  for (char32_t c : codePoints(text))
+    if (c > 0x20 && c != 0xA0 && !(c >= 0x200B && c <= 0x200F) && c != 0x2060 && c != 0xFEFF) wanted.push_back(c);
+  std::string best;
+  size_t bestCount = 0;
+  for (const std::string& file : chain) {
+    TTF_Font* f = open(file, pt);
+    if (!f) continue;
+    size_t n = 0;
+    for (char32_t c : wanted) n += TTF_GlyphIsProvided32(f, c) ? 1 : 0;
+    if (n == wanted.size()) return file == chain.front() ? std::string() : file;
+    if (n > bestCount) {
+      bestCount = n;
+      best = file == chain.front() ? std::string() : file;
+    }
+  }
+  return best;
+}
+
+TTF_Font* Texts::font(const std::string& name, const std::string& text, int pt) {
+  TTF_Font* own = font(name, pt);
+  if (!own) return nullptr;
+  auto key = std::make_pair(name, text);
+  auto it = chosen_.find(key);
+  if (it == chosen_.end()) it = chosen_.emplace(key, chooseFile(name, text, pt)).first;
+  TTF_Font* f = it->second.empty() ? own : open(it->second, pt);
+  if (!f) f = own;
+  // Shaping: Arabic joined and laid right to left, Devanagari's signs
+  // placed ("Zzzz": nothing special, HarfBuzz's default).
+  const TextScript script = scriptOf(text);
+  TTF_SetFontDirection(f, script.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(f, script.script.empty() ? "Zzzz" : script.script.c_str());
+  return f;
+}
+
+void Texts::setLanguage(const std::string& language) {
+  if (language == language_) return;
+  language_ = language;
+  chosen_.clear();
+  clear();
 }
 
 Texts::Layout Texts::layout(TTF_Font* font, const std::string& text, double boxWidth) {
@@ -108,7 +159,7 @@ Texts::Layout Texts::layout(TTF_Font* font, const std::string& text, double boxW
 
 std::optional<Size> Texts::measure(const std::string& text, const std::string& fontName, double size,
                                    double boxWidth) {
-  TTF_Font* f = font(fontName, pointSize(size));
+  TTF_Font* f = font(fontName, text, pointSize(size));
   if (!f) return std::nullopt;
   const Layout l = layout(f, text, boxWidth);
   const double widest = static_cast<double>(l.width);
@@ -132,10 +183,11 @@ const Texts::Texture* Texts::texture(const DrawEntry& e, long frame) {
 
 Texts::Texture Texts::render(const DrawEntry& e, int pt) {
   Texture out;
-  TTF_Font* logicalFont = font(e.font, pointSize(e.fontSize));
-  TTF_Font* f = logicalFont ? font(e.font, pt) : nullptr;
-  if (!f) return out;
+  TTF_Font* logicalFont = font(e.font, e.text, pointSize(e.fontSize));
+  if (!logicalFont) return out;
   const Layout logical = layout(logicalFont, e.text, e.boxWidth);
+  TTF_Font* f = font(e.font, e.text, pt);
+  if (!f) return out;
   out.layoutHeight = logical.height;
   TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
   const std::string joined = joinLines(logical.lines);

@@ -49,6 +49,9 @@ class Texts {
   // Texts are rendered at this many pixels a unit; a new scale renders
   // every text afresh.
   void setScale(double pixelsPerUnit);
+  // The language the texts are in: where two fonts of a chain could draw a
+  // text, the one for that language's writing (FontTable::chainFor).
+  void setLanguage(const std::string& language);
   // Texts not drawn for ten seconds give their textures back once many
   // have piled up.
   void trim(long frame);
@@ -92,6 +95,10 @@ class Texts {
   };
 
   TTF_Font* font(const std::string& name, int pt);
+  // The font of a name's chain that draws text, ready to shape its script.
+  TTF_Font* font(const std::string& name, const std::string& text, int pt);
+  TTF_Font* open(const std::string& file, int pt);
+  std::string chooseFile(const std::string& name, const std::string& text, int pt);
   Layout layout(TTF_Font* f, const std::string& text, double boxWidth);
   Texture render(const DrawEntry& e, int pt);
   void clear();
@@ -103,6 +110,10 @@ class Texts {
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::set<std::string> badFonts_, unknownNames_, namesWithoutFile_;  // reported once
   std::map<Key, Texture, KeyLess> textures_;
+  std::string language_;
+  // The file each text of each font name is drawn in ("" for the name's
+  // own), chosen once.
+  std::map<std::pair<std::string, std::string>, std::string> chosen_;
   double scale_ = 0;
   size_t layouts_ = 0;
 };

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/console.h"
 
 namespace eng {
 class Resources;

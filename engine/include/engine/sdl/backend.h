@@ -31,6 +31,7 @@ class SdlBackend : public Backend {
   // Pictures are decoded when first drawn.
   std::optional<Size> imageSize(const std::string& fullPath);
   Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override;
+  void setTextLanguage(const std::string& language) override;
   Audio& audio() override { return *audio_; }
   bool openURL(const std::string& url) override;
   // A terminate or interrupt signal came (see QuitSignals), the frame loop
