@@ -56,10 +56,10 @@ struct FallbackFont {
 };
 const std::vector<FallbackFont>& fallbackList() {
   static const std::vector<FallbackFont> list = {
-      {"fonts/NotoSansArabic-Regular.ttf", "", false},     {"fonts/NotoSansArabic-Bold.ttf", "", true},
-      {"fonts/NotoSansDevanagari-Regular.ttf", "", false}, {"fonts/NotoSansDevanagari-Bold.ttf", "", true},
-      {"fonts/NotoSansCJKjp-Regular.otf", "ja", false},    {"fonts/NotoSansCJKjp-Bold.otf", "ja", true},
-      {"fonts/NotoSansCJKsc-Regular.otf", "zh", false},    {"fonts/NotoSansCJKsc-Bold.otf", "zh", true},
+      {"fonts/NotoSansArabic-Regular.subset.ttf", "", false},     {"fonts/NotoSansArabic-Bold.subset.ttf", "", true},
+      {"fonts/NotoSansDevanagari-Regular.subset.ttf", "", false}, {"fonts/NotoSansDevanagari-Bold.subset.ttf", "", true},
+      {"fonts/NotoSansCJKjp-Regular.subset.otf", "ja", false},    {"fonts/NotoSansCJKjp-Bold.subset.otf", "ja", true},
+      {"fonts/NotoSansCJKsc-Regular.subset.otf", "zh", false},    {"fonts/NotoSansCJKsc-Bold.subset.otf", "zh", true},
   };
   return list;
 }

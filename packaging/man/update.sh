@@ -19,6 +19,8 @@ if [ "${1:-}" = "--output" ]; then
   rm -f "$out"
   po4a-updatepo "${opts[@]}" -m "$master" -p "$out" >/dev/null
 else
+  # Made afresh each time, as --output makes it.
+  rm -f "$here/whirlyshake.6.pot"
   po4a-updatepo "${opts[@]}" -m "$master" -p "$here/whirlyshake.6.pot" >/dev/null
   while read -r lang; do
     case "$lang" in ''|'#'*) continue ;; esac

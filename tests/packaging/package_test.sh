@@ -52,7 +52,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.txt" || { cat "$work
 res=$prefix/share/whirlyshake
 [ "$(entries "$res")" = "assetData assets fonts locale " ] || fail "share/whirlyshake/ holds: $(entries "$res")"
 for f in assetData/menu/menu.json assets/images/menu/title.png assets/sound/click.wav \
-  locale/es/LC_MESSAGES/whirlyshake.mo locale/ja/LC_MESSAGES/whirlyshake.mo fonts/NotoSansCJKjp-Bold.otf; do
+  locale/es/LC_MESSAGES/whirlyshake.mo locale/ja/LC_MESSAGES/whirlyshake.mo fonts/NotoSansCJKjp-Bold.subset.otf; do
   [ -s "$res/$f" ] || fail "share/whirlyshake/$f is missing"
 done
 # Everything of the build's resource folder, and only that, but the icons,
@@ -116,7 +116,7 @@ dpkg-deb -c "$deb" | awk '{ print $2, $6 }' >"$work/contents.txt"
 for f in ./usr/games/whirlyshake ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
   ./usr/share/man/man6/whirlyshake.6.gz ./usr/share/whirlyshake/assetData/menu/menu.json \
   ./usr/share/doc/whirlyshake/copyright ./usr/share/doc/whirlyshake/changelog.gz \
-  ./usr/share/whirlyshake/locale/ar/LC_MESSAGES/whirlyshake.mo ./usr/share/whirlyshake/fonts/NotoSansArabic-Bold.ttf \
+  ./usr/share/whirlyshake/locale/ar/LC_MESSAGES/whirlyshake.mo ./usr/share/whirlyshake/fonts/NotoSansArabic-Bold.subset.ttf \
   ./usr/share/man/es/man6/whirlyshake.6.gz ./usr/share/man/fr/man6/whirlyshake.6.gz; do
   grep -qxF "root/root $f" "$work/contents.txt" || fail "the package lacks $f"
 done
