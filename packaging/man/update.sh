@@ -13,7 +13,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 cd "$root"
 master=packaging/whirlyshake.6.in
-opts=(-f man -M UTF-8 --package-name whirlyshake --msgid-bugs-address hello@whirlyshake.example --wrap-po no)
+opts=(-f man -M UTF-8 --package-name whirlyshake --msgid-bugs-address hello@whirlyshake.example --wrap-po no
+  --msgmerge-opt=--backup=none)
 if [ "${1:-}" = "--output" ]; then
   out="$2"
   rm -f "$out"
