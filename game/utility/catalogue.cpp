@@ -334,7 +334,7 @@ std::string Catalogue::tr(std::string_view context, std::string_view text) const
 
 std::string Catalogue::trn(std::string_view singular, std::string_view plural, unsigned long n) const {
   const std::string* t = find(std::string(singular));
-  if (!t) return std::string(n == 1 ? singular : plural);
+  if (!t || t->empty()) return std::string(n == 1 ? singular : plural);
   unsigned long form = plural_.formFor(n);
   size_t at = 0;
   while (form > 0) {

@@ -71,7 +71,8 @@ TEST(CatalogueTest, LooksUpTextsContextsAndPluralsAndFallsBackToTheSource) {
     const auto c = read(moFile({{"Clear", "Borrar"},
                                 {std::string("number\x04") + "seven", "siete"},
                                 {std::string("one cup") + '\0' + "%s cups", std::string("un vaso") + '\0' + "%s vasos"},
-                                {"Untranslated", ""}},
+                                {"Untranslated", ""},
+                                {std::string("one fork") + '\0' + "%s forks", ""}},
                                "nplurals=2; plural=(n != 1);", bigEndian));
     EXPECT_EQ(c.tr("Clear"), "Borrar");
     EXPECT_EQ(c.tr("number", "seven"), "siete");
