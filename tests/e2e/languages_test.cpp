@@ -123,11 +123,13 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
       // A key's label inside its face.
       if (auto parent = p.text->parent()) {
         for (const auto& c : parent->children())
-          if (c->kind() == eng::Kind::RoundedRect && parent->name.rfind("gateKey", 0) == 0)
+          if (c->kind() == eng::Kind::RoundedRect && parent->name.rfind("gateKey", 0) == 0) {
             EXPECT_TRUE(inside(p.box, c->contentBounds(), 6)) << what << " " << describe(p.box) << " is wider than its key";
+          }
       }
-      if (GetParam() == "en@pseudo" && !symbol(p.text->text))
+      if (GetParam() == "en@pseudo" && !symbol(p.text->text)) {
         EXPECT_NE(p.text->text.find('['), std::string::npos) << what << " is not from the catalogue";
+      }
     }
     // The check's texts stand clear of each other and of its controls.
     if (auto gate = bot_->find("parentalGate")) {
@@ -136,12 +138,15 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
         if (auto o = bot_->find(name)) parts.push_back({name, o->contentBounds()});
       for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j)
-          EXPECT_FALSE(overlap(parts[i].second, parts[j].second))
-              << label(GetParam()) << ", " << moment << ": " << parts[i].first << " " << describe(parts[i].second)
-              << " runs into " << parts[j].first << " " << describe(parts[j].second);
-      if (auto panel = bot_->find("gatePanel"))
-        for (const auto& [name, box] : parts)
+          if (overlap(parts[i].second, parts[j].second))
+            ADD_FAILURE() << label(GetParam()) << ", " << moment << ": " << parts[i].first << " "
+                          << describe(parts[i].second) << " runs into " << parts[j].first << " "
+                          << describe(parts[j].second);
+      if (auto panel = bot_->find("gatePanel")) {
+        for (const auto& [name, box] : parts) {
           EXPECT_TRUE(inside(box, panel->contentBounds(), 8)) << label(GetParam()) << ": " << name << " leaves the panel";
+        }
+      }
     }
   }
   // Digits and the close button's cross are the same in every language.
