@@ -27,7 +27,10 @@ fi
 
 mkdir -p "$build"
 echo "fuzz: building the fuzz targets with clang"
-if ! { CC=clang CXX=clang++ cmake -S "$here" -B "$build" &&
+# The pictures and sounds are the plain build's (scripts/resources.sh):
+# their generators are not what is fuzzed.
+if ! { resources="$(bash "$root/scripts/resources.sh")" &&
+  CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DWS_RESOURCES_FROM="$resources" &&
   cmake --build "$build" -j"$(nproc)"; } >"$build/build.log" 2>&1 </dev/null; then
   tail -n 60 "$build/build.log"
   echo "fuzz: FAILED to build (full log: $build/build.log)"

@@ -103,7 +103,7 @@ if(TARGET whirlyshake)
     ${CMAKE_BINARY_DIR}/screenshots/ingredients.png ${CMAKE_BINARY_DIR}/screenshots/decorating.png)
   add_custom_command(OUTPUT ${WS_SCREENSHOTS}
     COMMAND whirlyshake_tour strawberry ${CMAKE_BINARY_DIR}/screenshots --screenshots
-    DEPENDS whirlyshake_tour ${CMAKE_BINARY_DIR}/art/art_images.stamp
+    DEPENDS whirlyshake_tour ${WS_PICTURES_STAMP}
     COMMENT "Taking the game's screenshots"
     VERBATIM)
   add_custom_target(screenshots ALL DEPENDS ${WS_SCREENSHOTS})

@@ -17,6 +17,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   # The monkey's million random touches run where the sanitizers watch them.
   export WS_MONKEY_EVENTS="${WS_MONKEY_EVENTS:-1000000}"
+  # The pictures and sounds are the plain build's: their generators need
+  # not run under the sanitizers.
+  flags+=(-DWS_RESOURCES_FROM="$(bash "$root/scripts/resources.sh")")
 fi
 cmake -S "$root" -B "$dir" "${flags[@]}"
 cmake --build "$dir" -j"$(nproc)"

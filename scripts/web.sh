@@ -58,10 +58,7 @@ else
 fi
 
 # The resource folder of the native build.
-if [ ! -f "$native/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$native" --target resources -j"$jobs"
+resources="$(WS_NATIVE_BUILD="$native" bash "$root/scripts/resources.sh" "$jobs")"
 
 mkdir -p "$web"
 # Other libraries: a fresh configuration, so that none is found where the
@@ -70,7 +67,7 @@ if [ "$(cat "$web/libraries" 2>/dev/null)" != "$prefix" ]; then rm -f "$web/CMak
 echo "$prefix" >"$web/libraries"
 emcmake cmake -S "$root" -B "$web" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-  -DWS_WEB_RESOURCES="$native/resources" >"$web/configure.log" 2>&1 || {
+  -DWS_RESOURCES_FROM="$resources" >"$web/configure.log" 2>&1 || {
   cat "$web/configure.log" >&2
   exit 1
 }

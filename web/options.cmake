@@ -2,11 +2,10 @@
 #
 # The pictures and sounds are made by native tools (artgen, the sound
 # synthesizer), so this build takes the finished resource folder of a
-# native build and packs it for the page.
-set(WS_WEB_RESOURCES "" CACHE PATH "The resource folder of a native build (BUILD/resources)")
-if(NOT IS_DIRECTORY "${WS_WEB_RESOURCES}/assetData" OR NOT IS_DIRECTORY "${WS_WEB_RESOURCES}/assets/images")
-  message(FATAL_ERROR "WS_WEB_RESOURCES must name the resource folder of a native build "
-    "(with assetData and assets/images in it); got '${WS_WEB_RESOURCES}'")
+# native build (WS_RESOURCES_FROM) and packs it for the page.
+if(NOT IS_DIRECTORY "${WS_RESOURCES_FROM}/assetData" OR NOT IS_DIRECTORY "${WS_RESOURCES_FROM}/assets/images")
+  message(FATAL_ERROR "WS_RESOURCES_FROM must name the resource folder of a native build "
+    "(with assetData and assets/images in it); got '${WS_RESOURCES_FROM}'")
 endif()
 # Tests, benchmarks, fuzzers and the desktop package belong to the native build.
 set(WS_BUILD_TESTS OFF CACHE BOOL "" FORCE)
