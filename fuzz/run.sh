@@ -69,35 +69,31 @@ make_large_inputs() {
   esac
 }
 
-failed=0
-for target in media layout catalogue; do
-  bin="$build/fuzz_$target"
-  if [ ! -x "$bin" ]; then
-    echo "fuzz: fuzz_$target not built here, skipped"
-    continue
-  fi
-  corpus="$work/$target"
-  large="$work/$target-large"
-  crashes="$build/crashes/$target-$stamp"
+# Runs one target: its large inputs once, then SECONDS of fuzzing.
+fuzz_target() {
+  local target="$1"
+  local bin="$build/fuzz_$target"
+  local corpus="$work/$target" large="$work/$target-large" crashes="$build/crashes/$target-$stamp"
   mkdir -p "$corpus" "$large" "$crashes"
   if [ -d "$here/corpus/$target" ]; then cp -R "$here/corpus/$target/." "$corpus/"; fi
   case "$target" in
     layout) add_flat "$root/resources/assetData" "$corpus" -name '*.json' ;;
-    # The sounds and a few pictures the build made, when it made them here.
+    # The sounds and a few pictures of the build's resource folder.
     media)
       add_flat "$build/resources/assets/sound" "$corpus" \( -name '*.wav' -o -name '*.mp3' \) -size -64k
       add_flat "$build/resources/assets/images/menu" "$corpus" -name '*.png' -size -64k
       ;;
   esac
   make_large_inputs "$target" "$large"
-  log="$work/$target.log"
-  common=(-rss_limit_mb=2048 -artifact_prefix="$crashes/" -close_fd_mask=1)
+  local log="$work/$target.log"
+  local common=(-rss_limit_mb=2048 -artifact_prefix="$crashes/" -close_fd_mask=1)
 
-  ok=1
+  local ok=1
   if [ -n "$(ls -A "$large")" ]; then
     if ! "$bin" "${common[@]}" -timeout=60 "$large"/* >"$log" 2>&1 </dev/null; then
       ok=0
       # The input running when it failed.
+      local last
       last="$(grep -o 'Running: .*' "$log" | tail -n 1 | cut -c 10- || true)"
       if [ -f "$last" ]; then cp "$last" "$crashes/"; fi
     fi
@@ -111,17 +107,47 @@ for target in media layout catalogue; do
   fi
 
   if [ "$ok" -eq 1 ]; then
+    local runs
     runs="$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -n 1 || true)"
     echo "fuzz: fuzz_$target clean (${runs:-done})"
     rmdir "$crashes" 2>/dev/null || true
   else
-    failed=1
     tail -n 60 "$log"
     cp "$log" "$crashes/fuzzer.log"
     echo "fuzz: FAILED fuzz_$target; the log and the input that failed are kept:"
     find "$crashes" -type f | sort | sed 's/^/  /'
+    return 1
+  fi
+}
+
+targets=()
+for target in media layout catalogue; do
+  if [ -x "$build/fuzz_$target" ]; then
+    targets+=("$target")
+  else
+    echo "fuzz: fuzz_$target not built here, skipped"
   fi
 done
+# A fuzzer is one process on one core: with a core for each, the targets
+# run at once, each for its full SECONDS; with fewer, one after the other.
+together=0
+if [ "$(nproc)" -ge "${#targets[@]}" ]; then together=1; fi
+failed=0
+pids=()
+for target in "${targets[@]}"; do
+  fuzz_target "$target" >"$work/$target.out" 2>&1 &
+  pids+=($!)
+  if [ "$together" -eq 0 ]; then
+    wait "${pids[-1]}" || failed=1
+    cat "$work/$target.out"
+  fi
+done
+if [ "$together" -eq 1 ]; then
+  for i in "${!targets[@]}"; do
+    wait "${pids[$i]}" || failed=1
+    cat "$work/${targets[$i]}.out"
+  done
+fi
 rmdir "$build/crashes" 2>/dev/null || true
 
 if [ "$failed" -ne 0 ]; then
