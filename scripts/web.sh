@@ -32,8 +32,11 @@ native="${WS_NATIVE_BUILD:-$root/build}"
 bash "$root/web/setup.sh"
 
 # Emscripten's JavaScript optimizer loads Debian's acorn module.
-acorn_dir=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+acorn_dir=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found { print; found = 1 }')
 export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"
+# Debian's emscripten runs on Debian's Python, not on one earlier on the
+# PATH (each compile starts it once or more).
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 
 # The libraries, keyed by the compiler's and the source packages' versions
 # and by the recipe that builds them.

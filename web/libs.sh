@@ -33,10 +33,29 @@ fi
 prefix=$1 work=$2 jobs=$3
 # Emscripten's JavaScript optimizer loads Debian's acorn module, which a
 # node of another origin finds only through NODE_PATH.
-acorn_dir=$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn$' || true)
+acorn_dir=$(dpkg -L node-acorn 2>/dev/null | awk '/\/acorn$/ && !found { print; found = 1 }')
 if [ -n "$acorn_dir" ]; then export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"; fi
+# Debian's emscripten runs on Debian's Python, not on one earlier on the PATH.
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 mkdir -p "$prefix" "$work"
 cd "$work"
+
+# A configure check (SDL2 makes some three hundred) is a small project of
+# its own, on which Emscripten's CMake toolchain asks em-config for its
+# cache folder three times and emcc for its version twice, each a Python
+# start. The answers do not change during the build: em-config's is given
+# by a stand-in ahead on the PATH, the versions are handed down to the
+# checks, and the archiver is emar's own llvm-ar without the Python around it.
+em_cache=$(em-config CACHE)
+llvm_root=$(em-config LLVM_ROOT)
+mkdir -p "$work/bin"
+cat >"$work/bin/em-config" <<EOF
+#!/bin/sh
+if [ "\$#" -eq 1 ] && [ "\$1" = CACHE ]; then echo '$em_cache'; exit 0; fi
+exec '$(command -v em-config)' "\$@"
+EOF
+chmod +x "$work/bin/em-config"
+export PATH="$work/bin:$PATH"
 
 fetch() {  # package -> prints the unpacked folder
   local p=$1 v
@@ -59,6 +78,8 @@ fetch() {  # package -> prints the unpacked folder
 common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF
   -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY
+  "-DCMAKE_TRY_COMPILE_PLATFORM_VARIABLES=CMAKE_C_COMPILER_VERSION;CMAKE_CXX_COMPILER_VERSION;EMSCRIPTEN_VERSION"
+  -DCMAKE_AR="$llvm_root/llvm-ar" -DCMAKE_RANLIB="$llvm_root/llvm-ranlib"
   -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
 
 build() {  # name source-folder cmake-options...
@@ -74,27 +95,60 @@ build() {  # name source-folder cmake-options...
   }
 }
 
-build sdl2 "$(fetch libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+# The sources first, one at a time, then the builds in two waves side by
+# side (a configure runs on one core): what needs nothing of the others,
+# then what needs SDL2 and FreeType, then SDL2_ttf, which needs HarfBuzz.
+src_sdl2=$(fetch libsdl2)
+src_freetype=$(fetch freetype)
+src_box2d=$(fetch box2d)
+src_json=$(fetch nlohmann-json3)
+src_image=$(fetch libsdl2-image)
+src_mixer=$(fetch libsdl2-mixer)
+src_ttf=$(fetch libsdl2-ttf)
+src_harfbuzz=$(fetch harfbuzz)
+
+pids=()
+wait_all() {  # fails when any build started since the last wave failed
+  local failed=0 p
+  for p in "${pids[@]}"; do wait "$p" || failed=1; done
+  pids=()
+  [ "$failed" -eq 0 ] || exit 1
+}
+
+build sdl2 "$src_sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
   -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
   -DSDL_LOCALE=OFF -DSDL_THREADS=OFF -DSDL_ATOMIC=ON -DSDL_CPUINFO=ON \
   `# checks that compile without linking would find a libiconv: the C library has iconv` \
-  -DHAVE_LIBICONV=OFF
-build freetype "$(fetch freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build sdl2_image "$(fetch libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+  -DHAVE_LIBICONV=OFF &
+pids+=($!)
+build freetype "$src_freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON &
+pids+=($!)
+build box2d "$src_box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF &
+pids+=($!)
+build nlohmann_json "$src_json" -DJSON_BuildTests=OFF -DJSON_Install=ON &
+pids+=($!)
+wait_all
+
+build sdl2_image "$src_image" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
   -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
   -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
   -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
-  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-build sdl2_mixer "$(fetch libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
+pids+=($!)
+build sdl2_mixer "$src_mixer" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_MP3=ON \
-  -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON &
+pids+=($!)
 # HarfBuzz's own CMake build (it prefers Meson, which the web build does not
 # use), with FreeType and nothing else.
-build harfbuzz "$(fetch harfbuzz)" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
-  -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF
-build sdl2_ttf "$(fetch libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON
-build box2d "$(fetch box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-build nlohmann_json "$(fetch nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+build harfbuzz "$src_harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+  -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF &
+pids+=($!)
+wait_all
+
+build sdl2_ttf "$src_ttf" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON &
+pids+=($!)
+wait_all
