@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each one that
 # is present for SECONDS (default 30) on a copy of its seed corpus, in a
-# temporary folder: nothing is written into the sources.
+# temporary folder: nothing is written into the sources. The targets run
+# side by side when there is a core for each. The pictures and sounds are
+# the plain build's (build/, made first when missing).
 #
 #   bash fuzz/run.sh [SECONDS]
 #
