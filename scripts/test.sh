@@ -21,8 +21,28 @@ if [ "${1:-}" = "--sanitize" ]; then
   # not run under the sanitizers.
   flags+=(-DWS_RESOURCES_FROM="$(bash "$root/scripts/resources.sh")")
 fi
-cmake -S "$root" -B "$dir" "${flags[@]}"
-cmake --build "$dir" -j"$(nproc)"
+libs=""
+if [ "${1:-}" != "--sanitize" ]; then
+  # The web build's libraries (made once, then kept: scripts/web.sh) are
+  # made while the native build compiles, whose steps leave a core idle
+  # now and then; the tests start when both are done.
+  bash "$root/web/setup.sh"
+  libs="$root/build-web/libraries.log"
+  mkdir -p "$root/build-web"
+  bash "$root/scripts/web.sh" --libs >"$libs" 2>&1 </dev/null &
+  libs_pid=$!
+fi
+built=0
+cmake -S "$root" -B "$dir" "${flags[@]}" && cmake --build "$dir" -j"$(nproc)" && built=1
+if [ -n "$libs" ]; then
+  if ! wait "$libs_pid"; then
+    cat "$libs"
+    echo "test.sh: the web build's libraries failed (log: $libs)"
+    exit 1
+  fi
+  cat "$libs"
+fi
+[ "$built" -eq 1 ] || exit 1
 cd "$dir"
 ctest --output-on-failure -j"$(nproc)"
 if [ "${1:-}" != "--sanitize" ]; then

@@ -5,6 +5,7 @@
 #   bash scripts/web.sh            build (prints the folder to serve)
 #   bash scripts/web.sh --serve    build, then serve it on 127.0.0.1 (PORT, default 8080)
 #   bash scripts/web.sh --test     build, then play it in headless chromium by touches
+#   bash scripts/web.sh --libs     set up and make the libraries only
 #
 # Set-up (web/setup.sh) installs emscripten, chromium and the deb-src lines
 # for `apt-get source`. The libraries (SDL2, SDL2_image, SDL2_mixer,
@@ -22,6 +23,7 @@ case "${1:-}" in
   "") ;;
   --serve) mode=serve ;;
   --test) mode=test ;;
+  --libs) mode=libs ;;
   -h | --help) sed -n '2,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown argument $1 (see --help)" >&2; exit 2 ;;
 esac
@@ -58,6 +60,10 @@ if [ ! -f "$prefix/.complete" ]; then
   find "$cache" -mindepth 1 -maxdepth 1 -name 'libs-*' ! -name "libs-$key" -exec rm -rf {} +
 else
   echo "web.sh: libraries from $prefix"
+fi
+
+if [ "$mode" = libs ]; then
+  exit 0
 fi
 
 # The resource folder of the native build.
