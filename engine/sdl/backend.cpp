@@ -41,9 +41,13 @@ struct SdlBackend::Impl {
     const Bounds& b = e.box;
     if (Picture* p = pictures.picture(e)) {
       if (prepared.draw(e, *p, m, c)) return;
-      if (SDL_Texture* t = pictures.fullTexture(*p)) {
+      SDL_Texture* once = nullptr;
+      SDL_Texture* t = prepared.turned(e, *p, m, once);
+      if (!t) t = pictures.fullTexture(*p);
+      if (t) {
         SDL_SetTextureBlendMode(t, blendMode(e.blend));
         shapes.quad(t, m, b.xMin, b.yMin, b.xMax, b.yMax, c);
+        if (once) SDL_DestroyTexture(once);
         return;
       }
     }

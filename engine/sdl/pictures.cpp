@@ -83,7 +83,11 @@ void Pictures::decode(Picture& p) {
     if (SDL_Surface* s = IMG_Load(p.file.c_str())) {
       if (!refuseTooLarge(p.file, Size{static_cast<double>(s->w), static_cast<double>(s->h)})) {
         p.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!p.pixels) console_.print("image could not be drawn:", p.path, SDL_GetError());
+        if (p.pixels) {
+          p.w = p.pixels->w;
+          p.h = p.pixels->h;
+        } else { console_.print("image could not be drawn:", p.path, SDL_GetError());
+        }
       }
       SDL_FreeSurface(s);
     } else {

@@ -27,6 +27,7 @@ struct Picture {
   std::string path;                // as asked for, for the console
   std::string file;                // full path
   SDL_Surface* pixels = nullptr;   // ARGB8888, while needed
+  int w = 0, h = 0;                // its pixel size, once decoded
   SDL_Texture* texture = nullptr;  // at the file's size, for turned draws; made when one comes
   bool failed = false;             // it cannot be drawn
   bool textureFailed = false;

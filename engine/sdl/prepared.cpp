@@ -160,6 +160,38 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   return true;
 }
 
+SDL_Texture* PreparedCopies::turned(const DrawEntry& e, Picture& p, const Affine& m, SDL_Texture*& once) {
+  once = nullptr;
+  if (!software_ || p.w <= 0 || p.h <= 0) return nullptr;
+  const Bounds& b = e.box;
+  const Point o = m.apply({b.xMin, b.yMin}), pu = m.apply({b.xMax, b.yMin}), pv = m.apply({b.xMin, b.yMax});
+  const double lu = std::hypot(pu.x - o.x, pu.y - o.y), lv = std::hypot(pv.x - o.x, pv.y - o.y);
+  if (!(lu < p.w || lv < p.h)) return nullptr;  // as large as the file or larger (or not a number)
+  Upright u;
+  u.rect.w = std::clamp(static_cast<int>(std::lround(lu)), 1, p.w);
+  u.rect.h = std::clamp(static_cast<int>(std::lround(lv)), 1, p.h);
+  const bool opaque = e.blend == Blend::Opaque;
+  const size_t bytes = static_cast<size_t>(u.rect.w) * static_cast<size_t>(u.rect.h) * 4;
+  auto [it, fresh] = copies_.try_emplace(Key{e.resolvedPath, u.rect.w, u.rect.h, Upright::kAnyTurn});
+  Copy& k = it->second;
+  const bool askedLastDraw = !fresh && k.lastDraw == time_.frame - 1;
+  k.lastDraw = time_.frame;
+  k.lastMs = time_.now;
+  if (!k.texture && !k.failed && askedLastDraw && bytes <= kBudget / 4 && bytes_ + bytes <= kBudget) {
+    k.texture = prepare(p, u, opaque, k.bytes);
+    if (k.texture)
+      bytes_ += k.bytes;
+    else
+      k.failed = true;
+  }
+  if (k.texture) return k.texture;
+  if (k.failed) return nullptr;
+  // Not kept (yet): made for this draw alone, as an upright one is.
+  size_t onceBytes = 0;
+  once = prepare(p, u, opaque, onceBytes);
+  return once;
+}
+
 void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);

@@ -32,6 +32,11 @@ class PreparedCopies {
   // the transform to the window's pixels, one to one from a prepared copy,
   // in colour c; false when it takes the general path.
   bool draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_Color c);
+  // On the software renderer, the texture to draw a turned picture entry
+  // from: a copy at the size it has on screen (m, as for draw), when that
+  // is smaller than the file. Null for the picture's own texture. A copy
+  // made for this draw alone is also put in once, to be destroyed after it.
+  SDL_Texture* turned(const DrawEntry& e, Picture& p, const Affine& m, SDL_Texture*& once);
   // Drops every copy: they were made for another window size.
   void clear();
   // Gives back the copies no draw has met for Pictures::kIdleMs and the
@@ -49,6 +54,7 @@ class PreparedCopies {
     bool swap = false;  // its width runs down the screen (a quarter turn)
     bool flipU = false, flipV = false;  // its width (height) runs against the screen's axis
     int turn() const { return (swap ? 4 : 0) | (flipU ? 2 : 0) | (flipV ? 1 : 0); }
+    static constexpr int kAnyTurn = 8;  // the key of a copy for turned draws
   };
   struct Key {
     std::string path;

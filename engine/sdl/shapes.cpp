@@ -7,6 +7,8 @@ namespace eng::sdl {
 
 namespace {
 
+constexpr double kMostPieces = 1 << 22;
+
 SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0) {
   const Point p = m.apply({x, y});
   SDL_Vertex out;
@@ -41,11 +43,78 @@ std::vector<Point> outline(double cx, double cy, double hw, double hh, double r,
 
 }  // namespace
 
+Shapes::Shapes(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+double Shapes::pieceSide(int texSide) {
+  // A piece's triangle is at most half of a square of this side.
+  return std::sqrt(kBlitterLimit / 4 / std::max(1, texSide));
+}
+
 void Shapes::quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c) {
+  const Point o = m.apply({x0, y0}), pu = m.apply({x1, y0}), pv = m.apply({x0, y1});
+  const double ux = pu.x - o.x, uy = pu.y - o.y, vx = pv.x - o.x, vy = pv.y - o.y;
+  int tw = 0, th = 0;
+  // An upright box goes to the renderer's own copy, not to the triangles.
+  const bool upright = (ux == 0 && vy == 0) || (uy == 0 && vx == 0);
+  if (software_ && tex && !upright && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0) {
+    const double side = pieceSide(std::max(tw, th));
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    if (4.0 * std::max(tw, th) * std::fabs(ux * vy - uy * vx) > kBlitterLimit) {
+      const double nu = std::ceil(lu / side), nv = std::ceil(lv / side);
+      // Beyond any window many times over: nothing the blitter could take.
+      if (!(nu * nv <= kMostPieces)) return;
+      piecewise(tex, m, x0, y0, x1, y1, c, static_cast<int>(nu), static_cast<int>(nv));
+      return;
+    }
+  }
   const SDL_Vertex v[4] = {vertex(m, x0, y0, c, 0, 0), vertex(m, x1, y0, c, 1, 0), vertex(m, x1, y1, c, 1, 1),
                            vertex(m, x0, y1, c, 0, 1)};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+// The box in nu x nv pieces sharing their corners; those wholly outside
+// the window are left out (the blitter takes positions in ints too).
+void Shapes::piecewise(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c,
+                       int nu, int nv) {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  verts_.clear();
+  indices_.clear();
+  const double du = (x1 - x0) / nu, dv = (y1 - y0) / nv;
+  for (int j = 0; j < nv; ++j) {
+    for (int i = 0; i < nu; ++i) {
+      const double ax = x0 + du * i, bx = i + 1 == nu ? x1 : x0 + du * (i + 1);
+      const double ay = y0 + dv * j, by = j + 1 == nv ? y1 : y0 + dv * (j + 1);
+      const SDL_Vertex p[4] = {
+          vertex(m, ax, ay, c, static_cast<float>(double(i) / nu), static_cast<float>(double(j) / nv)),
+          vertex(m, bx, ay, c, static_cast<float>(double(i + 1) / nu), static_cast<float>(double(j) / nv)),
+          vertex(m, bx, by, c, static_cast<float>(double(i + 1) / nu), static_cast<float>(double(j + 1) / nv)),
+          vertex(m, ax, by, c, static_cast<float>(double(i) / nu), static_cast<float>(double(j + 1) / nv))};
+      float minX = p[0].position.x, maxX = minX, minY = p[0].position.y, maxY = minY;
+      for (const SDL_Vertex& q : p) {
+        minX = std::min(minX, q.position.x);
+        maxX = std::max(maxX, q.position.x);
+        minY = std::min(minY, q.position.y);
+        maxY = std::max(maxY, q.position.y);
+      }
+      if (maxX < 0 || maxY < 0 || minX > ow || minY > oh) continue;
+      const int k = static_cast<int>(verts_.size());
+      verts_.insert(verts_.end(), p, p + 4);
+      indices_.insert(indices_.end(), {k, k + 1, k + 2, k, k + 2, k + 3});
+    }
+    // In batches, so that a huge box needs no huge buffer.
+    if (verts_.size() >= 4096 || j + 1 == nv) {
+      if (!indices_.empty())
+        SDL_RenderGeometry(renderer_, tex, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+      verts_.clear();
+      indices_.clear();
+    }
+  }
 }
 
 void Shapes::fillPolygon(const Affine& m, const std::vector<Point>& pts, Point centre, SDL_Color c) {

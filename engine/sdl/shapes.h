@@ -20,19 +20,34 @@ inline SDL_BlendMode blendMode(Blend b) { return b == Blend::Opaque ? SDL_BLENDM
 
 class Shapes {
  public:
-  explicit Shapes(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit Shapes(SDL_Renderer* renderer);
 
   // The box (x0, y0)-(x1, y1) under m, the transform to the window's
-  // pixels, showing tex (or nothing but colour c) across it.
+  // pixels, showing tex (or nothing but colour c) across it. On the
+  // software renderer a turned box is cut into pieces small enough for its
+  // triangle blitter (see kBlitterLimit).
   void quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c);
+
+  // SDL 2's software triangle blitter multiplies a texel coordinate by
+  // eight times the triangle's area in pixels (twice the area, on a grid
+  // of half pixels) in a 32-bit int: a triangle whose texture side times
+  // that passes 2^31 is drawn as streaks or crashes. Pieces stay under
+  // half of it.
+  static constexpr double kBlitterLimit = double(1u << 30);
+  // The largest on-screen side of a square piece of a texture whose
+  // longer side is texSide pixels.
+  static double pieceSide(int texSide);
   // A rectangle or rounded rectangle entry under m.
   void draw(const DrawEntry& e, const Affine& m);
 
  private:
+  void piecewise(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c, int nu,
+                 int nv);
   void fillPolygon(const Affine& m, const std::vector<Point>& pts, Point centre, SDL_Color c);
   void ring(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
 };
