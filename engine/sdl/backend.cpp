@@ -146,7 +146,7 @@ void SdlBackend::releaseUnused() {
   impl_->releaseUnused();
 }
 
-void SdlBackend::preload(const std::vector<std::string>& fullPaths) { impl_->pictures.preload(fullPaths); }
+void SdlBackend::preload(const std::vector<Ahead>& pictures) { impl_->pictures.preload(pictures); }
 
 bool SdlBackend::decodeAhead() {
   impl_->time.now = impl_->clock();

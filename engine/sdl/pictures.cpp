@@ -3,10 +3,28 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 
 #include "engine/media_info.h"
 
 namespace eng::sdl {
+
+namespace {
+// A picture file within kMaxImageSide holds at most this many bytes (its
+// pixels uncompressed, and room for its chunks); larger ones are not read.
+constexpr size_t kMostPictureBytes = size_t(kMaxImageSide) * kMaxImageSide * 4 + (size_t(1) << 24);
+
+bool readWhole(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff n = in.tellg();
+  if (n <= 0 || static_cast<unsigned long long>(n) > kMostPictureBytes) return false;
+  out.resize(static_cast<size_t>(n));
+  in.seekg(0);
+  return static_cast<bool>(in.read(out.data(), n));
+}
+}  // namespace
 
 Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console& console)
     : renderer_(renderer), time_(time), console_(console) {}
@@ -23,15 +41,15 @@ void Pictures::free(Picture& p) {
   p.pixels = nullptr;
 }
 
-bool Pictures::refuseTooLarge(const std::string& file, const Size& s) {
+bool Pictures::refuseTooLarge(const std::string& file, const std::string& shown, const Size& s) {
   if (!overImageLimit(s)) return false;
-  if (tooLarge_.insert(file).second) console_.line(tooLargeLine(file, s));
+  if (tooLarge_.insert(file).second) console_.line(tooLargeLine(shown, s));
   return true;
 }
 
 std::optional<Size> Pictures::headerSize(const std::string& file) {
   const ImageHeader h = readImageHeader(file);
-  if (!h.size || refuseTooLarge(file, *h.size)) return std::nullopt;
+  if (!h.size || refuseTooLarge(file, file, *h.size)) return std::nullopt;
   return h.size;
 }
 
@@ -54,17 +72,18 @@ Picture* Pictures::picture(const DrawEntry& e) {
   return &p;
 }
 
-void Pictures::preload(const std::vector<std::string>& files) {
-  ahead_.assign(files.begin(), files.end());
+void Pictures::preload(const std::vector<Backend::Ahead>& pictures) {
+  ahead_.assign(pictures.begin(), pictures.end());
   heldAhead_.clear();
 }
 
 bool Pictures::decodeAhead() {
   while (!ahead_.empty()) {
-    const std::string file = ahead_.front();
+    const Backend::Ahead next = ahead_.front();
     ahead_.pop_front();
+    const std::string& file = next.file;
     if (pictures_.count(file)) continue;  // decoded already
-    auto it = pictures_.emplace(file, Picture{file, file}).first;
+    auto it = pictures_.emplace(file, Picture{next.path, file}).first;
     decode(it->second);
     touch(it->second);
     heldAhead_.insert(file);
@@ -79,14 +98,23 @@ void Pictures::decode(Picture& p) {
   p.pixelsMs = time_.now;
   // Only a header that promises a picture of a sane size is decoded, and
   // what it decodes to is checked again.
-  if (headerSize(p.file)) {
-    if (SDL_Surface* s = IMG_Load(p.file.c_str())) {
-      if (!refuseTooLarge(p.file, Size{static_cast<double>(s->w), static_cast<double>(s->h)})) {
+  std::string bytes;
+  const ImageHeader header = readImageHeader(p.file);
+  const bool sane = header.size && !refuseTooLarge(p.file, p.path, *header.size);
+  if (sane && !readWhole(p.file, bytes)) {
+    console_.print("image could not be drawn:", p.path, "(unreadable)");
+  } else if (!bytes.empty() && bytes.compare(0, 4, "\x89PNG") == 0 && !pngWhole(bytes)) {
+    console_.print("image could not be drawn:", p.path, "(cut short: not a whole PNG)");
+  } else if (!bytes.empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr) {
+      if (!refuseTooLarge(p.file, p.path, Size{static_cast<double>(s->w), static_cast<double>(s->h)})) {
         p.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (p.pixels) {
           p.w = p.pixels->w;
           p.h = p.pixels->h;
-        } else { console_.print("image could not be drawn:", p.path, SDL_GetError());
+        } else {
+          console_.print("image could not be drawn:", p.path, SDL_GetError());
         }
       }
       SDL_FreeSurface(s);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/draw_list.h"
 #include "engine/console.h"
 
@@ -67,7 +68,7 @@ class Pictures {
 
   // Pictures to decode ahead, replacing those asked for before; once
   // decoded they are kept until drawn or until another preload.
-  void preload(const std::vector<std::string>& files);
+  void preload(const std::vector<Backend::Ahead>& pictures);
   // Decodes the next picture asked for ahead; false when none waits.
   bool decodeAhead();
   size_t heldAheadCount() const { return heldAhead_.size(); }
@@ -82,14 +83,15 @@ class Pictures {
  private:
   void decode(Picture& p);
   void touch(Picture& p);
-  bool refuseTooLarge(const std::string& file, const Size& s);
+  // Once per file, the line names it as shown.
+  bool refuseTooLarge(const std::string& file, const std::string& shown, const Size& s);
   static void free(Picture& p);
 
   SDL_Renderer* renderer_;
   const FrameTime& time_;
   const Console& console_;
   std::map<std::string, Picture> pictures_;  // by full path
-  std::deque<std::string> ahead_;            // to decode before they are drawn
+  std::deque<Backend::Ahead> ahead_;         // to decode before they are drawn
   std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge_;           // reported once
   SDL_Texture* placeholder_ = nullptr;

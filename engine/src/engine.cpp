@@ -152,12 +152,12 @@ TextPtr Engine::newText(const GroupPtr& parent, const TextOptions& opt) {
 }
 
 void Engine::preloadImages(const std::vector<std::string>& relativePaths) {
-  std::vector<std::string> full;
+  std::vector<Backend::Ahead> ahead;
   for (const auto& path : relativePaths) {
     std::string resolved;
-    if (imageSize(path, &resolved) && !resolved.empty()) full.push_back(resolved);
+    if (imageSize(path, &resolved) && !resolved.empty()) ahead.push_back({path, resolved});
   }
-  backend_->preload(full);
+  backend_->preload(ahead);
 }
 
 Engine::Census Engine::census() const {

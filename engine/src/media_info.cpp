@@ -278,6 +278,17 @@ ImageHeader readImageHeaderOf(std::string_view bytes) {
   return jpegHeader(bytes);
 }
 
+bool pngWhole(std::string_view d) {
+  if (!has(d, 0, kPngSignature)) return false;
+  for (size_t pos = kPngSignature.size(); d.size() - pos >= 12;) {
+    const uint64_t len = be32(d, pos);
+    if (len > d.size() - pos - 12) return false;  // runs past the end
+    if (has(d, pos + 4, "IEND")) return true;
+    pos += 12 + static_cast<size_t>(len);
+  }
+  return false;
+}
+
 ImageHeader readImageHeader(const std::string& fullPath) {
   auto bytes = readStart(fullPath, kImageHeaderWindow);
   if (!bytes) return {};

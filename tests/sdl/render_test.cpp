@@ -4,7 +4,13 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -714,7 +720,8 @@ TEST_F(PictureCacheTest, PicturesAskedForAheadWaitForTheirScreen) {
   double now = 0;
   backend_->setClock([&now] { return now; });
   sdltest::writePng(dir_.file("green.png"), 8, 8, {{0, 1, Color{0, 1, 0, 1}}});
-  backend_->preload({dir_.file("green.png"), dir_.file("rb.png"), dir_.file("green.png")});
+  backend_->preload({{"green.png", dir_.file("green.png")}, {"rb.png", dir_.file("rb.png")},
+                     {"green.png", dir_.file("green.png")}});
   EXPECT_EQ(backend_->imageTextureCount(), 0u) << "nothing is decoded before there is time";
   EXPECT_TRUE(backend_->decodeAhead());
   EXPECT_TRUE(backend_->decodeAhead());
@@ -735,6 +742,73 @@ TEST_F(PictureCacheTest, PicturesAskedForAheadWaitForTheirScreen) {
   backend_->releaseUnused();
   EXPECT_EQ(backend_->imageTextureCount(), 1u);
 }
+
+// A PNG cut short (its chunks run past the end of the file, or it has no
+// IEND) is refused before the decoder sees it: one line, ours, naming the
+// path inside the resource folder whether it was decoded ahead or when
+// drawn, nothing from the decoder on stderr, and the placeholder.
+struct CutPngCase {
+  const char* name;
+  size_t keep;   // bytes of a whole PNG kept: all but this many from its end
+  bool ahead;    // decoded ahead of its screen
+};
+
+void PrintTo(const CutPngCase& c, std::ostream* os) { *os << c.name; }
+
+using CutPngTest = GameWindowTest<CutPngCase>;
+
+TEST_P(CutPngTest, OneLineOfOursWithThePathInTheFolder) {
+  const CutPngCase& c = GetParam();
+  sdltest::writePng(dir_.file("pics/whole.png"), 64, 64, {{0, 0.3, kRed}, {0.3, 1, kBlue}});
+  std::string bytes;
+  {
+    std::ifstream in(dir_.file("pics/whole.png"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(bytes.size(), c.keep + 60);
+  sdltest::writeBytes(dir_.file("pics/cut.png"), bytes.substr(0, bytes.size() - c.keep));
+
+  // The decoder's own messages would go to stderr: catch them.
+  const std::string errFile = dir_.file("stderr.txt");
+  std::fflush(stderr);
+  const int saved = dup(2);
+  const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  dup2(fd, 2);
+  close(fd);
+  if (c.ahead) {
+    engine_->preloadImages({"pics/cut.png"});
+    while (backend_->decodeAhead()) {
+    }
+  }
+  image(layer(), "pics/cut.png", 384, 500, 200, 200);
+  render();
+  render();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::ifstream err(errFile);
+  const std::string stderrText((std::istreambuf_iterator<char>(err)), {});
+  EXPECT_EQ(stderrText, "");
+
+  int lines = 0;
+  for (const std::string& l : console_) {
+    if (l.find("cut.png") == std::string::npos) continue;
+    ++lines;
+    EXPECT_NE(l.find(" pics/cut.png"), std::string::npos) << l;
+    EXPECT_EQ(l.find(dir_.path().string()), std::string::npos) << l;
+  }
+  EXPECT_EQ(lines, 1);
+  // The placeholder's magenta, not the picture's red.
+  EXPECT_EQ(count(300, 420, 468, 580, [](Rgb p) { return near(p, Rgb{255, 0, 255}); }) > 0, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, CutPngTest,
+                         ::testing::Values(CutPngCase{"CutInItsData", 40, false},
+                                           CutPngCase{"CutInItsDataDecodedAhead", 40, true},
+                                           CutPngCase{"NoEnd", 12, false},
+                                           CutPngCase{"NoEndDecodedAhead", 12, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Objects wholly outside the window are not drawn: their pictures are
 // never decoded. Anything reaching into the window is.

@@ -35,10 +35,14 @@ class Backend {
   // Whether the platform asked the program to end (a closed window, a
   // terminate signal); start-up stops loading once it is set.
   virtual bool quitRequested() const { return false; }
-  // Pictures (full paths) that the next screen will draw: a backend may
-  // decode them ahead, in the spare time of the frames before. Each call
-  // replaces the pictures asked for before.
-  virtual void preload(const std::vector<std::string>& /*fullPaths*/) {}
+  // Pictures that the next screen will draw: a backend may decode them
+  // ahead, in the spare time of the frames before. Each call replaces the
+  // pictures asked for before.
+  struct Ahead {
+    std::string path;  // inside the resource folder, for the console
+    std::string file;  // full path
+  };
+  virtual void preload(const std::vector<Ahead>& /*pictures*/) {}
   // The language the texts are in ("ja", "zh_CN"; "" for none): where two
   // fonts can draw a text, the one made for that language's writing is
   // taken (FontTable::chainFor).

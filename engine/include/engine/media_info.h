@@ -49,6 +49,11 @@ struct ImageHeader {
 ImageHeader readImageHeader(const std::string& fullPath);
 ImageHeader readImageHeaderOf(std::string_view bytes);
 
+// Whether the bytes hold a PNG whole: its signature, then chunks, each of
+// them within the bytes by its length, up to an IEND chunk. (A decoder
+// handed less would say so on stderr by itself.)
+bool pngWhole(std::string_view bytes);
+
 // The pixel size of a PNG or JPEG picture; nothing for an unreadable one and
 // for one that is too large (readImageHeader tells these apart).
 std::optional<Size> imageFileSize(const std::string& fullPath);

@@ -67,7 +67,10 @@ class HeadlessBackend : public Backend {
   void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; }
   void setBusyIndicator(bool on) override { busyIndicator = on; }
   bool quitRequested() const override { return quit; }
-  void preload(const std::vector<std::string>& fullPaths) override { preloaded = fullPaths; }
+  void preload(const std::vector<Ahead>& pictures) override {
+    preloaded.clear();
+    for (const Ahead& p : pictures) preloaded.push_back(p.file);
+  }
 
   HeadlessAudio audio_;
   std::vector<std::string> urls;

@@ -59,7 +59,7 @@ class SdlBackend : public Backend {
   void releaseUnused();
   // Pictures asked for ahead are kept, once decoded, until drawn or until
   // another preload replaces them.
-  void preload(const std::vector<std::string>& fullPaths) override;
+  void preload(const std::vector<Ahead>& pictures) override;
   // Decodes the next picture asked for ahead; false when none waits.
   bool decodeAhead();
   // The clock, in ms, that times releaseUnused (SDL's by default).
