@@ -21,6 +21,7 @@
 #include "engine/sdl/frame_clock.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/quit_signals.h"
+#include "window_system.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -260,6 +261,7 @@ class Session {
     }
 
     const double frameStart = stats_ ? nowMs() : 0;
+    followWindowSize();
     for (int i = 0; i < steps && running_; ++i) {
       engine.step();
       if (options_.maxFrames > 0 && engine.frameCount() >= options_.maxFrames) running_ = false;
@@ -295,6 +297,27 @@ class Session {
   }
 
  private:
+  // What is drawn, and where the pointer lands, follow the window's real
+  // size: SDL's, or the window system's where that is smaller (a full
+  // screen asked for and not given).
+  void followWindowSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(win_, &w, &h);
+    std::optional<std::pair<int, int>> shown;
+    if (const auto real = windowSystem_.of(win_); real && (real->first < w || real->second < h)) {
+      w = std::min(w, real->first);
+      h = std::min(h, real->second);
+      shown = std::pair<int, int>{w, h};
+    }
+    if (shown != shown_) {
+      shown_ = shown;
+      backend_->setShownSize(shown);
+      engine_->redraw();
+    }
+    windowW_ = w;
+    windowH_ = h;
+  }
+
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       backend_->requestQuit();
@@ -309,9 +332,8 @@ class Session {
       if (keyAction(e) == KeyAction::ToggleFullscreen) setFullscreen(win_, !isFullscreen(win_));
       return;
     }
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(win_, &ww, &wh);
-    input_.setWindowSize(ww, wh);
+    if (windowW_ <= 0) followWindowSize();
+    input_.setWindowSize(windowW_, windowH_);
     for (const PointerInput& in : input_.translate(e)) engine_->queueInput(in);
   }
 
@@ -322,6 +344,9 @@ class Session {
   SdlBackend* backend_ = nullptr;  // owned by the engine
   std::unique_ptr<Engine> engine_;
   InputMapper input_{kLogicalWidth, kLogicalHeight};
+  WindowSystemSize windowSystem_;
+  std::optional<std::pair<int, int>> shown_;
+  int windowW_ = 0, windowH_ = 0;  // as followWindowSize found it
   std::optional<FrameClock> clock_;
   const bool stats_ = envFlag("WS_FRAME_STATS");
   double statsStart_ = 0;

@@ -105,6 +105,10 @@ bool SdlBackend::openURL(const std::string& url) { return SDL_OpenURL(url.c_str(
 void SdlBackend::draw(const DrawList& frame) {
   int w = 0, h = 0;
   if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  if (shown_) {
+    w = std::min(w, shown_->first);
+    h = std::min(h, shown_->second);
+  }
   draw(frame, w, h);
 }
 

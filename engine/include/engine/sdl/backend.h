@@ -49,6 +49,11 @@ class SdlBackend : public Backend {
   // a row at that size (before that, on the software renderer, a copy is
   // made for the one draw); other turns are stretched as they are drawn.
   void draw(const DrawList& frame) override;
+  // The part of the renderer's output that the window shows, from its top
+  // left corner (nothing: all of it). Where the window system did not carry
+  // out a full-screen request, SDL takes the screen's size for the window's
+  // while the window keeps its own.
+  void setShownSize(std::optional<std::pair<int, int>> pixels) { shown_ = pixels; }
   // The same on pixelW x pixelH pixels of the renderer.
   void draw(const DrawList& frame, int pixelW, int pixelH);
   // Pictures that no draw has met (drawn, held outside the window or
@@ -82,6 +87,7 @@ class SdlBackend : public Backend {
   struct Impl;
   std::unique_ptr<Audio> audio_;
   bool quit_ = false;
+  std::optional<std::pair<int, int>> shown_;
   std::unique_ptr<Impl> impl_;
 };
 
