@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -27,7 +28,15 @@ bool readWhole(const std::string& file, std::string& out) {
 }  // namespace
 
 Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console& console)
-    : renderer_(renderer), time_(time), console_(console) {}
+    : renderer_(renderer), time_(time), console_(console) {
+  // A picture is drawn from a texture at its own size when turned (the
+  // software renderer takes any size, in pieces; others have a largest).
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+    if (info.max_texture_width > 0) maxSide_ = std::min(maxSide_, info.max_texture_width);
+    if (info.max_texture_height > 0) maxSide_ = std::min(maxSide_, info.max_texture_height);
+  }
+}
 
 Pictures::~Pictures() {
   for (auto& [k, p] : pictures_) free(p);
@@ -42,8 +51,8 @@ void Pictures::free(Picture& p) {
 }
 
 bool Pictures::refuseTooLarge(const std::string& file, const std::string& shown, const Size& s) {
-  if (!overImageLimit(s)) return false;
-  if (tooLarge_.insert(file).second) console_.line(tooLargeLine(shown, s));
+  if (!overImageLimit(s) && s.width <= maxSide_ && s.height <= maxSide_) return false;
+  if (tooLarge_.insert(file).second) console_.line(tooLargeLine(shown, s, maxSide_));
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/backend.h"
 #include "engine/draw_list.h"
 #include "engine/console.h"
+#include "engine/media_info.h"
 
 namespace eng::sdl {
 
@@ -95,6 +96,7 @@ class Pictures {
   std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge_;           // reported once
   SDL_Texture* placeholder_ = nullptr;
+  int maxSide_ = kMaxImageSide;  // and no more than the renderer's textures take
 };
 
 }  // namespace eng::sdl

@@ -266,11 +266,11 @@ std::optional<double> mp3Length(std::string_view d, bool* cutOff = nullptr) {
 }
 }  // namespace
 
-std::string tooLargeLine(const std::string& path, const Size& claimed) {
+std::string tooLargeLine(const std::string& path, const Size& claimed, int limit) {
   // Pixel sizes are whole numbers.
   auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
   return "picture too large: " + path + " claims " + whole(claimed.width) + " x " + whole(claimed.height) +
-         " pixels, at most " + whole(kMaxImageSide) + " a side; drawn as a placeholder";
+         " pixels, at most " + whole(limit) + " a side; drawn as a placeholder";
 }
 
 ImageHeader readImageHeaderOf(std::string_view bytes) {

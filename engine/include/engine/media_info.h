@@ -27,7 +27,9 @@ inline bool overImageLimit(const Size& pixels) {
 }
 // The one console line that refuses such a picture (it is drawn as a
 // placeholder).
-std::string tooLargeLine(const std::string& path, const Size& claimed);
+// limit is the most a side may have (kMaxImageSide, or less where the
+// renderer's textures are smaller).
+std::string tooLargeLine(const std::string& path, const Size& claimed, int limit = kMaxImageSide);
 
 // What a picture's header claims.
 struct ImageHeader {
