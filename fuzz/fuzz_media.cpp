@@ -36,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(image.has_value() == (header.size && !header.tooLarge), "image size disagrees with the header");
   if (image) require(within(*image, eng::kMaxImageSide), "image size over the limit");
   if (png) require(image && png->width == image->width && png->height == image->height, "png size disagrees");
+  // A whole PNG starts with the signature (and so is read as a PNG).
+  if (eng::pngWhole(bytes)) require(bytes.substr(0, 4) == "\x89PNG", "whole PNG without its signature");
 
   if (const auto ms = eng::soundLengthMsOf(bytes)) require(std::isfinite(*ms) && *ms >= 0, "sound length not finite");
   return 0;
