@@ -447,7 +447,13 @@ const servedBefore = served.length;
 mark = consoleLines.length;
 await page('Page.reload', { ignoreCache: false });
 await waitForLine('scenes.scene_menu', 30000, mark);
-check(served.length === servedBefore, 'offline: the page came from the device alone');
+// The browser looks for a new worker when a page of its scope opens; that
+// check is its own (the page's offline emulation does not cover it) and
+// is answered by nothing the page needs, so it is left out here.
+const pageFiles = (list) => list.filter((s) => !/\/sw\.js$/.test(s.path));
+const servedWhileOffline = pageFiles(served.slice(servedBefore));
+check(servedWhileOffline.length === 0, 'offline: the page came from the device alone' +
+  (servedWhileOffline.length ? ': ' + servedWhileOffline.map((s) => s.path).join(' ') : ''));
 await sleep(800);
 await screenshot('08_offline_menu');
 
@@ -514,7 +520,9 @@ for (const copy of ['a', 'b']) {
   check(await pageVersion() === copy + '2' && kept.length === 1 && kept[0].endsWith('-' + copy + '2'),
     `/${copy}/ offline after both copies were updated: its new version, from its one cache (${kept.join(', ')})`);
 }
-check(copiesServed.length === copiesServedBefore, 'offline: both copies came from the device alone');
+const servedOffline = pageFiles(copiesServed.slice(copiesServedBefore));
+check(servedOffline.length === 0, 'offline: both copies came from the device alone' +
+  (servedOffline.length ? ': ' + servedOffline.map((s) => s.path).join(' ') : ''));
 await screenshot('10_copy_offline_menu');
 
 const outside = consoleLines.filter((l, i) => l.startsWith('refused by the policy: ') && !policyChecks.some(([a, b]) => i >= a && i < b));
