@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/console.h"
+#include "utility/touchResponses.h"
 
 namespace dropdown {
 
@@ -151,6 +152,7 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
     c.iconType = cfg.iconType;
     c.file = cfg.iconTable[i];
     cell->addTapListener([engine](const eng::TapEvent& e) { return e.target && itemTap(*engine, e.target); });
+    touchResponses::squashOnPress(cell);
   }
 
   // 4. The moving group above the backdrop, the scroll state, the scroll

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "utility/eventManager.h"
+#include "utility/touchResponses.h"
 
 namespace scene_decorate {
 
@@ -77,6 +78,7 @@ eng::ImagePtr Scene::addButton(const eng::GroupPtr& set, const std::string& name
   b->xScale = b->yScale = scale;
   b->x = x;
   b->y = y;
+  touchResponses::squashOnPress(b);
   return b;
 }
 

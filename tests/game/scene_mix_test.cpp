@@ -19,6 +19,7 @@
 #include "utility/eventManager.h"
 #include "utility/fields.h"
 #include "utility/flavors.h"
+#include "utility/touchResponses.h"
 
 using testutil::Game;
 namespace sm = scene_mix;
@@ -241,7 +242,9 @@ TEST_P(MixTapOutOfTurn, OnlyClicks) {
     }
     out.push_back(d.find("cup")->x);
     out.push_back(d.find("cup")->y);
-    out.push_back(static_cast<double>(d.engine().tweens().count()));
+    // The press's own squash and spring back aside.
+    eng::Tweens& tw = d.engine().tweens();
+    out.push_back(static_cast<double>(tw.count() - tw.countTag(touchResponses::kPressTag)));
     return out;
   };
   const std::string before = prompt(d);
