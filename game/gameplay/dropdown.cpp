@@ -61,12 +61,17 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
   return true;
 }
 
-bool itemTap(eng::Engine& g, const eng::ObjectPtr& cell) {
+bool itemTap(eng::Engine& g, const eng::ObjectPtr& cell, double time) {
   eng::GroupPtr moving = cell->parentGroup();
   eng::GroupPtr drawer = moving ? moving->parentGroup() : nullptr;
   // A touch that scrolled the grid chooses nothing, even if it came back to
-  // where it started.
-  if (drawer && drawer->fields<ScrollState>().scrolled) return true;
+  // where it started; nor does a tap that comes right after the drawer
+  // opened (the second of a quick double tap on its button).
+  if (drawer) {
+    const ScrollState& st = drawer->fields<ScrollState>();
+    if (st.scrolled) return true;
+    if (st.openedAt && time - *st.openedAt < kSettleMs) return true;
+  }
   const Cell& c = cell->fields<Cell>();
   g.bus().dispatchEvent(eng::Event("button_sound"));
   g.bus().dispatchEvent(eng::Event("spawnItem", SpawnItem{c.iconType, c.file, cell->name}));
@@ -81,6 +86,12 @@ Dropdown::Dropdown(eng::Engine& engine) : engine_(engine) {}
 void Dropdown::destroy() {
   if (group) group->removeSelf();
   group.reset();
+}
+
+void Dropdown::open() {
+  if (!group) return;
+  group->isVisible = true;
+  group->fields<ScrollState>().openedAt = engine_.now();
 }
 
 Dropdown& Dropdown::initialize(const Config& cfg) {
@@ -151,7 +162,7 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
     Cell& c = cell->fields<Cell>();
     c.iconType = cfg.iconType;
     c.file = cfg.iconTable[i];
-    cell->addTapListener([engine](const eng::TapEvent& e) { return e.target && itemTap(*engine, e.target); });
+    cell->addTapListener([engine](const eng::TapEvent& e) { return e.target && itemTap(*engine, e.target, e.time); });
     touchResponses::squashOnPress(cell);
   }
 

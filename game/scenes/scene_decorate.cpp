@@ -155,7 +155,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     button->addTapListener([this, name](const eng::TapEvent&) {
       game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
       for (auto& [category, drawer] : drawers_)
-        if (category == name && drawer->group) drawer->group->isVisible = true;
+        if (category == name) drawer->open();
       return true;
     });
   }

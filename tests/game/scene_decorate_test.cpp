@@ -57,12 +57,14 @@ eng::GroupPtr drawer(Driver& d, const std::string& category) {
   return std::static_pointer_cast<eng::Group>(d.engine().topLayer()->findByName(category + "Drawer"));
 }
 
-// Opens the category's drawer with its button and taps item i (in the
-// first rows, which show without scrolling), then lets the drawer close.
+// Opens the category's drawer with its button and, once its items take
+// taps, taps item i (in the first rows, which show without scrolling), then
+// lets the drawer close.
 void choose(Driver& d, const std::string& category, int i) {
   tapControl(d, category);
   auto dr = drawer(d, category);
   ASSERT_TRUE(dr && dr->isVisible) << category;
+  d.advance(dropdown::kSettleMs + 40);
   auto grid = std::static_pointer_cast<eng::Group>(dr->findByName("movingGroup"));
   const eng::Point p = centre(grid->child(static_cast<size_t>(i - 1)));
   d.tap(p.x, p.y);
@@ -241,6 +243,27 @@ TEST_F(DecorateTest, EachControlWorksOnlyInItsSet) {
   EXPECT_FALSE(visible("home"));
 }
 
+// A quick second tap on a category button lands on the drawer it opened:
+// for its first quarter second the drawer's items take no tap, so nothing
+// is placed and the drawer stays open; a tap after that chooses.
+TEST_F(DecorateTest, ADoubleTapOnACategoryButtonPlacesNothing) {
+  for (const char* category : {"straws", "whip", "toppings"}) {
+    d.clearEvents();
+    const eng::Point b = at(d, category);
+    d.tap(b.x, b.y);
+    d.advance(150);
+    d.tap(b.x, b.y);  // on an item of the open drawer
+    d.advance(80);
+    EXPECT_EQ(d.countEvents("spawnItem"), 0u) << category;
+    EXPECT_TRUE(drawer(d, category)->isVisible) << category;
+    d.advance(dropdown::kSettleMs + 40);
+    d.tap(b.x, b.y);
+    EXPECT_EQ(d.countEvents("spawnItem"), 1u) << category;
+    d.advance(70);
+    EXPECT_FALSE(drawer(d, category)->isVisible) << category;
+  }
+}
+
 TEST_F(DecorateTest, HomeLeavesForTheMenuFromDrinkingMode) {
   d.advance(100);  // past the switch's guard
   tapControl(d, "forward");
@@ -252,6 +275,7 @@ TEST_F(DecorateTest, HomeLeavesForTheMenuFromDrinkingMode) {
 
 TEST_F(DecorateTest, AnOpenDrawerTakesAllInputUntilItCloses) {
   tapControl(d, "extras");
+  d.advance(dropdown::kSettleMs + 40);
   const eng::Point forward = at(d, "forward"), undo = at(d, "undo");
   d.tap(forward.x, forward.y);  // lands on the extra drawn over the arrow
   EXPECT_EQ(d.lastEvent("spawnItem")->data<dropdown::SpawnItem>()->iconName, "extra24");
@@ -417,6 +441,7 @@ TEST(DecorateLeaving, ADrawerClosingAsTheSceneIsLeftTouchesNothing) {
   enterDecorate(g, "lime");
   d.advance(200);
   tapControl(d, "whip");
+  d.advance(dropdown::kSettleMs + 40);
   auto held = drawer(d, "whip");
   d.tap(120, 100);  // cream1: the drawer closes in 50 ms
   ASSERT_EQ(d.countEvents("spawnItem"), 1u);
