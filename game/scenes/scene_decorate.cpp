@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "utility/eventManager.h"
+#include "utility/hintHand.h"
 #include "utility/touchResponses.h"
 
 namespace scene_decorate {
@@ -100,6 +101,9 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   currentSet_ = 1;
   isRefilling_ = false;
   drinkStep_ = 0;
+  placed_ = 0;
+  visitedDrinking_ = false;
+  glows_.clear();
   const flavors::Glass& glass = flavor_.glass;
 
   // 2. The back mask, the straw's layer, the front mask with the glass window.
@@ -159,6 +163,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
       return true;
     });
   }
+  updateHints();
 }
 
 void Scene::buildControls() {
@@ -206,6 +211,8 @@ bool Scene::switchSet(const std::string& control) {
   showSet(currentSet_, false);
   currentSet_ = std::clamp(currentSet_ + (control == "forward" ? 1 : -1), 1, 2);
   showSet(currentSet_, true);
+  if (currentSet_ == 2) visitedDrinking_ = true;
+  updateHints();
   return true;
 }
 
@@ -233,6 +240,7 @@ bool Scene::drinkTouch(const eng::TouchEvent& e) {
     game_.engine().bus().dispatchEvent(eng::Event("drink_sound", game::events::PlaySound{-1}));
     // The step belongs to the drink: it never runs once the screen is gone.
     drinkStep_ = game_.engine().frames().add([this](double) { drinkStep(); }, drinkFill_);
+    updateHints();
     return true;
   }
   if (!drinking()) return false;  // a touch that began during a refill
@@ -257,14 +265,19 @@ void Scene::stopDrinking() {
   game_.engine().frames().remove(drinkStep_);
   drinkStep_ = 0;
   game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));
+  updateHints();
 }
 
 void Scene::refill() {
   if (isRefilling_ || !drinkFill_) return;
   isRefilling_ = true;
+  updateHints();
   // The tween belongs to the drink and carries the scene's tag: leaving the
   // scene ends it without its callback.
-  game_.engine().tweens().to(drinkFill_, {.y = kDrinkFull}, kRefillMs, kTag, [this] { isRefilling_ = false; });
+  game_.engine().tweens().to(drinkFill_, {.y = kDrinkFull}, kRefillMs, kTag, [this] {
+    isRefilling_ = false;
+    updateHints();
+  });
 }
 
 void Scene::onSpawnItem(const eng::Event& e) {
@@ -283,6 +296,8 @@ void Scene::onSpawnItem(const eng::Event& e) {
     straw->x = kStrawX;
     straw->y = kStrawY;
     currentStraw_ = straw;
+    ++placed_;
+    updateHints();
     return;
   }
   // On top of the scene: above the controls and every earlier decoration.
@@ -301,6 +316,8 @@ void Scene::onSpawnItem(const eng::Event& e) {
   // it covers; in drinking mode taps go through like touches.
   deco->addTapListener([this](const eng::TapEvent&) { return currentSet_ == 1; });
   placedItems_.push_back(deco);
+  ++placed_;
+  updateHints();
 }
 
 bool Scene::decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e) {
@@ -331,6 +348,43 @@ void Scene::undo() {
   placedItems_.pop_back();
 }
 
+void Scene::glow(const std::string& control, bool on) {
+  auto it = glows_.find(control);
+  if (!on) {
+    if (it == glows_.end()) return;
+    it->second->removeSelf();
+    glows_.erase(it);
+    return;
+  }
+  if (it != glows_.end()) return;
+  for (int set = 1; set <= 2; ++set) {
+    if (!controlSets_[static_cast<size_t>(set)]) continue;
+    if (auto c = controlSets_[static_cast<size_t>(set)]->findByName(control)) {
+      if (auto g = hintHand::glowBehind(game_.engine(), c, kHintTag)) glows_[control] = g;
+      return;
+    }
+  }
+}
+
+void Scene::updateHints() {
+  if (!view_ || view_->removed()) return;
+  const bool decorating = currentSet_ == 1;
+  const bool idle = currentSet_ == 2 && !drinking() && !isRefilling_;
+  const bool empty = drinkFill_ && drinkFill_->y >= kDrinkEmpty;
+  for (const dropdown::Category& c : dropdown::kCatalogue) glow(c.iconType, decorating && placed_ == 0);
+  glow("forward", decorating && placed_ >= kItemsBeforeForward && !visitedDrinking_);
+  glow("drink", idle && !empty);
+  glow("refill", idle && empty);
+  eng::Engine& en = game_.engine();
+  for (const eng::ObjectPtr& o : {drinkButton_, currentStraw_}) {
+    if (!o) continue;
+    if (idle && !empty)
+      hintHand::wiggle(en, o, o == drinkButton_ ? 6 : 2.5, kHintTag);
+    else
+      hintHand::stopWiggle(en, o);
+  }
+}
+
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
   eventManager::addEvent(game_.engine().bus(), "spawnItem", placing_, kTag);
@@ -338,6 +392,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
 
 void Scene::hide(eng::ScenePhase) {
   game_.engine().tweens().cancelTag(kTag);
+  game_.engine().tweens().cancelTag(kHintTag);
   isRefilling_ = false;
   stopDrinking();
   eventManager::removeAllEvents(game_.engine().bus(), kTag);
@@ -351,6 +406,7 @@ void Scene::destroy() {
   drinkFill_.reset();
   strawLayer_.reset();
   drinkButton_.reset();
+  glows_.clear();
   controlSets_ = {};
   view_.reset();
 }

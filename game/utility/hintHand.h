@@ -24,6 +24,17 @@ inline constexpr const char* kPicture = "assets/images/buttons/hand.png";
 void blink(eng::Engine& en, const eng::ObjectPtr& obj, double first, double second, double halfMs,
            const std::string& tag);
 
+// A warm glow just behind the object (in its group, below it) that swells
+// and fades out again and again, saying "press me". It takes no touches and
+// ends when it is removed or its group is discarded.
+eng::ObjectPtr glowBehind(eng::Engine& en, const eng::ObjectPtr& obj, const std::string& tag);
+
+// The object rocks a few degrees each way and back, again and again, until
+// stopWiggle() puts it upright; it ends with the object too.
+void wiggle(eng::Engine& en, const eng::ObjectPtr& obj, double degrees, const std::string& tag);
+void stopWiggle(eng::Engine& en, const eng::ObjectPtr& obj);
+bool wiggling(const eng::ObjectPtr& obj);
+
 // At most one hand at a time for its holder (a scene).
 class HintHand {
  public:

@@ -100,10 +100,25 @@ void flag(Canvas& c, Pt at, Color col, Color spot) {
     draw(c, star(at.x + 32, at.y - 47, 12, 5, 5), flat(spot, Gleam::None, c.ow * 0.5));
 }
 
-std::vector<Paint> straws() {
+// The straws lean in the glass, as straws do; leaning, and thick, they also
+// read as straws on a drawer's small tile.
+constexpr double kStrawLean = 11;
+
+Paint leaning(Paint paint) {
+    return [paint = std::move(paint)](Canvas& c) {
+        cairo_save(c.cr);
+        cairo_translate(c.cr, 0, 800);
+        cairo_rotate(c.cr, rad(kStrawLean));
+        cairo_translate(c.cr, 0, -800);
+        paint(c);
+        cairo_restore(c.cr);
+    };
+}
+
+std::vector<Paint> uprightStraws() {
     const Color red = hex("#F2545B"), blue = hex("#4D96FF"), pink = hex("#FF7EB6"), green = hex("#6BCB77");
     const Color yellow = hex("#FFD93D"), purple = hex("#9B6BE8"), orange = hex("#FF9F43"), teal = hex("#3FC1C9");
-    const double w = 40;
+    const double w = 56;
     std::vector<Paint> v;
     v.push_back([=](Canvas& c) { straightStraw(c, 0, 800, w, {red, ink::white}); });
     v.push_back([=](Canvas& c) { straightStraw(c, 0, 800, w, {blue}); });
@@ -136,7 +151,7 @@ std::vector<Paint> straws() {
         Path loop = curve({{0, 800}, {0, 440}, {10, 360}, {70, 310}, {80, 250}, {40, 210}, {-30, 230}, {-40, 290},
                            {-6, 330}, {20, 300}, {12, 200}, {0, 120}, {0, 20}},
                           0.8);
-        strawTube(c, loop, 34, {teal, ink::white, 36, 12, 0.5});
+        strawTube(c, loop, 46, {teal, ink::white, 36, 12, 0.5});
     });
     v.push_back([=](Canvas& c) {
         // rainbow stripes
@@ -163,9 +178,9 @@ std::vector<Paint> straws() {
         // two straws side by side
         cairo_save(c.cr);
         cairo_translate(c.cr, -24, 0);
-        straightStraw(c, 30, 800, 34, {red, ink::white});
+        straightStraw(c, 30, 800, 44, {red, ink::white});
         cairo_translate(c.cr, 48, 0);
-        straightStraw(c, 0, 800, 34, {blue, ink::white, 46, 18, -0.45});
+        straightStraw(c, 0, 800, 44, {blue, ink::white, 46, 18, -0.45});
         cairo_restore(c.cr);
     });
     v.push_back([=](Canvas& c) {
@@ -188,6 +203,12 @@ std::vector<Paint> straws() {
         });
         stroke(c, umb, ink::plum, c.ow);
     });
+    return v;
+}
+
+std::vector<Paint> straws() {
+    std::vector<Paint> v;
+    for (Paint& p : uprightStraws()) v.push_back(leaning(std::move(p)));
     return v;
 }
 
