@@ -1,6 +1,7 @@
 #include "scenes/scene_decorate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scenes/game.h"
 #include "utility/events.h"
@@ -18,6 +19,8 @@ using game::H;
 using game::W;
 
 constexpr eng::Color kEmptyGlass{0.894f, 0.961f, 1.0f, 1.0f};
+// The sparkles of the empty glass burst out from its middle.
+constexpr double kSparkleY = 720;
 
 bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 
@@ -103,6 +106,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   drinkStep_ = 0;
   placed_ = 0;
   visitedDrinking_ = false;
+  empty_ = false;
   glows_.clear();
   const flavors::Glass& glass = flavor_.glass;
 
@@ -257,7 +261,39 @@ void Scene::drinkStep() {
   if (drinkFill_->y >= kDrinkEmpty) {
     drinkFill_->y = kDrinkEmpty;
     game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));
+    if (!empty_) emptied();
   }
+}
+
+// The last sip: a happy sound and sparkles bursting out around the glass,
+// each growing, turning and fading, gone after kSparkleMs.
+void Scene::emptied() {
+  empty_ = true;
+  eng::Engine& en = game_.engine();
+  en.bus().dispatchEvent(eng::Event(kEmptySound));
+  for (int i = 0; i < kSparkles; ++i) {
+    const double angle = (i * 360.0 / kSparkles - 90) * 3.14159265358979 / 180;
+    const double from = 60, to = 190 + (i % 3) * 30;
+    auto s = en.newImage(view_, kSparkle);
+    s->name = "sparkle";
+    s->x = kDrinkX + from * std::cos(angle);
+    s->y = kSparkleY + from * std::sin(angle);
+    s->xScale = s->yScale = 0.3;
+    eng::WeakObject weak = s;
+    en.tweens().to(s, {.to = {.x = kDrinkX + to * std::cos(angle),
+                              .y = kSparkleY + to * std::sin(angle),
+                              .rotation = i % 2 ? 90.0 : -90.0,
+                              .xScale = 1.0 + (i % 2) * 0.3,
+                              .yScale = 1.0 + (i % 2) * 0.3,
+                              .alpha = 0.0},
+                       .time = kSparkleMs,
+                       .delay = (i % 4) * 60.0,
+                       .tag = kTag,
+                       .onComplete = [weak] {
+                         if (auto sp = weak.lock()) sp->removeSelf();
+                       }});
+  }
+  updateHints();
 }
 
 void Scene::stopDrinking() {
@@ -271,6 +307,7 @@ void Scene::stopDrinking() {
 void Scene::refill() {
   if (isRefilling_ || !drinkFill_) return;
   isRefilling_ = true;
+  empty_ = false;
   updateHints();
   // The tween belongs to the drink and carries the scene's tag: leaving the
   // scene ends it without its callback.
@@ -370,7 +407,7 @@ void Scene::updateHints() {
   if (!view_ || view_->removed()) return;
   const bool decorating = currentSet_ == 1;
   const bool idle = currentSet_ == 2 && !drinking() && !isRefilling_;
-  const bool empty = drinkFill_ && drinkFill_->y >= kDrinkEmpty;
+  const bool empty = empty_;
   for (const dropdown::Category& c : dropdown::kCatalogue) glow(c.iconType, decorating && placed_ == 0);
   glow("forward", decorating && placed_ >= kItemsBeforeForward && !visitedDrinking_);
   glow("drink", idle && !empty);

@@ -42,6 +42,12 @@ inline constexpr double kThinLine = 0.01;
 inline constexpr double kFillPauseMs = 1000;
 inline constexpr double kFillRiseMs = 700;
 inline constexpr double kRefillMs = 1000;
+// The glass drunk empty: once per emptying, a sound of its own and a burst
+// of sparkles around the glass.
+inline constexpr const char* kEmptySound = "empty_sound";
+inline constexpr const char* kSparkle = "assets/images/decorate/sparkle.png";
+inline constexpr int kSparkles = 10;
+inline constexpr double kSparkleMs = 900;
 
 // The straw stands in the glass, centred here (its height is the drawer's
 // item size).
@@ -79,6 +85,7 @@ class Scene : public eng::Scene {
   void drinkStep();
   void stopDrinking();
   void refill();
+  void emptied();
   void onSpawnItem(const eng::Event& e);
   bool decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e);
   void undo();
@@ -106,6 +113,7 @@ class Scene : public eng::Scene {
   eng::ObjectPtr drinkButton_;
   int placed_ = 0;  // items placed this visit, straws too
   bool visitedDrinking_ = false;
+  bool empty_ = false;  // drunk empty, and not refilled since
   std::map<std::string, eng::ObjectPtr> glows_;
   // The drink step while the drink button is held; 0 otherwise.
   eng::FrameHandle drinkStep_ = 0;

@@ -28,7 +28,7 @@ void half(eng::Engine& en, const eng::WeakObject& weak, const Blink& b, bool toF
 
 namespace {
 constexpr eng::Color kGlow{1.0f, 0.87f, 0.3f, 1.0f};
-constexpr double kGlowMargin = 18, kGlowAlpha = 0.85, kGlowGrowth = 1.16;
+constexpr double kGlowMargin = 16, kGlowAlpha = 0.6, kGlowGrowth = 1.12;
 constexpr double kGlowMs = 900, kGlowRestMs = 300;
 constexpr double kWiggleMs = 220;
 

@@ -9,6 +9,7 @@
 #include "utility/globals.h"
 #include "engine/physics.h"
 #include "game_fixture.h"
+#include "utility/cupContents.h"
 #include "utility/flavors.h"
 
 using testutil::centre;
@@ -685,8 +686,13 @@ TEST_F(Ingredients, ANewVisitStartsAgainFromTheSugarWithAnEmptyCup) {
   d.advance(600);
   EXPECT_EQ(arrivals(d), std::vector<std::string>{"sugar"});
   auto contents = std::static_pointer_cast<eng::Group>(d.find("cupContents"));
-  // Only the rows of this flavor would be in it; lime has none.
-  EXPECT_EQ(contents->numChildren(), 0u);
+  // Only the rows of this flavor would be in it, lime has none, and the
+  // drink that shows in the cup is not there yet.
+  ASSERT_EQ(contents->numChildren(), 1u);
+  auto drink = contents->child(0);
+  EXPECT_EQ(drink->name, cupContents::kName);
+  EXPECT_EQ(cupContents::level(drink), 0);
+  EXPECT_EQ(std::static_pointer_cast<eng::Group>(drink->findByName("bands"))->numChildren(), 0u);
   EXPECT_NEAR(d.find("sugar")->x, 384, 1e-9);
 }
 
@@ -732,3 +738,77 @@ TEST_F(Ingredients, WithoutAChosenFlavorItSaysSoAndMakesRainbow) {
   ASSERT_TRUE(supply);
   EXPECT_EQ(supply->path, "assets/images/scoops/rainbow/scoop_rainbow.png");
 }
+
+// ---- what the cup shows -------------------------------------------------------------
+
+namespace {
+struct CupSeen {
+  double level = 0;
+  size_t floating = 0, settled = 0;
+  eng::Color deepest;  // the colour of the latest band
+  bool inFront = false;  // in front of everything else that went into the cup
+};
+
+CupSeen seen(eng::headless::Driver& d) {
+  CupSeen s;
+  auto holder = std::static_pointer_cast<eng::Group>(d.find("cupContents"));
+  auto contents = d.find(cupContents::kName);
+  if (!holder || !contents) return s;
+  auto count = [&](const char* layer) {
+    return static_cast<const eng::Group&>(*contents->findByName(layer)).numChildren();
+  };
+  s.level = cupContents::level(contents);
+  s.floating = count("floating");
+  s.settled = count("settled");
+  auto bands = std::static_pointer_cast<eng::Group>(contents->findByName("bands"));
+  if (bands->numChildren() > 0) s.deepest = bands->child(0)->tint;
+  s.inFront = holder->children().back() == contents;
+  return s;
+}
+}  // namespace
+
+class CupFills : public ::testing::TestWithParam<std::string> {};
+
+// Every ingredient leaves the cup visibly fuller, in its colours: the sugar
+// and the milk raise the liquid, the ice cubes float on it, each scoop of ice
+// cream raises it in the flavor's colour and floats a ball, each mix-in
+// settles at the bottom; and what drops in disappears into the drink. (The
+// last step's result shows on the mixing screen, which follows at once.)
+TEST_P(CupFills, EachIngredientLeavesItFullerInItsColours) {
+  const std::string flavor = GetParam();
+  Game g;
+  auto& d = g.driver;
+  enter(g, flavor);
+  const auto keys = scene_ingredients::ingredientList(flavor);
+  const auto& record = *flavors::find(flavor);
+  CupSeen before = seen(d);
+  EXPECT_EQ(before.level, 0);
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const std::string& key = keys[i];
+    playStep(d, key);
+    d.advance(800);  // what went in has come to rest
+    const CupSeen now = seen(d);
+    EXPECT_TRUE(now.inFront) << key;
+    if (key == "sugar") {
+      EXPECT_EQ(now.level, cupContents::kSugarLevels);
+      EXPECT_EQ(now.deepest, cupContents::kSugar);
+    } else if (key == "milk") {
+      EXPECT_EQ(now.level, before.level + cupContents::kMilkLevels);
+      EXPECT_EQ(now.deepest, cupContents::kMilk);
+    } else if (key == "ice") {
+      EXPECT_EQ(now.level, before.level);
+      EXPECT_EQ(now.floating, before.floating + 3);
+    } else if (key == "scoop") {
+      EXPECT_EQ(now.level, before.level + 3 * cupContents::kScoopLevels);
+      EXPECT_EQ(now.floating, before.floating + 3);
+      EXPECT_EQ(now.deepest, record.iceCreamColor);
+    } else {
+      EXPECT_GT(now.settled, before.settled) << key;  // a mix-in
+      EXPECT_EQ(now.level, before.level) << key;
+    }
+    before = now;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavors, CupFills, ::testing::Values("strawberry", "candybar", "rainbow", "vanilla"),
+                         [](const auto& info) { return info.param; });

@@ -253,7 +253,7 @@ void creamScoop(Canvas& c) {
 // a paler oval, the surface. The levels share their bottom, so that the
 // game stacks them into bands.
 constexpr int kLevels = 12;
-constexpr double kLevelBottom = 470, kLevelTop = 70, kSurfaceRy = 7, kWallGap = 10, kLevelBorder = 2;
+constexpr double kLevelBottom = 470, kLevelTop = 70, kSurfaceRy = 7, kWallGap = 10, kLevelBorder = 4;
 constexpr double kLevelStep = (kLevelBottom - kLevelTop) / kLevels;
 
 // The cup's inside wall at height y (the cup picture's own units).
@@ -282,7 +282,10 @@ Picture levelPicture(int k) {
             cairo_close_path(cr);
         };
         fill(c, body, {0.9, 0.9, 0.9, 1});
-        fill(c, ellipse(162, top, (right - left) / 2, kSurfaceRy), ink::white);
+        const Path surface = ellipse(162, top, (right - left) / 2, kSurfaceRy);
+        fill(c, surface, ink::white);
+        // a faint line where the surface meets the glass's far side
+        stroke(c, surface, withAlpha(ink::plum, 0.28), 2.5);
         cairo_restore(c.cr);
     };
     return p;
