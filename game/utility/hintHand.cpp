@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "engine/screen.h"
 
 namespace hintHand {
 
@@ -117,6 +118,13 @@ void HintHand::show(const eng::GroupPtr& view, std::optional<eng::Point> at) {
   hand->rotation = 90;
   hand->x = at->x;
   hand->y = at->y;
+  // Wholly on the screen: where the point would put part of it beyond an
+  // edge (left of a long row of pieces), it moves in just enough.
+  const eng::Bounds b = hand->contentBounds();
+  if (b.xMin < 0) hand->x -= b.xMin;
+  if (b.xMax > eng::kLogicalWidth) hand->x -= b.xMax - eng::kLogicalWidth;
+  if (b.yMin < 0) hand->y -= b.yMin;
+  if (b.yMax > eng::kLogicalHeight) hand->y -= b.yMax - eng::kLogicalHeight;
   hand_ = hand;
   blink(en_, hand, 0, 1, 300, kPulseTag);
 }

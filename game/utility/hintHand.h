@@ -41,8 +41,8 @@ class HintHand {
   explicit HintHand(eng::Engine& en) : en_(en) {}
   // Cancels every "pulse" blink and removes the hand there is; then, given a
   // point, puts a new hand there in `view` (drawn at 392 x 539, scaled to
-  // 0.2, turned 90 degrees) and starts its blink: out over 300 ms, back in
-  // over 300 ms.
+  // 0.2, turned 90 degrees), moved in as little as keeps it wholly on the
+  // screen, and starts its blink: out over 300 ms, back in over 300 ms.
   void show(const eng::GroupPtr& view, std::optional<eng::Point> at);
   void hide() { show(nullptr, std::nullopt); }
   const eng::ObjectPtr& object() const { return hand_; }

@@ -466,7 +466,10 @@ TEST_F(Ingredients, ASixPieceRowEndsOnceEvenWithTheLastTwoDroppedTogether) {
   d.advance(600);
   auto hand = d.find("hand");
   ASSERT_TRUE(hand);
-  EXPECT_NEAR(hand->x, 100 - 50 - 60, 1.0);  // left of the row's first piece
+  // Left of the row's first piece (x 100 - 50 - 60) would put half of it
+  // beyond the edge: it stands wholly on the screen, at its left edge.
+  EXPECT_NEAR(hand->contentBounds().xMin, 0, 1e-6);
+  EXPECT_LT(hand->contentBounds().xMax, 100 + 15);  // its fingertip on the piece
   EXPECT_NEAR(hand->y, 150, 1e-9);
   for (int i = 0; i < 4; ++i) {
     dragTo(d, onStage(d, "banana"), 384, 600);
@@ -812,3 +815,47 @@ TEST_P(CupFills, EachIngredientLeavesItFullerInItsColours) {
 
 INSTANTIATE_TEST_SUITE_P(Flavors, CupFills, ::testing::Values("strawberry", "candybar", "rainbow", "vanilla"),
                          [](const auto& info) { return info.param; });
+
+// ---- the hint hand --------------------------------------------------------------------
+
+struct HandPlace {
+  const char* what;
+  eng::Point at;
+  bool movesIn;
+};
+void PrintTo(const HandPlace& c, std::ostream* os) { *os << c.what; }
+
+class HintHandPlace : public ::testing::TestWithParam<HandPlace> {};
+
+// The hand stands where it is asked to, or, where that would put part of it
+// beyond an edge of the screen, moved in just enough to be wholly on it.
+TEST_P(HintHandPlace, StandsWhollyOnTheScreen) {
+  const HandPlace c = GetParam();
+  eng::headless::Driver d({WS_RESOURCE_DIR, "", 1});
+  auto view = eng::newGroup(d.engine().sceneLayer());
+  hintHand::HintHand hand(d.engine());
+  hand.show(view, c.at);
+  ASSERT_TRUE(hand.object());
+  const eng::Bounds b = hand.object()->contentBounds();
+  EXPECT_GE(b.xMin, -1e-9);
+  EXPECT_GE(b.yMin, -1e-9);
+  EXPECT_LE(b.xMax, 768 + 1e-9);
+  EXPECT_LE(b.yMax, 1136 + 1e-9);
+  if (c.movesIn) {
+    EXPECT_TRUE(std::abs(b.xMin) < 1e-6 || std::abs(b.yMin) < 1e-6 || std::abs(b.xMax - 768) < 1e-6 ||
+                std::abs(b.yMax - 1136) < 1e-6);  // just enough: at the edge
+  } else {
+    EXPECT_DOUBLE_EQ(hand.object()->x, c.at.x);
+    EXPECT_DOUBLE_EQ(hand.object()->y, c.at.y);
+  }
+  hand.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hint, HintHandPlace,
+                         ::testing::Values(HandPlace{"left of a six piece row", {-10, 150}, true},
+                                           HandPlace{"beyond the right edge", {760, 500}, true},
+                                           HandPlace{"above the top", {400, 10}, true},
+                                           HandPlace{"below the bottom", {400, 1130}, true},
+                                           HandPlace{"beside the sugar", {184, 227.2}, false},
+                                           HandPlace{"at the mixing cup's way out", {320, 960}, false}),
+                         [](const auto& info) { return testutil::caseName(info.param.what); });
