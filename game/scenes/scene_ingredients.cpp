@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "engine/physics.h"
-#include "scenes/game.h"
 #include "utility/cupContents.h"
 #include "utility/eventManager.h"
 #include "utility/factory.h"

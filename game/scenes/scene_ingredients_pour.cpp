@@ -3,10 +3,10 @@
 // layer behind the cup, so it vanishes behind the cup's front.
 #include <array>
 
+#include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "engine/physics.h"
-#include "scenes/game.h"
 #include "scenes/scene_ingredients.h"
 #include "utility/cupContents.h"
 
