@@ -273,18 +273,18 @@ void Scene::emptied() {
   en.bus().dispatchEvent(eng::Event(kEmptySound));
   for (int i = 0; i < kSparkles; ++i) {
     const double angle = (i * 360.0 / kSparkles - 90) * 3.14159265358979 / 180;
-    const double from = 60, to = 190 + (i % 3) * 30;
+    const double from = 70, to = 210 + (i % 3) * 35;
     auto s = en.newImage(view_, kSparkle);
     s->name = "sparkle";
     s->x = kDrinkX + from * std::cos(angle);
     s->y = kSparkleY + from * std::sin(angle);
-    s->xScale = s->yScale = 0.3;
+    s->xScale = s->yScale = 0.5;
     eng::WeakObject weak = s;
     en.tweens().to(s, {.to = {.x = kDrinkX + to * std::cos(angle),
                               .y = kSparkleY + to * std::sin(angle),
                               .rotation = i % 2 ? 90.0 : -90.0,
-                              .xScale = 1.0 + (i % 2) * 0.3,
-                              .yScale = 1.0 + (i % 2) * 0.3,
+                              .xScale = 1.3 + (i % 2) * 0.4,
+                              .yScale = 1.3 + (i % 2) * 0.4,
                               .alpha = 0.0},
                        .time = kSparkleMs,
                        .delay = (i % 4) * 60.0,

@@ -199,6 +199,9 @@ void blend(eng::Engine& en, const eng::ObjectPtr& contents, const flavors::Flavo
   swirl->alpha = 0;
   auto arms = en.newImage(swirl, kSwirl);
   arms->xScale = arms->yScale = 0.95;
+  // White froth on a dark drink; on a pale one, a deeper shade of it.
+  const eng::Color& d = colours.front();
+  if (0.3 * d.r + 0.59 * d.g + 0.11 * d.b > 0.7) arms->tint = {d.r * 0.7f, d.g * 0.7f, d.b * 0.7f, 1};
   en.tweens().to(swirl, {.alpha = 0.9}, kSwirlFadeMs, kTag);
   turn(en, arms);
 }
