@@ -1,7 +1,6 @@
 #include "gameplay/dropdown.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/console.h"
@@ -34,7 +33,6 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
   if (e.phase == eng::Phase::Began) {
     touch.setFocus(self);
     st.isFocus = true;
-    st.scrolled = false;
     st.prevX = e.x;
     st.prevY = e.y;
     return true;
@@ -45,7 +43,6 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
     return true;
   }
   if (!st.isFocus) return true;
-  if (std::hypot(e.x - e.xStart, e.y - e.yStart) > eng::TouchManager::kTapSlop) st.scrolled = true;
   auto moving = st.movingGroup.lock();
   if (!moving) return true;
   // The grid follows the finger one to one within [min, 0]: no momentum,
@@ -64,12 +61,11 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
 bool itemTap(eng::Engine& g, const eng::ObjectPtr& cell, double time) {
   eng::GroupPtr moving = cell->parentGroup();
   eng::GroupPtr drawer = moving ? moving->parentGroup() : nullptr;
-  // A touch that scrolled the grid chooses nothing, even if it came back to
-  // where it started; nor does a tap that comes right after the drawer
-  // opened (the second of a quick double tap on its button).
+  // A touch that scrolled the grid makes no tap at all (it went further
+  // than a tap may); a tap that comes right after the drawer opened (the
+  // second of a quick double tap on its button) chooses nothing.
   if (drawer) {
     const ScrollState& st = drawer->fields<ScrollState>();
-    if (st.scrolled) return true;
     if (st.openedAt && time - *st.openedAt < kSettleMs) return true;
   }
   const Cell& c = cell->fields<Cell>();

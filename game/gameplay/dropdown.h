@@ -62,9 +62,6 @@ struct ScrollState {
   bool vertDisabled = false, horizDisabled = true;
   double prevX = 0, prevY = 0;
   bool isFocus = false;
-  // The current touch went further than a tap may: it scrolls, and the
-  // icon it started on is not chosen.
-  bool scrolled = false;
   // When open() last showed the drawer (engine clock, ms).
   std::optional<double> openedAt;
 };
