@@ -429,9 +429,10 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
 
 void Scene::hide(eng::ScenePhase) {
   game_.engine().tweens().cancelTag(kTag);
-  game_.engine().tweens().cancelTag(kHintTag);
   isRefilling_ = false;
   stopDrinking();
+  // After the drinking stopped, which would show the hints again.
+  game_.engine().tweens().cancelTag(kHintTag);
   eventManager::removeAllEvents(game_.engine().bus(), kTag);
   for (auto& [name, drawer] : drawers_) drawer->destroy();
   drawers_.clear();
