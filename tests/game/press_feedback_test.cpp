@@ -173,6 +173,31 @@ TEST_F(PressFeedbackTest, APressThatSlidesAwaySpringsBackWithoutATap) {
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_menu");
 }
 
+// What a child sees: the play button drawn pressed is drawn smaller, about
+// its own middle, than the one drawn released, which is drawn as at rest.
+TEST_F(PressFeedbackTest, ThePressedAndTheReleasedPictureDiffer) {
+  auto play = onMenu(g, "play");
+  const eng::Point p = centre(play);
+  auto drawn = [&] {
+    const eng::DrawEntry* e = d.engine().drawList().find("play");
+    return e ? e->bounds : eng::Bounds{};
+  };
+  d.frames(1);
+  const eng::Bounds rest = drawn();
+  d.press(p.x, p.y);
+  d.frames(2);
+  const eng::Bounds pressed = drawn();
+  d.move(p.x + 60, p.y);  // slid away: it springs back, taps nothing
+  d.frames(6);
+  const eng::Bounds released = drawn();
+  d.release(p.x + 60, p.y);
+  ASSERT_TRUE(rest.valid && pressed.valid && released.valid);
+  EXPECT_NEAR(pressed.width(), rest.width() * touchResponses::kPressScale, 1e-6);
+  EXPECT_NEAR((pressed.xMin + pressed.xMax) / 2, (rest.xMin + rest.xMax) / 2, 1e-6);
+  EXPECT_NEAR(released.width(), rest.width(), 1e-6);
+  EXPECT_NEAR(released.yMin, rest.yMin, 1e-6);
+}
+
 // A button at the very edge of which a finger rests for a while is still
 // tapped: the squash never makes it miss the tap.
 TEST_F(PressFeedbackTest, AHeldPressOnTheEdgeOfAButtonStillTapsIt) {
