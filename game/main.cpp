@@ -34,6 +34,9 @@ int main(int argc, char** argv) {
   eng::sdl::AppOptions options;
   options.title = "Whirly Shake";
   options.fullscreen = cmd.options.fullscreen;
+  // Beside the game, in a window of another shape: the pink of the menu's
+  // background, as around the game in a browser.
+  options.margin = {0xF9 / 255.0f, 0xBC / 255.0f, 0xD2 / 255.0f, 1};
   options.engine.resourceDir = commandLine::findResourceDir(eng::sdl::executableDir(), eng::Console());
   // The game goes before the engine it was started on.
   options.onStop = [&] { game.reset(); };

@@ -356,6 +356,7 @@ bool Bot::pickFromDrawer(const std::string& category, size_t place) {
     return fail("the " + category + " drawer did not open (a tap there reaches:" + over + ")");
   }
   moment("drawer " + category + " open");
+  wait(300);  // a look at what is in it; a tap at once would be taken for a double tap
   std::vector<eng::ObjectPtr> items;
   walk(drawer, [&](const eng::ObjectPtr& o) {
     if (o->isGroup() && o->hasTapListeners() && touchable(o) && o->name != category + "Drawer") items.push_back(o);

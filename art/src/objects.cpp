@@ -183,7 +183,7 @@ void milkshakeGlass(Canvas& c, Box area, const Flavor& f) {
             cairo_curve_to(cr, 200, 300, 226, 200, 228, 122);
             cairo_close_path(cr);
         };
-        flavorFill(c, bowl, f, {{12, 130, 216, 170}, 18, 40, 6, 12, 0.12});
+        drinkFill(c, bowl, f, {{12, 130, 216, 170}, 18, 40, 6, 12, 0.12});
         clipped(c, bowl, [&] {
             fill(c, roundRect(30, 140, 16, 110, 8), withAlpha(ink::white, 0.55));
             fill(c, circle(38, 266, 7), withAlpha(ink::white, 0.55));
@@ -327,27 +327,43 @@ void machine(Canvas& c, Box area, const Color* cupContents) {
     });
 }
 
+// A white glove pointing straight up, in the plum outline, ringed in white
+// and with a soft shadow, so that it stands out on every background.
 void pointingHand(Canvas& c, Box area) {
     inFrame(c, area, 392, 539, [&] {
-        Look skin = plain(ink::skin, Gleam::None);
-        skin.shade = 16;
-        skin.shadeAmount = 0.1;
-        // the three curled fingers, to the right of the pointing one
-        for (int i = 2; i >= 0; --i) draw(c, roundRect(218, 228 + i * 62, 118, 78, 39), skin);
-        Path finger = roundRect(146, 26, 98, 300, 49);
-        Path palm = roundRect(92, 218, 200, 232, 80);
-        drawUnion(c, {finger, palm}, skin);
-        // the curled fingers' tips show on the palm side
+        const Path finger = roundRect(136, 34, 118, 300, 59);
+        const Path fist = roundRect(72, 208, 240, 234, 92);
+        std::vector<Path> curled;
+        for (int i = 0; i < 3; ++i) curled.push_back(roundRect(222, 216 + i * 64, 130, 80, 40));
+        const Path thumb = rotated(roundRect(46, 292, 190, 78, 39), 141, 331, -24);
+        const Path cuff = roundRect(92, 410, 224, 94, 34);
+        std::vector<Path> all = curled;
+        for (const Path& p : {finger, fist, thumb, cuff}) all.push_back(p);
+        // the shadow, then a white ring outside the outline
+        cairo_save(c.cr);
+        cairo_translate(c.cr, 10, 12);
+        for (const Path& p : all) {
+            stroke(c, p, withAlpha(ink::plum, 0.25), c.ow);
+            fill(c, p, withAlpha(ink::plum, 0.25));
+        }
+        cairo_restore(c.cr);
+        for (const Path& p : all) stroke(c, p, ink::white, c.ow + 20);
+        Look glove = plain(ink::white, Gleam::None);
+        glove.shade = 18;
+        glove.shadeAmount = 0.12;
+        for (const Path& p : curled) draw(c, p, glove);
+        drawUnion(c, {finger, fist}, glove);
+        // the curled fingers' tips on the palm, the stitching on the back
         for (int i = 0; i < 3; ++i)
-            stroke(c, curve({{244.0, 262.0 + i * 62}, {262.0, 268.0 + i * 62}}), withAlpha(ink::plum, 0.6), c.ow * 0.5);
-        gleam(c, finger, Gleam::Bar, 0.45);
-        fill(c, roundRect(172, 50, 46, 40, 18), lighter(ink::skin, 0.5));
-        // thumb folded across
-        draw(c, rotated(roundRect(66, 292, 170, 70, 35), 150, 327, -24), skin);
-        // cuff
-        Path cuff = roundRect(104, 420, 196, 100, 30);
-        draw(c, cuff, plain(hex("#5FB8F5"), Gleam::Bar));
-        fill(c, roundRect(104, 452, 196, 22, 0), withAlpha(ink::white, 0.8));
+            stroke(c, curve({{236.0, 252.0 + i * 64}, {258.0, 258.0 + i * 64}}), withAlpha(ink::plum, 0.7), c.ow * 0.45);
+        for (int i = 0; i < 3; ++i)
+            stroke(c, curve({{150.0 + i * 34, 236}, {152.0 + i * 34, 290}}), withAlpha(ink::plum, 0.35), c.ow * 0.3);
+        gleam(c, finger, Gleam::Bar, 0.5);
+        draw(c, thumb, glove);
+        // the cuff, rolled, with a bright band
+        Look band = plain(hex("#FF5C8A"), Gleam::Bar);
+        draw(c, cuff, band);
+        clipped(c, cuff, [&] { fill(c, roundRect(92, 440, 224, 22, 0), withAlpha(ink::white, 0.85)); });
         stroke(c, cuff, ink::plum, c.ow);
     });
 }
@@ -414,6 +430,31 @@ void paperBag(Canvas& c, double left, double right, double top, double shoulder,
     };
     draw(c, bag, look);
     stroke(c, curve({{left, shoulder}, {mid, shoulder + 8}, {right, shoulder}}), ink::plum, lineWidth(c, look));
+}
+
+void rainbowStripes(Canvas& c, Box area, double thickness, double wave, double outline) {
+    const auto& bow = rainbowColors();
+    for (size_t i = 0; i < bow.size(); ++i) {
+        const double y0 = area.y + area.h * (double(i) + 0.5) / double(bow.size());
+        std::vector<Pt> pts;
+        for (int k = 0; k <= 8; ++k)
+            pts.push_back({area.x - thickness + (area.w + 2 * thickness) * k / 8.0, y0 + std::sin(k * 1.3 + double(i)) * wave});
+        tube(c, curve(pts), lighter(bow[i], 0.45), thickness, outline);
+    }
+}
+
+void drinkFill(Canvas& c, const Path& shape, const Flavor& f, const FlavorFill& how) {
+    if (f.key != "rainbow") {
+        flavorFill(c, shape, f, how);
+        return;
+    }
+    // the rainbow's drink is striped, its sprinkles over the stripes
+    fill(c, shape, f.base);
+    clipped(c, shape, [&] {
+        rainbowStripes(c, how.area, how.area.h / 7, how.area.h / 40, c.ow * 0.6);
+        scatterBits(c, f, how.area, how.bitSize, how.bits, c.ow * 0.55);
+    });
+    shade(c, shape, f.base, how.shadeDepth, how.shadeAmount);
 }
 
 void flavorFill(Canvas& c, const Path& shape, const Flavor& f, const FlavorFill& how) {

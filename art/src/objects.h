@@ -88,4 +88,9 @@ struct FlavorFill {
     double shadeAmount;
 };
 void flavorFill(Canvas& c, const Path& shape, const Flavor& f, const FlavorFill& how);
+// The same for a drink: the rainbow's is striped (its ice cream is not).
+void drinkFill(Canvas& c, const Path& shape, const Flavor& f, const FlavorFill& how);
+// The rainbow drink's wavy pastel stripes across the area, red at the top
+// (clip first).
+void rainbowStripes(Canvas& c, Box area, double thickness, double wave, double outline);
 }  // namespace art

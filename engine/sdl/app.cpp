@@ -231,6 +231,7 @@ class Session {
     std::unique_ptr<Audio> audio = openAudio(console);
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
+    backend_->setMarginColor(options.margin);
     engine_ = std::make_unique<Engine>(options.engine, std::move(backendOwner));
     start(*engine_);
     if (!backend_->quitRequested()) engine_->bus().dispatchEvent(Event("system", SystemEvent{"applicationStart"}));

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/draw_list.h"
 #include "engine/fonts.h"
+#include "engine/screen.h"
 #include "engine/sdl/quit_signals.h"
 #include "pictures.h"
 #include "prepared.h"
@@ -117,21 +120,31 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
   if (!im.renderer) return;
   ++im.time.frame;
   im.time.now = im.clock();
-  const Size screen = frame.screen();
-  const double sx = pixelW / screen.width, sy = pixelH / screen.height;
+  const ScreenFit fit = fitScreen(pixelW, pixelH, frame.screen());
   // A new window size: the texts are rendered afresh at its scale (so that
   // they stay crisp), and the pictures prepared for the old one are of no
   // more use.
-  im.texts.setScale(std::max(sx, sy));
+  im.texts.setScale(fit.scale);
   if (pixelW != im.viewW || pixelH != im.viewH) {
     im.prepared.clear();
     im.viewW = pixelW;
     im.viewH = pixelH;
   }
   im.texts.trim(im.time.frame);
-  SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
   SDL_RenderClear(im.renderer);
-  const Affine toPixels = Affine::scale(sx, sy);
+  // The screen's own area: black beneath the game, and nothing of the game
+  // (a cup sliding in from beyond the edge) drawn into the margins.
+  const SDL_Rect area{static_cast<int>(std::lround(fit.x)), static_cast<int>(std::lround(fit.y)),
+                      static_cast<int>(std::lround(fit.x + fit.width())) - static_cast<int>(std::lround(fit.x)),
+                      static_cast<int>(std::lround(fit.y + fit.height())) - static_cast<int>(std::lround(fit.y))};
+  const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
+  if (margins) {
+    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(im.renderer, &area);
+    SDL_RenderSetClipRect(im.renderer, &area);
+  }
+  const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
   for (const DrawEntry& e : frame.entries()) {
     const Affine m = toPixels * e.transform;
     switch (e.kind) {
@@ -141,6 +154,7 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       case DrawKind::Text: im.drawText(e, m); break;
     }
   }
+  if (margins) SDL_RenderSetClipRect(im.renderer, nullptr);
   for (const std::string& file : frame.held()) im.pictures.hold(file);
   im.releaseUnused();
 }

@@ -1,10 +1,13 @@
 #include "engine/sdl/input.h"
 
+#include "engine/screen.h"
+
 namespace eng::sdl {
 
 void InputMapper::mouseAt(double wx, double wy, double& x, double& y) const {
-  x = wx * logicalW_ / windowW_;
-  y = wy * logicalH_ / windowH_;
+  const Point p = fitScreen(windowW_, windowH_, {logicalW_, logicalH_}).toLogical(wx, wy);
+  x = p.x;
+  y = p.y;
 }
 
 std::vector<PointerInput> InputMapper::translate(const SDL_Event& e) {
@@ -38,7 +41,10 @@ std::vector<PointerInput> InputMapper::translate(const SDL_Event& e) {
     case SDL_FINGERUP: {
       // And the touch copies SDL may make of mouse events.
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      const double x = e.tfinger.x * logicalW_, y = e.tfinger.y * logicalH_;
+      // A finger's place is a fraction of the window, which shows the
+      // screen where the mouse finds it.
+      double x, y;
+      mouseAt(e.tfinger.x * windowW_, e.tfinger.y * windowH_, x, y);
       auto it = fingers_.find(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) {
         if (it != fingers_.end()) break;

@@ -96,7 +96,7 @@ void TouchManager::handle(const PointerInput& in, double now) {
     activeId_ = in.id;
     startX_ = in.x;
     startY_ = in.y;
-    startTime_ = now;
+    strayed_ = false;
     startScene_ = sceneSerial_ ? sceneSerial_() : 0;
     focus_.reset();
     e.phase = Phase::Began;
@@ -108,6 +108,7 @@ void TouchManager::handle(const PointerInput& in, double now) {
   if (!active_ || in.id != activeId_) return;
   e.xStart = startX_;
   e.yStart = startY_;
+  if (std::hypot(in.x - startX_, in.y - startY_) > kTapSlop) strayed_ = true;
   if (in.type == T::Move) {
     e.phase = Phase::Moved;
     deliver(e);
@@ -117,10 +118,10 @@ void TouchManager::handle(const PointerInput& in, double now) {
   active_ = false;
   deliver(e);
   focus_.reset();
-  // A release that changed the scene taps nothing of the new one.
+  // A release that changed the scene taps nothing of the new one. A slow
+  // press is a tap like a quick one: a small child holds a button down.
   const bool sameScene = !sceneSerial_ || sceneSerial_() == startScene_;
-  if (e.phase == Phase::Ended && sameScene && std::hypot(in.x - startX_, in.y - startY_) <= kTapSlop &&
-      now - startTime_ <= kTapMaxMs) {
+  if (e.phase == Phase::Ended && sameScene && !strayed_) {
     TapEvent tap;
     tap.x = in.x;
     tap.y = in.y;

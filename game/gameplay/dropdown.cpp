@@ -1,10 +1,10 @@
 #include "gameplay/dropdown.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/console.h"
+#include "utility/touchResponses.h"
 
 namespace dropdown {
 
@@ -33,7 +33,6 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
   if (e.phase == eng::Phase::Began) {
     touch.setFocus(self);
     st.isFocus = true;
-    st.scrolled = false;
     st.prevX = e.x;
     st.prevY = e.y;
     return true;
@@ -44,7 +43,6 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
     return true;
   }
   if (!st.isFocus) return true;
-  if (std::hypot(e.x - e.xStart, e.y - e.yStart) > eng::TouchManager::kTapSlop) st.scrolled = true;
   auto moving = st.movingGroup.lock();
   if (!moving) return true;
   // The grid follows the finger one to one within [min, 0]: no momentum,
@@ -60,12 +58,16 @@ bool scrollTouch(eng::Engine& g, const eng::ObjectPtr& self, const eng::TouchEve
   return true;
 }
 
-bool itemTap(eng::Engine& g, const eng::ObjectPtr& cell) {
+bool itemTap(eng::Engine& g, const eng::ObjectPtr& cell, double time) {
   eng::GroupPtr moving = cell->parentGroup();
   eng::GroupPtr drawer = moving ? moving->parentGroup() : nullptr;
-  // A touch that scrolled the grid chooses nothing, even if it came back to
-  // where it started.
-  if (drawer && drawer->fields<ScrollState>().scrolled) return true;
+  // A touch that scrolled the grid makes no tap at all (it went further
+  // than a tap may); a tap that comes right after the drawer opened (the
+  // second of a quick double tap on its button) chooses nothing.
+  if (drawer) {
+    const ScrollState& st = drawer->fields<ScrollState>();
+    if (st.openedAt && time - *st.openedAt < kSettleMs) return true;
+  }
   const Cell& c = cell->fields<Cell>();
   g.bus().dispatchEvent(eng::Event("button_sound"));
   g.bus().dispatchEvent(eng::Event("spawnItem", SpawnItem{c.iconType, c.file, cell->name}));
@@ -80,6 +82,12 @@ Dropdown::Dropdown(eng::Engine& engine) : engine_(engine) {}
 void Dropdown::destroy() {
   if (group) group->removeSelf();
   group.reset();
+}
+
+void Dropdown::open() {
+  if (!group) return;
+  group->isVisible = true;
+  group->fields<ScrollState>().openedAt = engine_.now();
 }
 
 Dropdown& Dropdown::initialize(const Config& cfg) {
@@ -150,7 +158,8 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
     Cell& c = cell->fields<Cell>();
     c.iconType = cfg.iconType;
     c.file = cfg.iconTable[i];
-    cell->addTapListener([engine](const eng::TapEvent& e) { return e.target && itemTap(*engine, e.target); });
+    cell->addTapListener([engine](const eng::TapEvent& e) { return e.target && itemTap(*engine, e.target, e.time); });
+    touchResponses::squashOnPress(cell);
   }
 
   // 4. The moving group above the backdrop, the scroll state, the scroll

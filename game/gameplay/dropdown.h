@@ -49,6 +49,9 @@ struct Config {
 inline constexpr const char* kRoundedRect = "rounded_rect";
 inline constexpr double kTileRadius = 12;
 inline constexpr double kCloseDelayMs = 50;
+// For this long after open() the items take no tap: a quick second tap on
+// the button that opened the drawer chooses nothing.
+inline constexpr double kSettleMs = 250;
 // The tag of the closing wait.
 inline constexpr const char* kTag = "dropdown";
 
@@ -59,9 +62,8 @@ struct ScrollState {
   bool vertDisabled = false, horizDisabled = true;
   double prevX = 0, prevY = 0;
   bool isFocus = false;
-  // The current touch went further than a tap may: it scrolls, and the
-  // icon it started on is not chosen.
-  bool scrolled = false;
+  // When open() last showed the drawer (engine clock, ms).
+  std::optional<double> openedAt;
 };
 
 // The payload of "spawnItem".
@@ -90,6 +92,8 @@ class Dropdown {
   // Takes the drawer, with everything in it, off the screen. Its owner
   // calls it: dropping a Dropdown leaves the drawer where it is.
   void destroy();
+  // Shows the drawer; for kSettleMs its items take no tap.
+  void open();
 
   // The drawer's top group: the backdrop, then the moving group ("movingGroup")
   // that holds one cell per item in catalogue order.

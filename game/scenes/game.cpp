@@ -3,6 +3,7 @@
 #include "build_settings.h"
 #include "utility/events.h"
 #include "utility/language.h"
+#include "utility/touchResponses.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ Game::~Game() {
   engine_.scenes().clear();
   scenes_.clear();
   if (touchPrinter_) engine_.touch().removeGlobalListener(touchPrinter_);
+  if (pressFeedback_) engine_.touch().removeGlobalListener(pressFeedback_);
   if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
 }
 
@@ -87,6 +89,8 @@ void Game::start(const StartOptions& options,
   touchPrinter_ = engine_.touch().addGlobalListener([en = &engine_](const eng::TouchEvent& e) {
     en->print(e.x, e.y, "PERCENT", e.x / W, e.y / H);
   });
+  // Every button shows the finger's press.
+  pressFeedback_ = touchResponses::addPressFeedback(engine_);
 
   // 8. The first scene.
   if (!globals_._testMode) {

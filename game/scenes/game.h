@@ -79,6 +79,7 @@ class Game {
   double guardUntil_ = 0;
   eng::Handler onSystem_;
   eng::ListenerId touchPrinter_ = 0;
+  eng::ListenerId pressFeedback_ = 0;
 };
 
 }  // namespace game

@@ -1,12 +1,15 @@
 #include "scenes/scene_decorate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scenes/game.h"
 #include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "utility/eventManager.h"
+#include "utility/hintHand.h"
+#include "utility/touchResponses.h"
 
 namespace scene_decorate {
 
@@ -16,6 +19,8 @@ using game::H;
 using game::W;
 
 constexpr eng::Color kEmptyGlass{0.894f, 0.961f, 1.0f, 1.0f};
+// The sparkles of the empty glass burst out from its middle.
+constexpr double kSparkleY = 720;
 
 bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 
@@ -77,6 +82,7 @@ eng::ImagePtr Scene::addButton(const eng::GroupPtr& set, const std::string& name
   b->xScale = b->yScale = scale;
   b->x = x;
   b->y = y;
+  touchResponses::squashOnPress(b);
   return b;
 }
 
@@ -98,6 +104,10 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   currentSet_ = 1;
   isRefilling_ = false;
   drinkStep_ = 0;
+  placed_ = 0;
+  visitedDrinking_ = false;
+  empty_ = false;
+  glows_.clear();
   const flavors::Glass& glass = flavor_.glass;
 
   // 2. The back mask, the straw's layer, the front mask with the glass window.
@@ -153,10 +163,11 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     button->addTapListener([this, name](const eng::TapEvent&) {
       game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
       for (auto& [category, drawer] : drawers_)
-        if (category == name && drawer->group) drawer->group->isVisible = true;
+        if (category == name) drawer->open();
       return true;
     });
   }
+  updateHints();
 }
 
 void Scene::buildControls() {
@@ -204,6 +215,8 @@ bool Scene::switchSet(const std::string& control) {
   showSet(currentSet_, false);
   currentSet_ = std::clamp(currentSet_ + (control == "forward" ? 1 : -1), 1, 2);
   showSet(currentSet_, true);
+  if (currentSet_ == 2) visitedDrinking_ = true;
+  updateHints();
   return true;
 }
 
@@ -231,6 +244,7 @@ bool Scene::drinkTouch(const eng::TouchEvent& e) {
     game_.engine().bus().dispatchEvent(eng::Event("drink_sound", game::events::PlaySound{-1}));
     // The step belongs to the drink: it never runs once the screen is gone.
     drinkStep_ = game_.engine().frames().add([this](double) { drinkStep(); }, drinkFill_);
+    updateHints();
     return true;
   }
   if (!drinking()) return false;  // a touch that began during a refill
@@ -247,7 +261,39 @@ void Scene::drinkStep() {
   if (drinkFill_->y >= kDrinkEmpty) {
     drinkFill_->y = kDrinkEmpty;
     game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));
+    if (!empty_) emptied();
   }
+}
+
+// The last sip: a happy sound and sparkles bursting out around the glass,
+// each growing, turning and fading, gone after kSparkleMs.
+void Scene::emptied() {
+  empty_ = true;
+  eng::Engine& en = game_.engine();
+  en.bus().dispatchEvent(eng::Event(kEmptySound));
+  for (int i = 0; i < kSparkles; ++i) {
+    const double angle = (i * 360.0 / kSparkles - 90) * 3.14159265358979 / 180;
+    const double from = 70, to = 210 + (i % 3) * 35;
+    auto s = en.newImage(view_, kSparkle);
+    s->name = "sparkle";
+    s->x = kDrinkX + from * std::cos(angle);
+    s->y = kSparkleY + from * std::sin(angle);
+    s->xScale = s->yScale = 0.5;
+    eng::WeakObject weak = s;
+    en.tweens().to(s, {.to = {.x = kDrinkX + to * std::cos(angle),
+                              .y = kSparkleY + to * std::sin(angle),
+                              .rotation = i % 2 ? 90.0 : -90.0,
+                              .xScale = 1.3 + (i % 2) * 0.4,
+                              .yScale = 1.3 + (i % 2) * 0.4,
+                              .alpha = 0.0},
+                       .time = kSparkleMs,
+                       .delay = (i % 4) * 60.0,
+                       .tag = kTag,
+                       .onComplete = [weak] {
+                         if (auto sp = weak.lock()) sp->removeSelf();
+                       }});
+  }
+  updateHints();
 }
 
 void Scene::stopDrinking() {
@@ -255,14 +301,20 @@ void Scene::stopDrinking() {
   game_.engine().frames().remove(drinkStep_);
   drinkStep_ = 0;
   game_.engine().bus().dispatchEvent(eng::Event("stop_sound", game::events::StopSound{"drink_sound"}));
+  updateHints();
 }
 
 void Scene::refill() {
   if (isRefilling_ || !drinkFill_) return;
   isRefilling_ = true;
+  empty_ = false;
+  updateHints();
   // The tween belongs to the drink and carries the scene's tag: leaving the
   // scene ends it without its callback.
-  game_.engine().tweens().to(drinkFill_, {.y = kDrinkFull}, kRefillMs, kTag, [this] { isRefilling_ = false; });
+  game_.engine().tweens().to(drinkFill_, {.y = kDrinkFull}, kRefillMs, kTag, [this] {
+    isRefilling_ = false;
+    updateHints();
+  });
 }
 
 void Scene::onSpawnItem(const eng::Event& e) {
@@ -281,6 +333,8 @@ void Scene::onSpawnItem(const eng::Event& e) {
     straw->x = kStrawX;
     straw->y = kStrawY;
     currentStraw_ = straw;
+    ++placed_;
+    updateHints();
     return;
   }
   // On top of the scene: above the controls and every earlier decoration.
@@ -299,6 +353,8 @@ void Scene::onSpawnItem(const eng::Event& e) {
   // it covers; in drinking mode taps go through like touches.
   deco->addTapListener([this](const eng::TapEvent&) { return currentSet_ == 1; });
   placedItems_.push_back(deco);
+  ++placed_;
+  updateHints();
 }
 
 bool Scene::decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e) {
@@ -329,6 +385,43 @@ void Scene::undo() {
   placedItems_.pop_back();
 }
 
+void Scene::glow(const std::string& control, bool on) {
+  auto it = glows_.find(control);
+  if (!on) {
+    if (it == glows_.end()) return;
+    it->second->removeSelf();
+    glows_.erase(it);
+    return;
+  }
+  if (it != glows_.end()) return;
+  for (int set = 1; set <= 2; ++set) {
+    if (!controlSets_[static_cast<size_t>(set)]) continue;
+    if (auto c = controlSets_[static_cast<size_t>(set)]->findByName(control)) {
+      if (auto g = hintHand::glowBehind(game_.engine(), c, kHintTag)) glows_[control] = g;
+      return;
+    }
+  }
+}
+
+void Scene::updateHints() {
+  if (!view_ || view_->removed()) return;
+  const bool decorating = currentSet_ == 1;
+  const bool idle = currentSet_ == 2 && !drinking() && !isRefilling_;
+  const bool empty = empty_;
+  for (const dropdown::Category& c : dropdown::kCatalogue) glow(c.iconType, decorating && placed_ == 0);
+  glow("forward", decorating && placed_ >= kItemsBeforeForward && !visitedDrinking_);
+  glow("drink", idle && !empty);
+  glow("refill", idle && empty);
+  eng::Engine& en = game_.engine();
+  for (const eng::ObjectPtr& o : {drinkButton_, currentStraw_}) {
+    if (!o) continue;
+    if (idle && !empty)
+      hintHand::wiggle(en, o, o == drinkButton_ ? 6 : 2.5, kHintTag);
+    else
+      hintHand::stopWiggle(en, o);
+  }
+}
+
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
   eventManager::addEvent(game_.engine().bus(), "spawnItem", placing_, kTag);
@@ -338,6 +431,8 @@ void Scene::hide(eng::ScenePhase) {
   game_.engine().tweens().cancelTag(kTag);
   isRefilling_ = false;
   stopDrinking();
+  // After the drinking stopped, which would show the hints again.
+  game_.engine().tweens().cancelTag(kHintTag);
   eventManager::removeAllEvents(game_.engine().bus(), kTag);
   for (auto& [name, drawer] : drawers_) drawer->destroy();
   drawers_.clear();
@@ -349,6 +444,7 @@ void Scene::destroy() {
   drinkFill_.reset();
   strawLayer_.reset();
   drinkButton_.reset();
+  glows_.clear();
   controlSets_ = {};
   view_.reset();
 }

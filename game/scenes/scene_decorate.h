@@ -4,6 +4,7 @@
 // holding a button drinks it down and another fills it up again.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,10 @@ class Game;
 namespace scene_decorate {
 
 inline constexpr const char* kTag = "deco";
+// The hints' loops: the glows behind the controls to press and the wiggles.
+inline constexpr const char* kHintTag = "hint";
+// The forward arrow glows once this many items are placed.
+inline constexpr int kItemsBeforeForward = 3;
 
 // The drink: its bottom centre stands at (384, 1020) when full and sinks 2
 // units a frame while the drink button is held, down to 1700.
@@ -37,6 +42,12 @@ inline constexpr double kThinLine = 0.01;
 inline constexpr double kFillPauseMs = 1000;
 inline constexpr double kFillRiseMs = 700;
 inline constexpr double kRefillMs = 1000;
+// The glass drunk empty: once per emptying, a sound of its own and a burst
+// of sparkles around the glass.
+inline constexpr const char* kEmptySound = "empty_sound";
+inline constexpr const char* kSparkle = "assets/images/decorate/sparkle.png";
+inline constexpr int kSparkles = 10;
+inline constexpr double kSparkleMs = 900;
 
 // The straw stands in the glass, centred here (its height is the drawer's
 // item size).
@@ -74,9 +85,16 @@ class Scene : public eng::Scene {
   void drinkStep();
   void stopDrinking();
   void refill();
+  void emptied();
   void onSpawnItem(const eng::Event& e);
   bool decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e);
   void undo();
+  // What glows or wiggles follows what the child can do now: the category
+  // buttons until the first item is placed, the forward arrow once three
+  // are, the drink button (its straw, and the straw in the glass, rocking)
+  // while nothing happens in drinking mode, refill once the glass is empty.
+  void updateHints();
+  void glow(const std::string& control, bool on);
 
   game::Game& game_;
   eng::Handler placing_;  // the "spawnItem" listener, the same one every visit
@@ -93,6 +111,10 @@ class Scene : public eng::Scene {
   int currentSet_ = 1;
   bool isRefilling_ = false;
   eng::ObjectPtr drinkButton_;
+  int placed_ = 0;  // items placed this visit, straws too
+  bool visitedDrinking_ = false;
+  bool empty_ = false;  // drunk empty, and not refilled since
+  std::map<std::string, eng::ObjectPtr> glows_;
   // The drink step while the drink button is held; 0 otherwise.
   eng::FrameHandle drinkStep_ = 0;
   bool drinking() const { return drinkStep_ != 0; }

@@ -8,6 +8,7 @@
 #include "utility/eventManager.h"
 #include "utility/fields.h"
 #include "utility/flavors.h"
+#include "utility/touchResponses.h"
 
 namespace scene_flavors {
 
@@ -63,6 +64,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     f.originalX = card->x;
     f.originalY = card->y;
     if (place <= kSlidingCards) card->x += W;  // waits outside the screen
+    touchResponses::squashOnPress(card);
     cards_.push_back(card);
   }
 
@@ -71,6 +73,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   home->xScale = home->yScale = 0.35;
   home->x = 0.9 * W;
   home->y = 0.1 * H;
+  touchResponses::squashOnPress(home);
   home->addTapListener([this](const eng::TapEvent&) {
     game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
     game_.changeScene("scene_menu");

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "engine/physics.h"
+#include "utility/cupContents.h"
 #include "utility/eventManager.h"
 #include "utility/factory.h"
 #include "utility/hintHand.h"
@@ -115,6 +116,20 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
   buildIngredients();
   stepIndex_ = 1;
+
+  // What is in the cup shows through its glass, in front of everything else
+  // that goes into the cup: what drops in disappears into the drink.
+  contents_ = cupContents::make(cupContents_);
+  contents_->x = kCupX;
+  contents_->y = kCupY;
+  eng::WeakObject weakContents = contents_;
+  en.frames().add(
+      [weakContents](double) {
+        auto c = weakContents.lock();
+        const eng::Group* holder = c ? c->parent() : nullptr;
+        if (holder && holder->children().back() != c) c->toFront();
+      },
+      contents_);
 
   // TRANSLATORS: the filling screen's prompt, read aloud to a small child.
   const std::string sentence = game_.tr("Add ingredients to the cup!");
@@ -291,6 +306,7 @@ void Scene::hide(eng::ScenePhase phase) {
   en.tweens().cancelTag(kTag);
   // The hint's blink and the beans' world end with the screen too.
   en.tweens().cancelTag(hintHand::kPulseTag);
+  en.tweens().cancelTag(cupContents::kTag);
   en.physics().stop();
   eventManager::removeAllEvents(game_.engine().bus(), kTag);
 }
@@ -302,6 +318,7 @@ void Scene::destroy() {
   source_.reset();
   load_.reset();
   cup_.reset();
+  contents_.reset();
   cupContents_.reset();
   view_.reset();
 }

@@ -97,6 +97,8 @@ class Scene : public eng::Scene {
   void dropIntoCup(const eng::ObjectPtr& item);
   void dropPiece(const eng::ObjectPtr& piece);
   void milkFrame(const eng::ObjectPtr& carton, size_t index, int step);
+  // The picture an ingredient of that key was built from.
+  std::string pictureOf(const std::string& key) const;
 
   // Scooping.
   void scoopArrived(const eng::ObjectPtr& scoop);
@@ -108,6 +110,7 @@ class Scene : public eng::Scene {
   flavors::Flavor flavor_;
   eng::GroupPtr view_;
   eng::GroupPtr cupContents_;
+  eng::GroupPtr contents_;  // what shows in the cup: a layer of cupContents
   eng::ObjectPtr cup_;
   hintHand::HintHand hint_;
   eng::ObjectPtr source_;  // the scoop source of the step under way

@@ -8,6 +8,7 @@
 #include "engine/console.h"
 #include "engine/physics.h"
 #include "scenes/scene_ingredients.h"
+#include "utility/cupContents.h"
 
 namespace scene_ingredients {
 
@@ -26,6 +27,8 @@ constexpr double kMilkFrameMs = 100, kMilkFadeMs = 300;
 constexpr int kGrains = 5, kBeans = 10;
 constexpr double kGrainGapMs = 200, kGrainFallMs = 500, kGrainFall = 300;
 constexpr double kBeanGapMs = 200;
+// How long what went in takes to show in the cup.
+constexpr double kSugarRiseMs = 1300, kMilkRiseMs = 900, kSettleMs = 500, kBeanSettleMs = 300;
 
 Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 }  // namespace
@@ -78,6 +81,9 @@ void Scene::pourGrains(const eng::ObjectPtr& item, const std::string& picture, d
     auto container = weak.lock();
     if (!container) return;
     eng::Engine& en = game_.engine();
+    if (picture == kSugarGrains)
+      cupContents::rise(en, contents_, cupContents::kSugarLevels, cupContents::kSugar, kSugarRiseMs);
+    const bool vanilla = picture == kVanillaPieces;
     for (int i = 1; i <= kGrains; ++i) {
       auto grain = en.newImageRect(cupContents_, picture, w, h);
       grain->name = "grain";
@@ -86,17 +92,18 @@ void Scene::pourGrains(const eng::ObjectPtr& item, const std::string& picture, d
       grain->y = container->y + 99;
       eng::WeakObject weakGrain = grain;
       const bool last = i == kGrains;
-      en.tweens().to(grain,
-                     {.to = {.y = grain->y + kGrainFall, .xScale = scale, .yScale = scale},
-                      .time = kGrainFallMs,
-                      .delay = (i - 1) * kGrainGapMs,
-                      .tag = kTag,
-                      .onComplete =
-                          [this, weakGrain, weak, last, step] {
-                            if (auto g = weakGrain.lock()) g->removeSelf();
-                            if (!last) return;
-                            if (auto c = weak.lock()) slideOff(c, step);
-                          }});
+      en.tweens().to(grain, {.to = {.y = grain->y + kGrainFall, .xScale = scale, .yScale = scale},
+                             .time = kGrainFallMs,
+                             .delay = (i - 1) * kGrainGapMs,
+                             .tag = kTag,
+                             .onComplete = [this, weakGrain, weak, last, step, vanilla] {
+                               if (auto g = weakGrain.lock()) g->removeSelf();
+                               if (vanilla)
+                                 cupContents::settle(game_.engine(), contents_, cupContents::kVanillaBit,
+                                                     cupContents::kVanillaSize, kSettleMs);
+                               if (!last) return;
+                               if (auto c = weak.lock()) slideOff(c, step);
+                             }});
     }
   });
 }
@@ -118,6 +125,7 @@ void Scene::pourMilk(const eng::ObjectPtr& item) {
     open->y = carton->y;
     open->rotation = carton->rotation;
     milkFrame(open, 0, step);
+    cupContents::rise(game_.engine(), contents_, cupContents::kMilkLevels, cupContents::kMilk, kMilkRiseMs);
   });
 }
 
@@ -181,6 +189,7 @@ void Scene::pourCoffeeBeans(const eng::ObjectPtr& item) {
               auto bb = weakBean.lock();
               if (!bb || bb->y <= kBeanGoneY) return;
               bb->removeSelf();
+              cupContents::settle(game_.engine(), contents_, cupContents::kBean, cupContents::kBeanSize, kBeanSettleMs);
               if (!last) return;
               game_.engine().physics().stop();
               if (auto bg = weak.lock()) slideOff(bg, step);
@@ -197,11 +206,22 @@ void Scene::dropIntoCup(const eng::ObjectPtr& item) {
   // screen's origin).
   cupContents_->insert(item);
   const int step = state(item).step;
+  const std::string picture = pictureOf(state(item).key);
   eng::WeakObject weak = item;
-  game_.engine().tweens().to(item, {.x = kDropX, .y = kDropY}, kDropMs, kTag, [this, weak, step] {
+  game_.engine().tweens().to(item, {.x = kDropX, .y = kDropY}, kDropMs, kTag, [this, weak, step, picture] {
     if (auto it = weak.lock())
-      game_.engine().tweens().to(it, {.y = kRestY}, kSinkMs, kTag, [this, step] { endStep(step); });
+      game_.engine().tweens().to(it, {.y = kRestY}, kSinkMs, kTag, [this, step, picture] {
+        // Into the drink, and down to the bottom.
+        cupContents::settle(game_.engine(), contents_, picture, cupContents::kMixInSize, kSettleMs);
+        endStep(step);
+      });
   });
+}
+
+std::string Scene::pictureOf(const std::string& key) const {
+  for (const IngredientSpec& spec : ingredientList_)
+    if (spec.key == key) return spec.file;
+  return {};
 }
 
 void Scene::dropPiece(const eng::ObjectPtr& piece) {
@@ -213,6 +233,9 @@ void Scene::dropPiece(const eng::ObjectPtr& piece) {
     game_.engine().tweens().to(p, {.y = kRestY}, kSinkMs, kTag, [this, weak] {
       auto pp = weak.lock();
       if (!pp || !pp->parent()) return;
+      if (pp->kind() == eng::Kind::Image)
+        cupContents::settle(game_.engine(), contents_, static_cast<const eng::Image&>(*pp).path,
+                            cupContents::kPieceSize, kSettleMs);
       const eng::Group* rowGroup = pp->parent();
       for (const auto& other : rowGroup->children())
         if (!state(other).used) return;

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "scenes/scene_ingredients.h"
+#include "utility/cupContents.h"
 
 namespace scene_ingredients {
 
@@ -15,6 +16,8 @@ namespace {
 constexpr double kComeDownMs = 400, kLeaveMs = 400;
 constexpr int kLoads = 3;
 constexpr double kEmptyAtY = 488;
+// What a load brings takes this long to show in the cup.
+constexpr double kLoadInMs = 300, kScoopRiseMs = 400;
 
 Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
@@ -104,6 +107,15 @@ bool Scene::scoopTouch(const eng::ObjectPtr& scoop, const eng::TouchEvent& e) {
     scoop->clearTouchListeners();
     ++st.used;
     if (load_) {
+      // Into the cup: an ice cube floats; ice cream fills it a little more.
+      if (st.key == "ice") {
+        if (load_->kind() == eng::Kind::Image)
+          cupContents::addFloating(en, contents_, static_cast<const eng::Image&>(*load_).path, cupContents::kCubeSize,
+                                   kLoadInMs);
+      } else {
+        cupContents::rise(en, contents_, cupContents::kScoopLevels, flavor_.iceCreamColor, kScoopRiseMs);
+        cupContents::addFloating(en, contents_, flavor_.iceCream(), cupContents::kBallSize, kLoadInMs);
+      }
       load_->removeSelf();
       load_.reset();
     }

@@ -8,6 +8,7 @@
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"
 #include "utility/fields.h"
+#include "utility/touchResponses.h"
 
 namespace scene_menu {
 
@@ -86,6 +87,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
     demo->name = "demoGame";
     demo->x = 20 + kDemoSize / 2;
     demo->y = 20 + kDemoSize / 2;
+    touchResponses::squashOnPress(demo);
     demo->addTapListener([this](const eng::TapEvent&) {
       game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
       openLink(game_.globals().DEMO_GAME_URL);

@@ -9,6 +9,7 @@
 #include "engine/console.h"
 #include "scenes/scene_decorate.h"
 #include "utility/assetManager.h"
+#include "utility/cupContents.h"
 #include "utility/eventManager.h"
 #include "utility/factory.h"
 #include "utility/fields.h"
@@ -50,6 +51,8 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   hand_.forget();
   cupTouch_ = 0;
   mixerOn_ = false;
+  contents_.reset();
+  topping_.reset();
   assets_ = assetManager::getAssets(game_.kit(), kLayout, view);
   cup_ = asset("cup");
   power_ = asset("button_power");
@@ -77,8 +80,10 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     if (!cup_) return;
   }
 
-  // The cup slides in from beyond the left edge, at the layout's height.
+  // The cup slides in from beyond the left edge, at the layout's height,
+  // with what was put into it.
   cup_->x = kCupStartX;
+  fillCup();
   game_.engine().tweens().to(cup_, {.x = kCupArriveX}, kSlideMs, kTag, [this] {
     showPrompt(Prompt::picture("hello"));
     wait(kHelloMs, [this] {
@@ -104,7 +109,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
 // tweens, the three loops, the handlers, and the blender if it still runs.
 void Scene::hide(eng::ScenePhase) {
   eng::Tweens& tw = game_.engine().tweens();
-  for (const char* tag : {kTag, kFlashTag, kShakeTag, kPulseTag}) tw.cancelTag(tag);
+  for (const char* tag : {kTag, kFlashTag, kShakeTag, kPulseTag, cupContents::kTag}) tw.cancelTag(tag);
   eventManager::removeAllEvents(game_.engine().bus(), kTag);
   stopMixer();
 }
@@ -113,6 +118,8 @@ void Scene::destroy() {
   cupTouch_ = 0;
   assets_.clear();
   cup_.reset();
+  contents_.reset();
+  topping_.reset();
   power_.reset();
   mix_.reset();
   whip_.reset();
@@ -125,6 +132,33 @@ void Scene::destroy() {
 }
 
 // ---- the cup ------------------------------------------------------------------------
+
+// What the ingredients screen put in, for the chosen flavor: behind the
+// cup's glass, and the topping's place in front of it, both where the cup
+// is every frame (after the frame's tweens have moved it).
+void Scene::fillCup() {
+  const auto& chosen = game_.globals().SELECTED_FLAVOR;
+  flavor_ = flavors::recordOf(chosen.value_or(flavors::kFallback));
+  eng::Engine& en = game_.engine();
+  contents_ = cupContents::make(nullptr);
+  view_->insert(static_cast<size_t>(std::max(0, view_->indexOf(cup_.get()))), contents_);
+  topping_ = eng::newGroup(nullptr);
+  topping_->name = cupContents::kToppingName;
+  view_->insert(static_cast<size_t>(view_->indexOf(cup_.get()) + 1), topping_);
+  cupContents::fill(en, contents_, flavor_);
+  auto follow = [this](double) {
+    if (!cup_ || !contents_ || !topping_) return;
+    for (eng::DisplayObject* o :
+         {static_cast<eng::DisplayObject*>(contents_.get()), static_cast<eng::DisplayObject*>(topping_.get())}) {
+      o->x = cup_->x;
+      o->y = cup_->y;
+      o->xScale = cup_->xScale;
+      o->yScale = cup_->yScale;
+    }
+  };
+  follow(0);
+  en.frames().add(follow, contents_);
+}
 
 void Scene::restCup() {
   if (!cup_) return;
@@ -263,12 +297,14 @@ void Scene::onMix(const eng::Event& e) {
   game_.engine().bus().dispatchEvent(eng::Event("mixer_sound", game::events::PlaySound{-1}));
   mixerOn_ = true;
   shakeCup();
+  cupContents::blend(game_.engine(), contents_, flavor_, kBlendMs);
   wait(kBlendMs, [this] { endBlend(); });
 }
 
 void Scene::endBlend() {
   stopMixer();
   stopShake();
+  cupContents::stopSwirl(game_.engine(), contents_);
   setLight(mixFlash_, 0);
   showPrompt(Prompt::text(game_.tr(kWhipText)));
   startFlash(whipFlash_);
@@ -278,6 +314,7 @@ void Scene::endBlend() {
 void Scene::onWhip(const eng::Event& e) {
   if (!pressed(e, whipFlash_)) return;
   game_.engine().bus().dispatchEvent(eng::Event("pour_sound"));
+  cupContents::pileTopping(game_.engine(), topping_, kToppingMs);
   wait(kToppingMs, [this] { endTopping(); });
 }
 

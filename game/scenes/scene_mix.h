@@ -17,6 +17,7 @@
 #include "engine/screen.h"
 #include "engine/touch_event.h"
 #include "utility/catalogue.h"
+#include "utility/flavors.h"
 #include "utility/hintHand.h"
 
 namespace game {
@@ -102,6 +103,7 @@ class Scene : public eng::Scene {
   void restCup();  // the cup's present place becomes its rest position
   void cupInMachine();
   void cupOut();
+  void fillCup();
 
   // The button handlers: a click always; the rest only in the button's turn.
   void onPower(const eng::Event& e);
@@ -129,6 +131,10 @@ class Scene : public eng::Scene {
   eng::GroupPtr view_;
   std::map<std::string, eng::ObjectPtr> assets_;
   eng::ObjectPtr cup_;
+  // What the cup holds, behind its glass, and the topping on it; both
+  // follow the cup.
+  flavors::Flavor flavor_;
+  eng::GroupPtr contents_, topping_;
   eng::ObjectPtr power_, mix_, whip_;
   eng::ObjectPtr powerFlash_, mixFlash_, whipFlash_;
   eng::ObjectPtr prompt_;

@@ -57,6 +57,30 @@ Glass sundaeGlass() { return {"assets/images/background/bgMask_rainbow.png", 100
 
 constexpr const char* kScoops = "assets/images/scoops/";
 
+// "#RRGGBB".
+constexpr eng::Color hex(const char* t) {
+  auto digit = [](char ch) { return ch <= '9' ? ch - '0' : ch - 'A' + 10; };
+  auto byte = [&](int i) { return static_cast<float>(digit(t[i]) * 16 + digit(t[i + 1])) / 255.0f; };
+  return {byte(1), byte(3), byte(5), 1.0f};
+}
+// Towards white by t, as the pictures lighten a colour.
+constexpr eng::Color lighter(eng::Color c, float t) {
+  return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+// A flavor whose ice cream and drink are of one colour.
+Flavor flavor(std::string name, std::vector<IngredientSpec> mixIns, Glass glass, const char* colour) {
+  return {std::move(name), std::move(mixIns), std::move(glass), hex(colour), {hex(colour)}};
+}
+
+// The rainbow's drink: pale stripes, violet at the bottom, red at the top.
+std::vector<eng::Color> rainbowStripes() {
+  std::vector<eng::Color> out;
+  for (const char* c : {"#9B6BE8", "#4D96FF", "#6BCB77", "#FFD93D", "#FF9F43", "#F2545B"})
+    out.push_back(lighter(hex(c), 0.45f));
+  return out;
+}
+
 // The candy bar serves two flavors.
 IngredientSpec chocolateBar() {
   return single("chocolatebar", std::string(kScoops) + "candybar/chocolatebar.png", 176.2, 92.6);
@@ -66,35 +90,38 @@ std::vector<Flavor> table() {
   const std::string s = kScoops;
   const Glass tall = tallGlass(), sundae = sundaeGlass();
   return {
-      {"rainbow", {}, sundae},
-      {"vanilla", {single("vanilla", s + "vanilla/Tazzlewick_Vanilla.png", 140, 268.8, Use::PourVanilla)}, tall},
-      {"strawberry", {row("strawberry", s + "strawberry/strawberry", 4, 210)}, tall},
-      {"mintchocolatechip",
-       {single("choco_chips", s + "mintchocolatechip/choco_chips.png", 192, 192),
-        single("mint_truffle", s + "mintchocolatechip/mint_truffle.png", 150, 150)},
-       tall},
-      {"chocorainbow", {single("mmbar", s + "chocorainbow/mmbar.png", 204.8, 102.4)}, tall},
-      {"banana", {row("banana", s + "banana/banana", 6, 100)}, tall},
-      {"berry", {row("blueberry", s + "berry/blueberry", 4, 210)}, tall},
-      {"bubblegum", {single("cluster", s + "bubblegum/bubble_cluster.png", 123.6, 78.2)}, tall},
-      {"candybar",
-       {single("caramel", s + "candybar/caramel2.png", 162.05, 76.3),
-        single("caramelnutbar", s + "candybar/caramelnutbar.png", 188, 57.4), chocolateBar(),
-        single("chocolatesolid", s + "candybar/chocolatesolid.png", 169.8, 99)},
-       tall},
-      {"cherry", {single("pieces_cherry", s + "cherry/pieces_cherry.png", 150, 100)}, tall},
-      {"chocolate", {chocolateBar()}, tall},
-      {"chocolatestrawberry",
-       {single("chocolate", s + "chocolatestrawberry/chocolate.png", 167.5, 71),
-        row("strawberry2", s + "chocolatestrawberry/strawberry", 2, 330)},
-       tall},
-      {"coffee", {single("coffee_bag", s + "coffee/coffee_bag.png", 163, 255, Use::PourCoffeeBeans)}, tall},
-      {"cookiedough", {single("cookiecrumbles", s + "cookiedough/cookiecrumbles.png", 153.6, 102.6)}, tall},
-      {"cottoncandy", {row("cotton", s + "cottoncandy/cotton", 2, 330)}, tall},
-      {"lime", {single("lime", s + "lime/lime.png", 119.4, 120)}, tall},
-      {"rasberry", {row("rasberry", s + "rasberry/rasberry", 4, 210)}, tall},
-      {"sherbert", {single("orangechopped", s + "sherbert/orangechopped.png", 170.1, 118.8)}, tall},
-      {"smores", {row("marsh", s + "smores/marsh", 6, 100)}, tall},
+      {"rainbow", {}, sundae, hex("#FFF4E6"), rainbowStripes()},
+      flavor("vanilla", {single("vanilla", s + "vanilla/Tazzlewick_Vanilla.png", 140, 268.8, Use::PourVanilla)}, tall,
+             "#F7E7B4"),
+      flavor("strawberry", {row("strawberry", s + "strawberry/strawberry", 4, 210)}, tall, "#F78FB3"),
+      flavor("mintchocolatechip",
+             {single("choco_chips", s + "mintchocolatechip/choco_chips.png", 192, 192),
+              single("mint_truffle", s + "mintchocolatechip/mint_truffle.png", 150, 150)},
+             tall, "#9EE6C4"),
+      flavor("chocorainbow", {single("mmbar", s + "chocorainbow/mmbar.png", 204.8, 102.4)}, tall, "#7B4A2E"),
+      flavor("banana", {row("banana", s + "banana/banana", 6, 100)}, tall, "#FBE38E"),
+      flavor("berry", {row("blueberry", s + "berry/blueberry", 4, 210)}, tall, "#7E6BD6"),
+      flavor("bubblegum", {single("cluster", s + "bubblegum/bubble_cluster.png", 123.6, 78.2)}, tall, "#FF9ED8"),
+      flavor("candybar",
+             {single("caramel", s + "candybar/caramel2.png", 162.05, 76.3),
+              single("caramelnutbar", s + "candybar/caramelnutbar.png", 188, 57.4), chocolateBar(),
+              single("chocolatesolid", s + "candybar/chocolatesolid.png", 169.8, 99)},
+             tall, "#D9954A"),
+      flavor("cherry", {single("pieces_cherry", s + "cherry/pieces_cherry.png", 150, 100)}, tall, "#E23C52"),
+      flavor("chocolate", {chocolateBar()}, tall, "#6B3E26"),
+      flavor("chocolatestrawberry",
+             {single("chocolate", s + "chocolatestrawberry/chocolate.png", 167.5, 71),
+              row("strawberry2", s + "chocolatestrawberry/strawberry", 2, 330)},
+             tall, "#6B3E26"),
+      flavor("coffee", {single("coffee_bag", s + "coffee/coffee_bag.png", 163, 255, Use::PourCoffeeBeans)}, tall,
+             "#B07A4F"),
+      flavor("cookiedough", {single("cookiecrumbles", s + "cookiedough/cookiecrumbles.png", 153.6, 102.6)}, tall,
+             "#E8CFA0"),
+      flavor("cottoncandy", {row("cotton", s + "cottoncandy/cotton", 2, 330)}, tall, "#FFC3E1"),
+      flavor("lime", {single("lime", s + "lime/lime.png", 119.4, 120)}, tall, "#A8E05F"),
+      flavor("rasberry", {row("rasberry", s + "rasberry/rasberry", 4, 210)}, tall, "#D6336C"),
+      flavor("sherbert", {single("orangechopped", s + "sherbert/orangechopped.png", 170.1, 118.8)}, tall, "#FFA65C"),
+      flavor("smores", {row("marsh", s + "smores/marsh", 6, 100)}, tall, "#C98B4E"),
   };
 }
 
@@ -119,7 +146,7 @@ const Flavor* find(const std::string& name) {
 
 Flavor recordOf(const std::string& name) {
   if (const Flavor* f = find(name)) return *f;
-  return {name, {}, tallGlass()};
+  return flavor(name, {}, tallGlass(), "#F7E7B4");
 }
 
 }  // namespace flavors

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry.h"
+
 namespace flavors {
 
 // How a single ingredient goes into the cup once it reaches the drop line.
@@ -51,6 +53,11 @@ struct Flavor {
   std::string name;  // also the value the picker stores
   std::vector<IngredientSpec> mixIns;  // in the order they come after the base steps
   Glass glass;
+  // The colours of its ice cream and of its blended drink, as its pictures
+  // show them: the drink in bands from the bottom up (one for most, the
+  // rainbow's six stripes).
+  eng::Color iceCreamColor;
+  std::vector<eng::Color> drinkColors;
 
   std::string card() const;      // "assets/images/buttons/" + name + ".png"
   std::string iceCream() const;  // "assets/images/scoops/" + name + "/scoop_" + name + ".png"

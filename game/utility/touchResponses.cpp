@@ -1,5 +1,7 @@
 #include "utility/touchResponses.h"
 
+#include <vector>
+
 #include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/console.h"
@@ -16,7 +18,102 @@ struct Push {
   std::weak_ptr<eng::Image> up, down;
   bool pressed = false;
 };
+
+// The mark of an object that squashes when pressed.
+struct Pressable {};
+
+// What a squashed thing keeps: its size at rest, and the spring back under
+// way (0 when none).
+struct Squash {
+  double restX = 1, restY = 1;
+  bool held = false;
+  eng::TweenHandle spring = 0;
+};
+
+// What squashes when the object is pressed: the object itself, or each of
+// the things a group holds.
+std::vector<eng::ObjectPtr> squashed(const eng::ObjectPtr& obj) {
+  if (!obj->isGroup()) return {obj};
+  return static_cast<const eng::Group&>(*obj).children();
+}
+
+// The squash begins with the frame after the press, so that the touch that
+// presses is delivered to the button at its full size.
+void press(eng::Engine& en, const eng::ObjectPtr& obj) {
+  for (const auto& part : squashed(obj)) {
+    Squash& s = part->fields<Squash>();
+    // Pressed again while it springs back, it keeps the size it rests at.
+    if (!s.held && !en.tweens().isRunning(s.spring)) {
+      s.restX = part->xScale;
+      s.restY = part->yScale;
+    }
+    en.tweens().cancel(s.spring);
+    s.held = true;
+    s.spring = en.tweens().to(part, {.xScale = s.restX * kPressScale, .yScale = s.restY * kPressScale},
+                              kPressInMs, kPressTag);
+  }
+}
+
+// Back to its size at once, so that the tap that follows finds the button
+// as it was, then a little past it and back over kSpringBackMs.
+void springBack(eng::Engine& en, const eng::ObjectPtr& obj) {
+  constexpr double kOvershoot = 1.04;
+  for (const auto& part : squashed(obj)) {
+    Squash& s = part->fields<Squash>();
+    if (!s.held) continue;
+    s.held = false;
+    en.tweens().cancel(s.spring);
+    part->xScale = s.restX;
+    part->yScale = s.restY;
+    eng::WeakObject weak = part;
+    eng::Engine* e = &en;
+    s.spring = en.tweens().to(part, {.xScale = s.restX * kOvershoot, .yScale = s.restY * kOvershoot},
+                              kSpringBackMs / 2, kPressTag, [e, weak] {
+                                auto p = weak.lock();
+                                if (!p) return;
+                                Squash& sq = p->fields<Squash>();
+                                sq.spring = e->tweens().to(p, {.xScale = sq.restX, .yScale = sq.restY},
+                                                           kSpringBackMs / 2, kPressTag);
+                              });
+  }
+}
+
+// The object a touch that begins at p presses, when it is marked.
+eng::ObjectPtr pressedAt(eng::Engine& en, eng::Point p) {
+  for (bool taps : {true, false}) {
+    auto hits = en.touch().hitList(p, taps);
+    if (!hits.empty()) return squashesOnPress(hits.front()) ? hits.front() : nullptr;
+  }
+  return nullptr;
+}
 }  // namespace
+
+void squashOnPress(const eng::ObjectPtr& obj) {
+  if (obj) obj->fields<Pressable>();
+}
+
+bool squashesOnPress(const eng::ObjectPtr& obj) { return obj && obj->findFields<Pressable>(); }
+
+eng::ListenerId addPressFeedback(eng::Engine& engine) {
+  eng::Engine* en = &engine;
+  // The one object held down, for as long as the touch is still a tap.
+  return engine.touch().addGlobalListener([en, held = eng::WeakObject()](const eng::TouchEvent& e) mutable {
+    if (e.phase == eng::Phase::Began) {
+      if (auto old = held.lock()) springBack(*en, old);
+      held.reset();
+      if (auto obj = pressedAt(*en, {e.x, e.y})) {
+        press(*en, obj);
+        held = obj;
+      }
+      return;
+    }
+    auto obj = held.lock();
+    if (!obj) return;
+    if (e.phase == eng::Phase::Moved && en->touch().tapPossible()) return;
+    springBack(*en, obj);
+    held.reset();
+  });
+}
 
 void addInputNetTouch(eng::Engine& engine, const eng::ObjectPtr& obj) {
   eng::Engine* en = &engine;
@@ -40,6 +137,7 @@ void addInputNetTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
 }
 
 void addButtonTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
+  squashOnPress(obj);
   eng::Engine* en = &engine;
   obj->addTapListener([en](const eng::TapEvent& tap) {
     if (!tap.target) return false;
@@ -54,6 +152,7 @@ void addButtonTap(eng::Engine& engine, const eng::ObjectPtr& obj) {
 
 void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng::ImagePtr& up,
                      const eng::ImagePtr& down) {
+  squashOnPress(button);
   eng::Engine* en = &engine;
   Push& push = button->fields<Push>();
   push.up = up;
@@ -98,6 +197,7 @@ void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng
 }
 
 void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle) {
+  squashOnPress(toggle);
   eng::Engine* en = &engine;
   toggle->addTapListener([en](const eng::TapEvent& tap) {
     const auto* f = factory::findFields(tap.target);

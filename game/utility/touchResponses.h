@@ -6,6 +6,7 @@
 // the rule of game/scenes/README.md.
 
 #include "engine/display.h"
+#include "engine/live_list.h"
 
 namespace eng {
 class Engine;
@@ -30,5 +31,27 @@ void addPushResponse(eng::Engine& engine, const eng::GroupPtr& button, const eng
 // a tap shows the other picture and sends `dispatch` with the new state
 // (events::Toggle) and the switch as target.
 void addToggleTap(eng::Engine& engine, const eng::GroupPtr& toggle);
+
+// A press shows on the button whatever it leads to: from the frame after
+// the press, while the finger holds it, the button is squashed to
+// kPressScale of its size; when the finger lifts, or goes further than a
+// tap may, it is back at its size at once (a tap on its edge still finds
+// it) and springs a little past it and back over kSpringBackMs. A group
+// squashes each of the things it holds about its own centre (a drawer's
+// tile and icon, a card's picture).
+inline constexpr double kPressScale = 0.92;
+inline constexpr double kPressInMs = 30;
+inline constexpr double kSpringBackMs = 120;
+inline constexpr const char* kPressTag = "press";
+
+// Marks the object as one that squashes when pressed.
+void squashOnPress(const eng::ObjectPtr& obj);
+bool squashesOnPress(const eng::ObjectPtr& obj);
+// The one listener of the engine's touches that squashes the marked object
+// a touch begins on: the frontmost object there that takes taps, or, when
+// none does, the frontmost that takes touches. What it starts belongs to
+// the object it squashes. Remove it with the engine's
+// touch().removeGlobalListener.
+eng::ListenerId addPressFeedback(eng::Engine& engine);
 
 }  // namespace touchResponses

@@ -490,3 +490,36 @@ TEST(PictureAlpha, FaintGlowPixelsKeepTheirBrightColour) {
 }
 
 }  // namespace
+
+// -------------------------------------------------------- flavor colours
+
+namespace {
+// How many opaque pixels of the picture are within a few steps of the
+// colour.
+long pixelsOf(const Image& img, const eng::Color& c) {
+    auto near = [](std::uint32_t v, float want) { return std::abs(int(v & 0xFF) - int(std::lround(want * 255))) <= 4; };
+    long n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const std::uint32_t px = img.pixel(x, y);
+            if ((px >> 24) != 255) continue;
+            n += near(px >> 16, c.r) && near(px >> 8, c.g) && near(px, c.b);
+        }
+    return n;
+}
+}  // namespace
+
+// The colours the game tints a cup's contents with are those its pictures
+// show: the ice cream's colour covers much of its supply picture (a
+// twentieth at least: sherbet's is swirled), and each of the drink's colours
+// much of its drink picture (the rainbow's six stripes).
+TEST(FlavorColours, AreThoseOfTheFlavorsPictures) {
+    for (const auto& f : flavors::all()) {
+        Image iceCream(f.iceCream()), drink(f.drink());
+        ASSERT_TRUE(iceCream.ok() && drink.ok()) << f.name;
+        EXPECT_GT(pixelsOf(iceCream, f.iceCreamColor), long(iceCream.width()) * iceCream.height() / 20) << f.name;
+        ASSERT_FALSE(f.drinkColors.empty()) << f.name;
+        const long share = long(drink.width()) * drink.height() / (f.drinkColors.size() > 1 ? 100 : 10);
+        for (const auto& c : f.drinkColors) EXPECT_GT(pixelsOf(drink, c), share) << f.name;
+    }
+}

@@ -190,9 +190,37 @@ TEST_F(TouchTest, TapVersusDrag) {
   d.release(110, 105);
   EXPECT_EQ(log.lines.size(), 2u);
   d.press(100, 100);
-  d.advance(2000);  // a long press is not a tap
+  d.move(150, 100);  // away and back again: a drag, not a tap
+  d.move(100, 100);
   d.release(100, 100);
   EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// A small child holds a button down: a press that stays where it began is a
+// tap however long it lasts, and whether the touch is still a tap in the
+// making can be asked while it lasts.
+TEST_F(TouchTest, ASlowPressThatStaysIsATap) {
+  auto r = newRect(root, 100, 100, 200, 200);
+  r->addTapListener(log.tapOn("r", true));
+  TouchManager& touch = d.engine().touch();
+  EXPECT_FALSE(touch.tapPossible());
+  d.press(100, 100);
+  EXPECT_TRUE(touch.tapPossible());
+  d.advance(1500);
+  d.move(100 + TouchManager::kTapSlop, 100);  // at the slop's edge: still a tap
+  EXPECT_TRUE(touch.tapPossible());
+  d.advance(10000);
+  d.release(100 + TouchManager::kTapSlop, 100);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"r:tap"}));
+  EXPECT_FALSE(touch.tapPossible());
+
+  d.press(100, 100);
+  d.advance(1500);
+  d.move(100 + TouchManager::kTapSlop + 1, 100);  // one unit too far
+  EXPECT_FALSE(touch.tapPossible());
+  d.move(100, 100);
+  d.release(100, 100);
+  EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(TouchTest, TapPassesWhenNotConsumed) {

@@ -263,6 +263,31 @@ TEST_F(CatalogueDrawer, AFlingThatStartsOnAnIconScrollsAndDoesNotChooseIt) {
   EXPECT_EQ(d.lastEvent("spawnItem")->data<dropdown::SpawnItem>()->iconName, "topping9");
 }
 
+// A slow fling is still a fling: a finger that rests on an icon, scrolls the
+// grid and rests again chooses nothing; one that rests on an icon for a
+// second and a half and lifts chooses it.
+TEST_F(CatalogueDrawer, ASlowFlingChoosesNothingAndASlowPressChooses) {
+  auto& dd = open("toppings");
+  d.advance(dropdown::kSettleMs + 40);
+  const eng::Point p = itemAt(dd, 9);
+  d.clearEvents();
+  d.press(p.x, p.y);
+  d.advance(1500);
+  for (int i = 1; i <= 6; ++i) {
+    d.move(p.x, p.y - 25 * i);
+    d.advance(250);
+  }
+  d.advance(1500);
+  d.release(p.x, p.y - 150);
+  EXPECT_DOUBLE_EQ(moving(dd)->y, -150);
+  EXPECT_EQ(d.countEvents("spawnItem"), 0u);
+  d.press(p.x, p.y - 150);
+  d.advance(1500);
+  d.release(p.x, p.y - 150);
+  ASSERT_EQ(d.countEvents("spawnItem"), 1u);
+  EXPECT_EQ(d.lastEvent("spawnItem")->data<dropdown::SpawnItem>()->iconName, "topping9");
+}
+
 TEST_F(CatalogueDrawer, ACancelledTouchGivesTheFocusBack) {
   auto& dd = open("extras");
   d.press(300, 900);

@@ -57,12 +57,14 @@ eng::GroupPtr drawer(Driver& d, const std::string& category) {
   return std::static_pointer_cast<eng::Group>(d.engine().topLayer()->findByName(category + "Drawer"));
 }
 
-// Opens the category's drawer with its button and taps item i (in the
-// first rows, which show without scrolling), then lets the drawer close.
+// Opens the category's drawer with its button and, once its items take
+// taps, taps item i (in the first rows, which show without scrolling), then
+// lets the drawer close.
 void choose(Driver& d, const std::string& category, int i) {
   tapControl(d, category);
   auto dr = drawer(d, category);
   ASSERT_TRUE(dr && dr->isVisible) << category;
+  d.advance(dropdown::kSettleMs + 40);
   auto grid = std::static_pointer_cast<eng::Group>(dr->findByName("movingGroup"));
   const eng::Point p = centre(grid->child(static_cast<size_t>(i - 1)));
   d.tap(p.x, p.y);
@@ -241,6 +243,27 @@ TEST_F(DecorateTest, EachControlWorksOnlyInItsSet) {
   EXPECT_FALSE(visible("home"));
 }
 
+// A quick second tap on a category button lands on the drawer it opened:
+// for its first quarter second the drawer's items take no tap, so nothing
+// is placed and the drawer stays open; a tap after that chooses.
+TEST_F(DecorateTest, ADoubleTapOnACategoryButtonPlacesNothing) {
+  for (const char* category : {"straws", "whip", "toppings"}) {
+    d.clearEvents();
+    const eng::Point b = at(d, category);
+    d.tap(b.x, b.y);
+    d.advance(150);
+    d.tap(b.x, b.y);  // on an item of the open drawer
+    d.advance(80);
+    EXPECT_EQ(d.countEvents("spawnItem"), 0u) << category;
+    EXPECT_TRUE(drawer(d, category)->isVisible) << category;
+    d.advance(dropdown::kSettleMs + 40);
+    d.tap(b.x, b.y);
+    EXPECT_EQ(d.countEvents("spawnItem"), 1u) << category;
+    d.advance(70);
+    EXPECT_FALSE(drawer(d, category)->isVisible) << category;
+  }
+}
+
 TEST_F(DecorateTest, HomeLeavesForTheMenuFromDrinkingMode) {
   d.advance(100);  // past the switch's guard
   tapControl(d, "forward");
@@ -252,6 +275,7 @@ TEST_F(DecorateTest, HomeLeavesForTheMenuFromDrinkingMode) {
 
 TEST_F(DecorateTest, AnOpenDrawerTakesAllInputUntilItCloses) {
   tapControl(d, "extras");
+  d.advance(dropdown::kSettleMs + 40);
   const eng::Point forward = at(d, "forward"), undo = at(d, "undo");
   d.tap(forward.x, forward.y);  // lands on the extra drawn over the arrow
   EXPECT_EQ(d.lastEvent("spawnItem")->data<dropdown::SpawnItem>()->iconName, "extra24");
@@ -361,6 +385,35 @@ TEST_F(DrinkTest, RefillRisesInASecondIgnoringRefillAndDrinkMeanwhile) {
   EXPECT_DOUBLE_EQ(drink(d)->y, 1030);
 }
 
+// The last sip makes a happy moment, once per emptying: a sound of its own
+// and sparkles that burst out and are gone within a second; holding on to
+// an empty glass sends "stop_sound" on every frame as before, and nothing
+// more. Emptied again after a refill, it happens again.
+TEST_F(DrinkTest, AnEmptiedGlassSparklesAndSaysYumOncePerEmptying) {
+  auto sparkles = [&] { return d.findAll("sparkle").size(); };
+  const eng::Point p = at(d, "drink");
+  d.press(p.x, p.y);
+  d.frames(339);
+  EXPECT_EQ(d.countEvents(scene_decorate::kEmptySound), 0u);
+  EXPECT_EQ(sparkles(), 0u);
+  d.frames(1);  // the last sip
+  EXPECT_EQ(d.countEvents(scene_decorate::kEmptySound), 1u);
+  EXPECT_EQ(sparkles(), static_cast<size_t>(scene_decorate::kSparkles));
+  d.frames(30);
+  EXPECT_EQ(d.countEvents(scene_decorate::kEmptySound), 1u);
+  EXPECT_EQ(d.countEvents("stop_sound"), 31u);  // one a frame, as before
+  d.release(p.x, p.y);
+  d.advance(scene_decorate::kSparkleMs + 300);
+  EXPECT_EQ(sparkles(), 0u);
+
+  tapControl(d, "refill");
+  d.advance(scene_decorate::kRefillMs + 100);
+  d.press(p.x, p.y);
+  d.frames(340);
+  d.release(p.x, p.y);
+  EXPECT_EQ(d.countEvents(scene_decorate::kEmptySound), 2u);
+}
+
 TEST_F(DrinkTest, RefillOfAFullGlassStillTakesItsSecond) {
   tapControl(d, "refill");
   d.advance(900);
@@ -417,6 +470,7 @@ TEST(DecorateLeaving, ADrawerClosingAsTheSceneIsLeftTouchesNothing) {
   enterDecorate(g, "lime");
   d.advance(200);
   tapControl(d, "whip");
+  d.advance(dropdown::kSettleMs + 40);
   auto held = drawer(d, "whip");
   d.tap(120, 100);  // cream1: the drawer closes in 50 ms
   ASSERT_EQ(d.countEvents("spawnItem"), 1u);
@@ -693,3 +747,77 @@ TEST_P(DecoratePictures, EveryPictureOfTheScreenAndItsDrawersExists) {
 
 INSTANTIATE_TEST_SUITE_P(Flavors, DecoratePictures, ::testing::ValuesIn(flavors::names()),
                          [](const auto& info) { return info.param; });
+
+// ---- hints ------------------------------------------------------------------------
+
+namespace {
+// Whether a glow stands behind the control (in its group, at its place).
+bool glows(Driver& d, const std::string& control) {
+  auto c = inScene(d, control);
+  if (!c) return false;
+  for (const auto& o : c->parentGroup()->children())
+    if (o->name == "hintGlow" && o->x == c->x && o->y == c->y)
+      return c->parentGroup()->indexOf(o.get()) < c->parentGroup()->indexOf(c.get());
+  return false;
+}
+
+// Whether the object rocks: its turn changes from one moment to the next.
+bool rocks(Driver& d, const eng::ObjectPtr& o) {
+  std::vector<double> turns;
+  for (int i = 0; i < 6; ++i) {
+    turns.push_back(o->rotation);
+    d.advance(100);
+  }
+  return std::any_of(turns.begin(), turns.end(), [&](double r) { return r != turns.front(); });
+}
+}  // namespace
+
+// What glows says what to do next: the category buttons until the first
+// item is placed, the forward arrow once three are (until drinking mode is
+// first shown), the drink button while nothing happens in drinking mode,
+// with its straw and the straw in the glass rocking, and refill once the
+// glass is empty; none takes a touch or a tap.
+TEST_F(DecorateTest, HintsSayWhatToDoNext) {
+  const std::vector<std::string> categories = {"straws", "whip", "waffles", "toppings", "extras", "stickers"};
+  for (const auto& c : categories) EXPECT_TRUE(glows(d, c)) << c;
+  EXPECT_FALSE(glows(d, "forward"));
+  for (const auto& glow : d.findAll("hintGlow")) EXPECT_FALSE(glow->hasTouchListeners() || glow->hasTapListeners());
+  choose(d, "straws", 2);
+  for (const auto& c : categories) EXPECT_FALSE(glows(d, c)) << c;
+  choose(d, "whip", 1);
+  EXPECT_FALSE(glows(d, "forward"));
+  choose(d, "toppings", 3);
+  EXPECT_TRUE(glows(d, "forward"));
+
+  tapControl(d, "forward");
+  EXPECT_FALSE(glows(d, "forward"));
+  EXPECT_TRUE(glows(d, "drink"));
+  EXPECT_FALSE(glows(d, "refill"));
+  auto button = inScene(d, "drink");
+  auto straw = std::static_pointer_cast<eng::Group>(inScene(d, "strawLayer"))->child(0);
+  EXPECT_TRUE(rocks(d, button));
+  EXPECT_TRUE(rocks(d, straw));
+
+  const eng::Point p = at(d, "drink");
+  d.press(p.x, p.y);  // drinking: nothing glows or rocks
+  EXPECT_FALSE(glows(d, "drink"));
+  EXPECT_EQ(button->rotation, 0);
+  EXPECT_EQ(straw->rotation, 0);
+  EXPECT_FALSE(rocks(d, straw));
+  d.release(p.x, p.y);
+  EXPECT_TRUE(glows(d, "drink"));
+  d.press(p.x, p.y);
+  d.frames(400);  // drunk empty
+  d.release(p.x, p.y);
+  EXPECT_FALSE(glows(d, "drink"));
+  EXPECT_TRUE(glows(d, "refill"));
+  EXPECT_FALSE(rocks(d, button));
+  tapControl(d, "refill");
+  EXPECT_FALSE(glows(d, "refill"));  // refilling
+  d.advance(scene_decorate::kRefillMs + 100);
+  EXPECT_TRUE(glows(d, "drink"));
+
+  tapControl(d, "back");
+  EXPECT_FALSE(glows(d, "forward"));  // it has been shown the way
+  for (const auto& c : categories) EXPECT_FALSE(glows(d, c)) << c;
+}

@@ -129,6 +129,27 @@ TEST_F(FlavorsTest, ADragThatStartsOnACardScrollsAndChoosesNothing) {
   EXPECT_FALSE(g.game->globals().SELECTED_FLAVOR.has_value());
 }
 
+// A slow press is a tap now, but a slow drag is still a drag: a finger that
+// rests on a card, then drags the strip and rests again before lifting,
+// chooses nothing; one that rests on a card and lifts chooses it.
+TEST_F(FlavorsTest, ASlowDragChoosesNothingAndASlowPressChooses) {
+  d.advance(1300);
+  d.press(291.84, 340.8);
+  d.advance(1500);
+  for (int i = 1; i <= 10; ++i) {
+    d.move(291.84 - 10 * i, 340.8);
+    d.advance(200);
+  }
+  d.advance(1500);
+  d.release(191.84, 340.8);
+  EXPECT_NEAR(strip(d)->x, -100, 1e-9);
+  EXPECT_FALSE(g.game->globals().SELECTED_FLAVOR.has_value());
+  d.press(191.84, 340.8);
+  d.advance(1500);
+  d.release(193, 341);
+  EXPECT_EQ(g.game->globals().SELECTED_FLAVOR, "vanilla");  // the card the strip brought under it
+}
+
 TEST_F(FlavorsTest, LeavingDuringTheSlideInAndComingBackSlidesInAfresh) {
   d.advance(400);
   d.tap(691.2, 113.6);  // card 1 is sliding, cards 2 to 5 wait

@@ -9,6 +9,7 @@
 #include "utility/globals.h"
 #include "engine/physics.h"
 #include "game_fixture.h"
+#include "utility/cupContents.h"
 #include "utility/flavors.h"
 
 using testutil::centre;
@@ -465,7 +466,10 @@ TEST_F(Ingredients, ASixPieceRowEndsOnceEvenWithTheLastTwoDroppedTogether) {
   d.advance(600);
   auto hand = d.find("hand");
   ASSERT_TRUE(hand);
-  EXPECT_NEAR(hand->x, 100 - 50 - 60, 1.0);  // left of the row's first piece
+  // Left of the row's first piece (x 100 - 50 - 60) would put half of it
+  // beyond the edge: it stands wholly on the screen, at its left edge.
+  EXPECT_NEAR(hand->contentBounds().xMin, 0, 1e-6);
+  EXPECT_LT(hand->contentBounds().xMax, 100 + 15);  // its fingertip on the piece
   EXPECT_NEAR(hand->y, 150, 1e-9);
   for (int i = 0; i < 4; ++i) {
     dragTo(d, onStage(d, "banana"), 384, 600);
@@ -685,8 +689,13 @@ TEST_F(Ingredients, ANewVisitStartsAgainFromTheSugarWithAnEmptyCup) {
   d.advance(600);
   EXPECT_EQ(arrivals(d), std::vector<std::string>{"sugar"});
   auto contents = std::static_pointer_cast<eng::Group>(d.find("cupContents"));
-  // Only the rows of this flavor would be in it; lime has none.
-  EXPECT_EQ(contents->numChildren(), 0u);
+  // Only the rows of this flavor would be in it, lime has none, and the
+  // drink that shows in the cup is not there yet.
+  ASSERT_EQ(contents->numChildren(), 1u);
+  auto drink = contents->child(0);
+  EXPECT_EQ(drink->name, cupContents::kName);
+  EXPECT_EQ(cupContents::level(drink), 0);
+  EXPECT_EQ(std::static_pointer_cast<eng::Group>(drink->findByName("bands"))->numChildren(), 0u);
   EXPECT_NEAR(d.find("sugar")->x, 384, 1e-9);
 }
 
@@ -732,3 +741,121 @@ TEST_F(Ingredients, WithoutAChosenFlavorItSaysSoAndMakesRainbow) {
   ASSERT_TRUE(supply);
   EXPECT_EQ(supply->path, "assets/images/scoops/rainbow/scoop_rainbow.png");
 }
+
+// ---- what the cup shows -------------------------------------------------------------
+
+namespace {
+struct CupSeen {
+  double level = 0;
+  size_t floating = 0, settled = 0;
+  eng::Color deepest;  // the colour of the latest band
+  bool inFront = false;  // in front of everything else that went into the cup
+};
+
+CupSeen seen(eng::headless::Driver& d) {
+  CupSeen s;
+  auto holder = std::static_pointer_cast<eng::Group>(d.find("cupContents"));
+  auto contents = d.find(cupContents::kName);
+  if (!holder || !contents) return s;
+  auto count = [&](const char* layer) {
+    return static_cast<const eng::Group&>(*contents->findByName(layer)).numChildren();
+  };
+  s.level = cupContents::level(contents);
+  s.floating = count("floating");
+  s.settled = count("settled");
+  auto bands = std::static_pointer_cast<eng::Group>(contents->findByName("bands"));
+  if (bands->numChildren() > 0) s.deepest = bands->child(0)->tint;
+  s.inFront = holder->children().back() == contents;
+  return s;
+}
+}  // namespace
+
+class CupFills : public ::testing::TestWithParam<std::string> {};
+
+// Every ingredient leaves the cup visibly fuller, in its colours: the sugar
+// and the milk raise the liquid, the ice cubes float on it, each scoop of ice
+// cream raises it in the flavor's colour and floats a ball, each mix-in
+// settles at the bottom; and what drops in disappears into the drink. (The
+// last step's result shows on the mixing screen, which follows at once.)
+TEST_P(CupFills, EachIngredientLeavesItFullerInItsColours) {
+  const std::string flavor = GetParam();
+  Game g;
+  auto& d = g.driver;
+  enter(g, flavor);
+  const auto keys = scene_ingredients::ingredientList(flavor);
+  const auto& record = *flavors::find(flavor);
+  CupSeen before = seen(d);
+  EXPECT_EQ(before.level, 0);
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const std::string& key = keys[i];
+    playStep(d, key);
+    d.advance(800);  // what went in has come to rest
+    const CupSeen now = seen(d);
+    EXPECT_TRUE(now.inFront) << key;
+    if (key == "sugar") {
+      EXPECT_EQ(now.level, cupContents::kSugarLevels);
+      EXPECT_EQ(now.deepest, cupContents::kSugar);
+    } else if (key == "milk") {
+      EXPECT_EQ(now.level, before.level + cupContents::kMilkLevels);
+      EXPECT_EQ(now.deepest, cupContents::kMilk);
+    } else if (key == "ice") {
+      EXPECT_EQ(now.level, before.level);
+      EXPECT_EQ(now.floating, before.floating + 3);
+    } else if (key == "scoop") {
+      EXPECT_EQ(now.level, before.level + 3 * cupContents::kScoopLevels);
+      EXPECT_EQ(now.floating, before.floating + 3);
+      EXPECT_EQ(now.deepest, record.iceCreamColor);
+    } else {
+      EXPECT_GT(now.settled, before.settled) << key;  // a mix-in
+      EXPECT_EQ(now.level, before.level) << key;
+    }
+    before = now;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavors, CupFills, ::testing::Values("strawberry", "candybar", "rainbow", "vanilla"),
+                         [](const auto& info) { return info.param; });
+
+// ---- the hint hand --------------------------------------------------------------------
+
+struct HandPlace {
+  const char* what;
+  eng::Point at;
+  bool movesIn;
+};
+void PrintTo(const HandPlace& c, std::ostream* os) { *os << c.what; }
+
+class HintHandPlace : public ::testing::TestWithParam<HandPlace> {};
+
+// The hand stands where it is asked to, or, where that would put part of it
+// beyond an edge of the screen, moved in just enough to be wholly on it.
+TEST_P(HintHandPlace, StandsWhollyOnTheScreen) {
+  const HandPlace c = GetParam();
+  eng::headless::Driver d({WS_RESOURCE_DIR, "", 1});
+  auto view = eng::newGroup(d.engine().sceneLayer());
+  hintHand::HintHand hand(d.engine());
+  hand.show(view, c.at);
+  ASSERT_TRUE(hand.object());
+  const eng::Bounds b = hand.object()->contentBounds();
+  EXPECT_GE(b.xMin, -1e-9);
+  EXPECT_GE(b.yMin, -1e-9);
+  EXPECT_LE(b.xMax, 768 + 1e-9);
+  EXPECT_LE(b.yMax, 1136 + 1e-9);
+  if (c.movesIn) {
+    EXPECT_TRUE(std::abs(b.xMin) < 1e-6 || std::abs(b.yMin) < 1e-6 || std::abs(b.xMax - 768) < 1e-6 ||
+                std::abs(b.yMax - 1136) < 1e-6);  // just enough: at the edge
+  } else {
+    EXPECT_DOUBLE_EQ(hand.object()->x, c.at.x);
+    EXPECT_DOUBLE_EQ(hand.object()->y, c.at.y);
+  }
+  hand.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hint, HintHandPlace,
+                         ::testing::Values(HandPlace{"left of a six piece row", {-10, 150}, true},
+                                           HandPlace{"beyond the right edge", {760, 500}, true},
+                                           HandPlace{"above the top", {400, 10}, true},
+                                           HandPlace{"below the bottom", {400, 1130}, true},
+                                           HandPlace{"beside the sugar", {184, 227.2}, false},
+                                           HandPlace{"at the mixing cup's way out", {320, 960}, false}),
+                         [](const auto& info) { return testutil::caseName(info.param.what); });

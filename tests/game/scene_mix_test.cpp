@@ -18,7 +18,9 @@
 #include "game_fixture.h"
 #include "utility/eventManager.h"
 #include "utility/fields.h"
+#include "utility/cupContents.h"
 #include "utility/flavors.h"
+#include "utility/touchResponses.h"
 
 using testutil::Game;
 namespace sm = scene_mix;
@@ -241,7 +243,9 @@ TEST_P(MixTapOutOfTurn, OnlyClicks) {
     }
     out.push_back(d.find("cup")->x);
     out.push_back(d.find("cup")->y);
-    out.push_back(static_cast<double>(d.engine().tweens().count()));
+    // The press's own squash and spring back aside.
+    eng::Tweens& tw = d.engine().tweens();
+    out.push_back(static_cast<double>(tw.count() - tw.countTag(touchResponses::kPressTag)));
     return out;
   };
   const std::string before = prompt(d);
@@ -740,3 +744,101 @@ TEST_P(MixFaultyLayout, NamesTheMissingObjectAndGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Mix, MixFaultyLayout,
                          ::testing::Values("cup", "button_mix", "button_power_flash", "button_whip_flash"),
                          [](const auto& info) { return testutil::caseName(info.param); });
+
+// ---- what the cup holds -------------------------------------------------------------
+
+namespace {
+size_t holds(const eng::ObjectPtr& contents, const char* layer) {
+  auto l = contents->findByName(layer);
+  return l ? static_cast<const eng::Group&>(*l).numChildren() : 0;
+}
+}  // namespace
+
+struct CupOfFlavor {
+  const char* flavor;
+  size_t settled;  // its mix-ins, at the bottom
+};
+void PrintTo(const CupOfFlavor& c, std::ostream* os) { *os << c.flavor; }
+
+class MixCup : public ::testing::TestWithParam<CupOfFlavor> {};
+
+// The cup arrives with what the ingredients screen put in: the sugar, the
+// milk and three scoops of the flavor's ice cream in bands, three ice cubes
+// and three balls floating, the mix-ins settled; it all follows the cup,
+// behind its glass. While the blender runs a swirl turns in it and it turns
+// into the flavor's drink; during the topping's second the cream piles up
+// on the rim. The shake and its times are those of every visit.
+TEST_P(MixCup, ArrivesWithWhatWasPutInBlendsAndIsTopped) {
+  const CupOfFlavor c = GetParam();
+  Game g;
+  auto& d = g.driver;
+  addBlankScenes(d);
+  g.game->globals().SELECTED_FLAVOR = c.flavor;
+  enterMix(g);
+  const auto& flavor = *flavors::find(c.flavor);
+  auto cup = d.find("cup");
+  auto contents = d.find(cupContents::kName);
+  auto topping = d.find(cupContents::kToppingName);
+  ASSERT_TRUE(cup && contents && topping);
+  auto view = d.engine().scenes().currentView();
+  EXPECT_EQ(view->indexOf(contents.get()) + 1, view->indexOf(cup.get()));  // just behind the glass
+  EXPECT_EQ(view->indexOf(topping.get()), view->indexOf(cup.get()) + 1);   // and on it
+  EXPECT_EQ(cupContents::level(contents), 11);
+  EXPECT_EQ(holds(contents, "bands"), 5u);
+  EXPECT_EQ(holds(contents, "floating"), 6u);
+  EXPECT_EQ(holds(contents, "settled"), c.settled);
+  auto bands = std::static_pointer_cast<eng::Group>(contents->findByName("bands"));
+  EXPECT_EQ(bands->child(0)->tint, flavor.iceCreamColor);      // the deepest: the last scoop
+  EXPECT_EQ(bands->child(4)->tint, cupContents::kSugar);       // the shallowest: the sugar
+  auto follows = [&](const char* when) {
+    for (const auto& o : {contents, topping}) {
+      EXPECT_DOUBLE_EQ(o->x, cup->x) << when;
+      EXPECT_DOUBLE_EQ(o->y, cup->y) << when;
+      EXPECT_DOUBLE_EQ(o->xScale, cup->xScale) << when;
+    }
+  };
+  d.advance(200);
+  follows("sliding in");
+
+  reach(d, State::Blending);
+  d.advance(500);
+  follows("shaking");
+  auto swirl = contents->findByName("swirl");
+  ASSERT_TRUE(swirl);
+  EXPECT_GT(swirl->alpha, 0.5);
+  auto arms = std::static_pointer_cast<eng::Group>(swirl)->child(0);
+  const double turned = arms->rotation;
+  d.advance(100);
+  EXPECT_NE(arms->rotation, turned);  // it turns
+  auto drink = contents->findByName("drink");
+  ASSERT_TRUE(drink);
+  EXPECT_GT(drink->alpha, 0.05);
+  EXPECT_LT(drink->alpha, 0.5);  // on its way to the drink's colours
+  d.advance(sm::kBlendMs - 600 + 1e-6);
+  EXPECT_EQ(cup->x, sm::kMachineX);  // the shake ended where it always does
+  EXPECT_NEAR(drink->alpha, 1, 1e-9);
+  const auto& drinkBands = static_cast<const eng::Group&>(*drink);
+  ASSERT_EQ(drinkBands.numChildren(), flavor.drinkColors.size());
+  EXPECT_EQ(drinkBands.children().back()->tint, flavor.drinkColors.front());  // the bottom band in front
+  d.advance(400);
+  EXPECT_FALSE(contents->findByName("swirl"));  // the swirl stopped with the blender
+
+  d.tap(kWhip.x, kWhip.y);
+  auto cream = topping->findByName("whippedTopping");
+  ASSERT_TRUE(cream);
+  std::vector<double> heights;
+  for (int i = 0; i < 4; ++i) {
+    heights.push_back(cream->yScale);
+    d.advance(sm::kToppingMs / 3);
+  }
+  EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end()));
+  EXPECT_LT(heights.front(), 0.1);
+  EXPECT_NEAR(cream->yScale, 1, 1e-9);
+  EXPECT_EQ(prompt(d), sm::promptPicture("removecup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flavors, MixCup,
+                         ::testing::Values(CupOfFlavor{"strawberry", 4}, CupOfFlavor{"coffee", 10},
+                                           CupOfFlavor{"rainbow", 0}, CupOfFlavor{"candybar", 4},
+                                           CupOfFlavor{"vanilla", 5}, CupOfFlavor{"smores", 6}),
+                         [](const auto& info) { return std::string(info.param.flavor); });

@@ -118,8 +118,10 @@ class RenderBase : public ::testing::Test {
   }
 
   Rgb pixel(int px, int py) const { return rgb(pixels_.at(static_cast<size_t>(py) * pixelW_ + px)); }
-  int px(double lx) const { return std::min(pixelW_ - 1, static_cast<int>(lx * pixelW_ / eng::kLogicalWidth)); }
-  int py(double ly) const { return std::min(pixelH_ - 1, static_cast<int>(ly * pixelH_ / eng::kLogicalHeight)); }
+  // Where the logical screen lies in the window.
+  eng::ScreenFit fit() const { return eng::fitScreen(pixelW_, pixelH_); }
+  int px(double lx) const { return std::min(pixelW_ - 1, static_cast<int>(fit().toWindow({lx, 0}).x)); }
+  int py(double ly) const { return std::min(pixelH_ - 1, static_cast<int>(fit().toWindow({0, ly}).y)); }
   // The colour at a logical point.
   Rgb at(double lx, double ly) const { return pixel(px(lx), py(ly)); }
 
@@ -177,8 +179,8 @@ class RenderTest : public RenderBase, public ::testing::WithParamInterface<std::
   std::pair<int, int> windowSize() const override { return GetParam(); }
 };
 
-// The window the game opens on a 1024 x 768 screen: each axis scaled by
-// its own uneven factor.
+// The window the game opens on a 1024 x 768 screen: very nearly the
+// screen's shape.
 template <class P>
 class GameWindowTest : public RenderBase, public ::testing::WithParamInterface<P> {
  protected:
@@ -191,20 +193,48 @@ class GameWindowTest : public RenderBase, public ::testing::WithParamInterface<P
     EXPECT_TRUE(near(got_, expected)) << "at " #point ": " << got_ << ", expected " << expected; \
   } while (0)
 
-// The whole logical screen fills the window on each axis: no borders,
-// nothing cut off, whatever the window's shape.
-TEST_P(RenderTest, LogicalScreenFillsTheWindow) {
+// The logical screen keeps its shape in a window of any other: as large as
+// fits, centred, the margins beside it in the margin colour, a square drawn
+// square, nothing of the game drawn into the margins, nothing cut off.
+TEST_P(RenderTest, LogicalScreenKeepsItsShapeInTheWindow) {
+  const Rgb kMargin{255, 0, 255};
+  backend_->setMarginColor({1, 0, 1, 1});
   auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
   bg->tint = {0.5f, 0.5f, 0.5f, 1};
   auto corner = eng::newRect(layer(), 748, 1116, 40, 40);
   corner->tint = kBlue;
+  auto square = eng::newRect(layer(), 384, 568, 300, 300);
+  square->tint = kRed;
+  auto beyond = eng::newRect(layer(), 0, 300, 200, 100);  // half beyond the left edge
+  beyond->tint = kWhite;
   render();
-  EXPECT_TRUE(near(pixel(0, 0), kGrey)) << pixel(0, 0);
-  EXPECT_TRUE(near(pixel(0, pixelH_ - 1), kGrey));
-  EXPECT_TRUE(near(pixel(pixelW_ - 1, 0), kGrey));
-  EXPECT_TRUE(near(pixel(pixelW_ - 1, pixelH_ - 1), Rgb{0, 0, 255})) << pixel(pixelW_ - 1, pixelH_ - 1);
+  const eng::ScreenFit f = fit();
+  EXPECT_NEAR(f.width() / f.height(), 768.0 / 1136.0, 1e-9);
+  EXPECT_TRUE(f.width() <= pixelW_ + 1e-9 && f.height() <= pixelH_ + 1e-9);
+  EXPECT_TRUE(std::abs(f.width() - pixelW_) < 1e-9 || std::abs(f.height() - pixelH_) < 1e-9);  // as large as fits
+  const int x0 = static_cast<int>(std::ceil(f.x)), y0 = static_cast<int>(std::ceil(f.y));
+  const int x1 = static_cast<int>(f.x + f.width()) - 1, y1 = static_cast<int>(f.y + f.height()) - 1;
+  EXPECT_TRUE(near(pixel(x0, y0 + 2), kGrey)) << pixel(x0, y0 + 2);
+  EXPECT_TRUE(near(pixel(x1, y0), kGrey));
+  EXPECT_TRUE(near(pixel(x0, y1), kGrey));
+  EXPECT_TRUE(near(pixel(x1, y1), Rgb{0, 0, 255})) << pixel(x1, y1);
+  if (x0 > 1) {  // margins left and right
+    EXPECT_TRUE(near(pixel(0, pixelH_ / 2), kMargin)) << pixel(0, pixelH_ / 2);
+    EXPECT_TRUE(near(pixel(x0 - 2, py(300)), kMargin)) << "the shape beyond the edge stays out of the margin";
+    EXPECT_TRUE(near(pixel(pixelW_ - 1, pixelH_ / 2), kMargin));
+  }
+  if (y0 > 1) {  // above and below
+    EXPECT_TRUE(near(pixel(pixelW_ / 2, 0), kMargin)) << pixel(pixelW_ / 2, 0);
+    EXPECT_TRUE(near(pixel(pixelW_ / 2, pixelH_ - 1), kMargin));
+  }
   EXPECT_COLOR((735, 1100), (Rgb{0, 0, 255}));
   EXPECT_COLOR((720, 1100), kGrey);
+  EXPECT_COLOR((30, 300), (Rgb{255, 255, 255}));
+  // The square, measured across and down its middle, is as wide as tall.
+  const int redW = count(0, 568, 768, 568, [](Rgb c) { return near(c, Rgb{255, 0, 0}); });
+  const int redH = count(384, 0, 384, 1136, [](Rgb c) { return near(c, Rgb{255, 0, 0}); });
+  EXPECT_NEAR(redW, redH, 2);
+  EXPECT_NEAR(redW, 300 * f.scale, 2);
 }
 
 TEST_P(RenderTest, ImagesFollowTheirWholeTransform) {
@@ -384,11 +414,13 @@ TEST_P(RenderTest, RoundedRectangleWithStroke) {
   EXPECT_COLOR((310, 900), kGrey);
   EXPECT_COLOR((103, 843), kGrey);  // the corner is cut away
   EXPECT_COLOR((120, 860), (Rgb{255, 255, 0}));
-  // The stroke runs on unbroken where the corners begin (x 140 and 260).
+  // The stroke runs on unbroken where the corners begin (x 140 and 260):
+  // on its middle line, or a pixel beside it where the window is small.
   auto blue = [](Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; };
   for (double y : {840.0, 960.0}) {
     const int row = py(y);
-    for (int x = px(128); x <= px(272); ++x) EXPECT_TRUE(blue(pixel(x, row))) << x << ", " << row;
+    for (int x = px(128); x <= px(272); ++x)
+      EXPECT_TRUE(blue(pixel(x, row)) || blue(pixel(x, row - 1)) || blue(pixel(x, row + 1))) << x << ", " << row;
   }
   // A plain rectangle keeps square corners, stroke included.
   EXPECT_COLOR((550, 900), (Rgb{0, 255, 0}));

@@ -71,6 +71,7 @@ void addButtonPictures(Catalog& cat) {
     hand.width = 392;
     hand.height = 539;
     hand.drawScale = 0.2;
+    hand.outlineUnits = 6.5;  // a strong line: it is small on screen
     hand.paint = [](Canvas& c) { pointingHand(c, c.bounds()); };
     cat.add(hand);
 

@@ -197,7 +197,32 @@ Picture control(const std::string& name, int layoutW, int layoutH, double scale,
 
 }  // namespace
 
+// A sparkle of the happy moment when the glass is drunk empty: a plump
+// four-pointed star with a small one beside it.
+void sparkle(Canvas& c) {
+    Box b = safeBox(c, c.ow);
+    const Pt o = {b.x + b.w * 0.42, b.y + b.h * 0.58};
+    const double r = b.w * 0.42;
+    Path big = [=](cairo_t* cr) {
+        cairo_new_sub_path(cr);
+        for (int i = 0; i < 4; ++i) {
+            const Pt tip = polar(o, r, -90 + i * 90), next = polar(o, r, i * 90);
+            // the sides curve in towards the middle
+            auto pull = [&](Pt a, Pt b) {
+                return Pt{o.x + (a.x - o.x) * 0.3 + (b.x - o.x) * 0.12, o.y + (a.y - o.y) * 0.3 + (b.y - o.y) * 0.12};
+            };
+            const Pt c1 = pull(tip, next), c2 = pull(next, tip);
+            if (i == 0) cairo_move_to(cr, tip.x, tip.y);
+            cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, next.x, next.y);
+        }
+        cairo_close_path(cr);
+    };
+    draw(c, big, Look{hex("#FFD93D"), Gleam::Oval});
+    draw(c, star(b.x + b.w * 0.86, b.y + b.h * 0.16, b.w * 0.13, b.w * 0.05, 4, -90), Look{ink::white, Gleam::None});
+}
+
 void addDecorateControlPictures(Catalog& cat) {
+    cat.add(makePicture("assets/images/decorate/sparkle.png", 96, 96, 1, sparkle));
     cat.add(control("button_straws", 530, 430, 0.3, hex("#FF7EB6"), strawsGlyph));
     cat.add(control("button_whipcream", 530, 430, 0.3, hex("#4FA3F7"), whipGlyph));
     cat.add(control("button_waffles", 530, 430, 0.3, hex("#FFB347"), wafflesGlyph));

@@ -38,6 +38,26 @@ void diagonalBands(Canvas& c, Box b, double step, double width, double slope, Co
              col);
 }
 
+// The straws lean in the glass, as straws do; leaning, and thick, they also
+// read as straws on a drawer's small tile.
+constexpr double kStrawLean = 7;
+
+// A straw drawn upright, leaning: turned about its foot.
+Paint leaning(Paint paint) {
+    return [paint = std::move(paint)](Canvas& c) {
+        cairo_save(c.cr);
+        cairo_translate(c.cr, 0, 800);
+        cairo_rotate(c.cr, rad(kStrawLean));
+        cairo_translate(c.cr, 0, -800);
+        paint(c);
+        cairo_restore(c.cr);
+    };
+}
+
+// A path of a straw, leaning the same way (the bendy straws' tubes are
+// turned as paths, so that their stripes are measured where they are).
+Path leaned(Path p) { return rotated(std::move(p), 0, 800, kStrawLean); }
+
 // A drinking straw along the path, `w` wide, its stripes sloping.
 struct StrawLook {
     Color base;
@@ -82,15 +102,15 @@ void straightStraw(Canvas& c, double top, double bottom, double w, const StrawLo
 }
 
 void bendyStraw(Canvas& c, double w, const StrawLook& s, double lean) {
-    Path p = curve({{0, 800}, {0, 250}, {0, 190}, {lean * 0.55, 110}, {lean, 30}}, 0.6);
+    Path p = leaned(curve({{0, 800}, {0, 250}, {0, 190}, {lean * 0.55, 110}, {lean, 30}}, 0.6));
     strawTube(c, p, w, s);
     // the folds of the bend
     for (int i = 0; i < 4; ++i) {
         double y = 214 - i * 14;
         double x = i * lean * 0.04;
-        stroke(c, curve({{x - w / 2 + 3, y}, {x + w / 2 - 3, y - 2}}), withAlpha(ink::plum, 0.55), c.ow * 0.6);
+        stroke(c, leaned(curve({{x - w / 2 + 3, y}, {x + w / 2 - 3, y - 2}})), withAlpha(ink::plum, 0.55), c.ow * 0.6);
     }
-    stroke(c, curve({{-w * 0.22, 780}, {-w * 0.22, 260}}), withAlpha(ink::white, 0.5), w * 0.16);
+    stroke(c, leaned(curve({{-w * 0.22, 780}, {-w * 0.22, 260}})), withAlpha(ink::white, 0.5), w * 0.16);
 }
 
 void flag(Canvas& c, Pt at, Color col, Color spot) {
@@ -100,10 +120,10 @@ void flag(Canvas& c, Pt at, Color col, Color spot) {
     draw(c, star(at.x + 32, at.y - 47, 12, 5, 5), flat(spot, Gleam::None, c.ow * 0.5));
 }
 
-std::vector<Paint> straws() {
+std::vector<Paint> uprightStraws() {
     const Color red = hex("#F2545B"), blue = hex("#4D96FF"), pink = hex("#FF7EB6"), green = hex("#6BCB77");
     const Color yellow = hex("#FFD93D"), purple = hex("#9B6BE8"), orange = hex("#FF9F43"), teal = hex("#3FC1C9");
-    const double w = 40;
+    const double w = 72;
     std::vector<Paint> v;
     v.push_back([=](Canvas& c) { straightStraw(c, 0, 800, w, {red, ink::white}); });
     v.push_back([=](Canvas& c) { straightStraw(c, 0, 800, w, {blue}); });
@@ -136,7 +156,7 @@ std::vector<Paint> straws() {
         Path loop = curve({{0, 800}, {0, 440}, {10, 360}, {70, 310}, {80, 250}, {40, 210}, {-30, 230}, {-40, 290},
                            {-6, 330}, {20, 300}, {12, 200}, {0, 120}, {0, 20}},
                           0.8);
-        strawTube(c, loop, 34, {teal, ink::white, 36, 12, 0.5});
+        strawTube(c, leaned(loop), 58, {teal, ink::white, 36, 12, 0.5});
     });
     v.push_back([=](Canvas& c) {
         // rainbow stripes
@@ -151,7 +171,7 @@ std::vector<Paint> straws() {
         });
         stroke(c, body, ink::plum, c.ow);
     });
-    v.push_back([=](Canvas& c) { bendyStraw(c, w, {green, yellow, 40, 16, -0.5}, 100); });
+    v.push_back([=](Canvas& c) { bendyStraw(c, w, {green, yellow, 40, 16, -0.5}, 80); });
     v.push_back([=](Canvas& c) {
         straightStraw(c, 90, 800, w, {orange, ink::white, 48, 14, 0.2});
         std::vector<Path> petals;
@@ -162,10 +182,10 @@ std::vector<Paint> straws() {
     v.push_back([=](Canvas& c) {
         // two straws side by side
         cairo_save(c.cr);
-        cairo_translate(c.cr, -24, 0);
-        straightStraw(c, 30, 800, 34, {red, ink::white});
-        cairo_translate(c.cr, 48, 0);
-        straightStraw(c, 0, 800, 34, {blue, ink::white, 46, 18, -0.45});
+        cairo_translate(c.cr, -28, 0);
+        straightStraw(c, 30, 800, 54, {red, ink::white});
+        cairo_translate(c.cr, 56, 0);
+        straightStraw(c, 0, 800, 54, {blue, ink::white, 46, 18, -0.45});
         cairo_restore(c.cr);
     });
     v.push_back([=](Canvas& c) {
@@ -188,6 +208,14 @@ std::vector<Paint> straws() {
         });
         stroke(c, umb, ink::plum, c.ow);
     });
+    return v;
+}
+
+// Straws 3, 6, 11 and 13 (bendy and looped) lean by their own paths.
+std::vector<Paint> straws() {
+    std::vector<Paint> v = uprightStraws();
+    for (size_t i = 0; i < v.size(); ++i)
+        if (i != 2 && i != 5 && i != 10 && i != 12) v[i] = leaning(std::move(v[i]));
     return v;
 }
 

@@ -247,9 +247,54 @@ void creamScoop(Canvas& c) {
     draw(c, ellipse(58, 68, 46, 12), Look{hex("#B6C3D1"), Gleam::None});
 }
 
+// What fills the cup, level by level: level k is the inside of the cup from
+// its bottom up to k twelfths of its height, a little clear of the glass,
+// white so that the game tints it the colour of what went in, and its top
+// a paler oval, the surface. The levels share their bottom, so that the
+// game stacks them into bands.
+constexpr int kLevels = 12;
+constexpr double kLevelBottom = 470, kLevelTop = 70, kSurfaceRy = 7, kWallGap = 10, kLevelBorder = 4;
+constexpr double kLevelStep = (kLevelBottom - kLevelTop) / kLevels;
+
+// The cup's inside wall at height y (the cup picture's own units).
+double wallLeft(double y) { return 8 + 32 * (y - 32) / 414 + kWallGap; }
+double wallRight(double y) { return 324 - wallLeft(y); }
+
+Picture levelPicture(int k) {
+    const double top = kLevelBottom - k * kLevelStep;
+    const double left = wallLeft(top), right = wallRight(top);
+    Picture p;
+    p.path = "assets/images/ingredients/contents/level" + std::to_string(k) + ".png";
+    p.width = int(std::ceil(right - left + 2 * kLevelBorder));
+    p.height = int(std::ceil(kLevelBottom - top + kSurfaceRy + 2 * kLevelBorder));
+    p.paint = [top, left, right, h = p.height](Canvas& c) {
+        cairo_save(c.cr);
+        // the level's bottom on the picture's bottom, its middle on the cup's
+        cairo_translate(c.cr, c.width / 2.0 - 162, h - kLevelBorder - kLevelBottom);
+        const double lowY = kLevelBottom - 22;
+        Path body = [=](cairo_t* cr) {
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, left, top);
+            cairo_line_to(cr, wallLeft(lowY), lowY);
+            cairo_curve_to(cr, wallLeft(lowY) + 4, kLevelBottom - 3, 112, kLevelBottom, 162, kLevelBottom);
+            cairo_curve_to(cr, 212, kLevelBottom, wallRight(lowY) - 4, kLevelBottom - 3, wallRight(lowY), lowY);
+            cairo_line_to(cr, right, top);
+            cairo_close_path(cr);
+        };
+        fill(c, body, {0.9, 0.9, 0.9, 1});
+        const Path surface = ellipse(162, top, (right - left) / 2, kSurfaceRy);
+        fill(c, surface, ink::white);
+        // a faint line where the surface meets the glass's far side
+        stroke(c, surface, withAlpha(ink::plum, 0.28), 2.5);
+        cairo_restore(c.cr);
+    };
+    return p;
+}
+
 }  // namespace
 
 void addIngredientPictures(Catalog& cat) {
+    for (int k = 1; k <= kLevels; ++k) cat.add(levelPicture(k));
     cat.add(makePicture("assets/images/ingredients/mixcup.png", 324, 486, 1,
                     [](Canvas& c) { mixingCup(c, c.bounds(), nullptr); }));
     cat.add(makePicture("assets/images/ingredients/sugar.png", 250, 384, 1, sugarBag));

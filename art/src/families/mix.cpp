@@ -10,8 +10,9 @@ namespace art {
 
 namespace {
 
-const Color kShake = hex("#F8DCCB");
+const Color kShake = hex("#F8DCCB");  // the shake in the prompts' little cups
 const Color kGlow = hex("#FFE94D");
+const Color kCream = hex("#FFFDF7");
 
 void powerGlyph(Canvas& c, Pt o, double r) {
     Path ring = [=](cairo_t* cr) {
@@ -155,13 +156,41 @@ void shelf(Canvas& c) {
     fill(c, roundRect(18, 14, 184, 6, 3), withAlpha(ink::white, 0.5));
 }
 
+// The whirl the blender stirs up in the cup: three curling arms of froth
+// around a small eye, white so that it shows on every drink; the game turns
+// it.
+void swirl(Canvas& c) {
+    const Pt o = {c.width / 2.0, c.height / 2.0};
+    const double r = c.width / 2.0 - 2 * c.ow;
+    for (int arm = 0; arm < 3; ++arm) {
+        std::vector<Pt> pts;
+        for (int i = 0; i <= 10; ++i) {
+            const double t = i / 10.0;
+            pts.push_back(polar(o, r * (0.12 + 0.86 * t), arm * 120 + 200 * t));
+        }
+        tube(c, curve(pts), withAlpha(ink::white, 0.85), r * 0.16, c.ow * 0.6);
+    }
+    draw(c, circle(o.x, o.y, r * 0.14), Look{.fill = ink::white, .gleam = Gleam::None, .outline = c.ow * 0.6});
+}
+
+// The whipped topping that the machine piles onto the cup: a wide swirl of
+// cream standing on the picture's bottom edge.
+void topping(Canvas& c) {
+    Box b = safeBox(c);
+    whippedCream(c, {b.cx(), b.bottom() - c.ow}, b.w - 2 * c.ow, b.h - 2 * c.ow, kCream);
+}
+
 }  // namespace
 
 void addMixPictures(Catalog& cat) {
     cat.add(makePicture("assets/images/mix/machine.png", 560, 866, 0.76, tallMachine));
     cat.add(makePicture("assets/images/mix/shelf.png", 220, 80, 1, shelf));
+    // The cup as it stands in the machine: the clear glass; the game shows
+    // what is in it (behind the glass) and the topping on it.
     cat.add(makePicture("assets/images/mix/cup_filled.png", 324, 486, 0.76,
-                        [](Canvas& c) { mixingCup(c, c.bounds(), &kShake); }));
+                        [](Canvas& c) { mixingCup(c, c.bounds(), nullptr); }));
+    cat.add(makePicture("assets/images/mix/swirl.png", 240, 240, 0.76, swirl));
+    cat.add(makePicture("assets/images/mix/topping.png", 300, 190, 0.76, topping));
     const struct {
         const char* name;
         Color face;

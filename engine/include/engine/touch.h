@@ -18,16 +18,20 @@ struct PointerInput {
 
 class TouchManager {
  public:
-  // A press and release no further apart than this, and no longer than
-  // tapMaxMs, make a tap.
+  // A press that never goes further than this from where it began makes a
+  // tap when it is released, however long it was held; one that went
+  // further is a drag, even if it comes back.
   static constexpr double kTapSlop = 24;
-  static constexpr double kTapMaxMs = 700;
 
   // sceneSerial tells which scene is on screen (it changes with every
   // switch): a touch's tap is decided against the scene it began in.
   TouchManager(GroupPtr root, std::function<std::uint64_t()> sceneSerial)
       : root_(std::move(root)), sceneSerial_(std::move(sceneSerial)) {}
   void handle(const PointerInput& in, double now);
+
+  // Whether the touch under way is still a tap in the making: it has not
+  // gone further than kTapSlop from where it began. False with no touch.
+  bool tapPossible() const { return active_ && !strayed_; }
 
   // Sends the rest of the current touch to obj alone; null gives it back.
   void setFocus(const ObjectPtr& obj);
@@ -48,7 +52,8 @@ class TouchManager {
   WeakObject focus_;
   bool active_ = false;
   int activeId_ = 0;
-  double startX_ = 0, startY_ = 0, startTime_ = 0;
+  double startX_ = 0, startY_ = 0;
+  bool strayed_ = false;  // the touch went further than a tap may
   std::uint64_t startScene_ = 0;
   LiveList<std::function<void(const TouchEvent&)>> globals_;
 };

@@ -17,6 +17,9 @@ struct AppOptions {
   EngineConfig engine;
   int maxFrames = 0;  // > 0: quit after so many frames
   bool fullscreen = false;  // start in full screen (F11 turns it off and on)
+  // The colour beside the logical screen where the window is of another
+  // shape (the screen keeps its own).
+  Color margin{0, 0, 0, 1};
   // Runs once the frames have stopped, while the engine still exists: what
   // start() made on the engine is let go here.
   std::function<void()> onStop;

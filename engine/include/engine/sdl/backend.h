@@ -40,10 +40,11 @@ class SdlBackend : public Backend {
   bool quitRequested() const override;
   void requestQuit() { quit_ = true; }
 
-  // Draws a frame's list on black over the renderer's whole output, the
-  // list's screen stretched to fill it, each axis on its own (no borders,
-  // nothing cut off): entries as the list says, pictures through
-  // SDL_image, texts through SDL_ttf, and shapes as SDL_Renderer geometry.
+  // Draws a frame's list over the renderer's whole output: the list's
+  // screen at its own shape, as large as fits and centred (fitScreen,
+  // engine/screen.h), nothing drawn beyond it, the margins beside it in the
+  // margin colour; entries as the list says, pictures through SDL_image,
+  // texts through SDL_ttf, and shapes as SDL_Renderer geometry.
   // Pictures upright, mirrored or at a right angle are copied one to one
   // from a copy prepared at their pixel size, kept from the second draw in
   // a row at that size (before that, on the software renderer, a copy is
@@ -56,6 +57,8 @@ class SdlBackend : public Backend {
   void setShownSize(std::optional<std::pair<int, int>> pixels) { shown_ = pixels; }
   // The same on pixelW x pixelH pixels of the renderer.
   void draw(const DrawList& frame, int pixelW, int pixelH);
+  // The colour of the margins beside the screen (black at first).
+  void setMarginColor(Color c) { margin_ = c; }
   // Pictures that no draw has met (drawn, held outside the window or
   // hidden) for three seconds are let go: those of a screen that was
   // left. So are decoded pixels that only prepared copies have needed
@@ -88,6 +91,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<Audio> audio_;
   bool quit_ = false;
   std::optional<std::pair<int, int>> shown_;
+  Color margin_{0, 0, 0, 1};
   std::unique_ptr<Impl> impl_;
 };
 

@@ -19,7 +19,8 @@ class InputMapper {
   static constexpr int kFirstFingerId = 2;
 
   InputMapper(double logicalW, double logicalH) : logicalW_(logicalW), logicalH_(logicalH) {}
-  // The window's size in the units of mouse events.
+  // The window's size in the units of mouse events. The logical screen lies
+  // in it as fitScreen says (engine/screen.h), as it is drawn.
   void setWindowSize(int w, int h) {
     windowW_ = w > 0 ? w : 1;
     windowH_ = h > 0 ? h : 1;
