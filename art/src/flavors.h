@@ -36,7 +36,6 @@ enum class Bit {
 
 struct Flavor {
     std::string_view key;
-    std::string_view line1, line2;  // the name on the card, one or two lines
     Color base;                     // the ice cream and the drink
     Color card;                     // the card behind the glass
     Color ribbon;                   // the name band

@@ -1,11 +1,13 @@
 #include "scenes/scene_flavors.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "scenes/game.h"
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "utility/eventManager.h"
+#include "utility/factory.h"
 #include "utility/fields.h"
 #include "utility/flavors.h"
 #include "utility/touchResponses.h"
@@ -15,6 +17,39 @@ namespace scene_flavors {
 namespace {
 constexpr double kCardW = 279, kCardH = 569, kCardScale = 0.6;
 constexpr int kSlidingCards = 5;
+
+// The flavor's name stands on the band at the foot of its card (the band's
+// middle 118.5 units below the card's, its inside 120 x 72 units): on one
+// line when it fits there at the larger size, else a name of more than
+// one word on two lines, broken at the space nearest its middle; either
+// drawn smaller still if it must be, to stay inside the band.
+constexpr double kNameY = 118.5, kNameWidth = 120, kNameHeight = 72, kOneLineSize = 38, kTwoLineSize = 30;
+
+eng::GroupPtr cardName(eng::Engine& en, const std::string& name) {
+  const auto fitting = [&](const std::string& text, double size) {
+    auto caption = factory::forgeShadowText(en, text, factory::kTitleFont, size);
+    const eng::Bounds b = caption->contentBounds();
+    const double scale = std::min({1.0, kNameWidth / std::max(b.width(), 1.0), kNameHeight / std::max(b.height(), 1.0)});
+    return scale < 1 ? factory::forgeShadowText(en, text, factory::kTitleFont, std::floor(size * scale)) : caption;
+  };
+  auto caption = factory::forgeShadowText(en, name, factory::kTitleFont, kOneLineSize);
+  std::string text = name;
+  double size = kOneLineSize;
+  if (caption->contentBounds().width() > kNameWidth) {
+    size_t best = std::string::npos;
+    const auto off = [&](size_t at) { return std::abs(static_cast<double>(at) - name.size() / 2.0); };
+    for (size_t i = name.find(' '); i != std::string::npos; i = name.find(' ', i + 1))
+      if (best == std::string::npos || off(i) < off(best)) best = i;
+    if (best != std::string::npos) {
+      text = name.substr(0, best) + "\n" + name.substr(best + 1);
+      size = kTwoLineSize;
+    }
+  }
+  caption = fitting(text, size);
+  caption->name = "cardName";
+  caption->y = kNameY;
+  return caption;
+}
 }  // namespace
 
 std::vector<std::string> pictures() {
@@ -58,6 +93,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     card->name = flavor.name;
     auto img = en.newImageRect(card, flavor.card(), kCardW, kCardH);
     img->xScale = img->yScale = kCardScale;
+    card->insert(cardName(en, game_.catalogue().tr("flavor", flavor.label)));
     card->x = cardX(place);
     card->y = kCardY;
     auto& f = factory::fields(card);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "utility/catalogue.h"
+
 namespace flavors {
 
 std::string IngredientSpec::piecePicture(int i) const { return file + std::to_string(i) + ".png"; }
@@ -69,8 +71,9 @@ constexpr eng::Color lighter(eng::Color c, float t) {
 }
 
 // A flavor whose ice cream and drink are of one colour.
-Flavor flavor(std::string name, std::vector<IngredientSpec> mixIns, Glass glass, const char* colour) {
-  return {std::move(name), std::move(mixIns), std::move(glass), hex(colour), {hex(colour)}};
+Flavor flavor(std::string name, std::string label, std::vector<IngredientSpec> mixIns, Glass glass,
+              const char* colour) {
+  return {std::move(name), std::move(label), std::move(mixIns), std::move(glass), hex(colour), {hex(colour)}};
 }
 
 // The rainbow's drink: pale stripes, violet at the bottom, red at the top.
@@ -90,38 +93,38 @@ std::vector<Flavor> table() {
   const std::string s = kScoops;
   const Glass tall = tallGlass(), sundae = sundaeGlass();
   return {
-      {"rainbow", {}, sundae, hex("#FFF4E6"), rainbowStripes()},
-      flavor("vanilla", {single("vanilla", s + "vanilla/Tazzlewick_Vanilla.png", 140, 268.8, Use::PourVanilla)}, tall,
+      {"rainbow", NC_("flavor", "Rainbow"), {}, sundae, hex("#FFF4E6"), rainbowStripes()},
+      flavor("vanilla", NC_("flavor", "Vanilla"), {single("vanilla", s + "vanilla/Tazzlewick_Vanilla.png", 140, 268.8, Use::PourVanilla)}, tall,
              "#F7E7B4"),
-      flavor("strawberry", {row("strawberry", s + "strawberry/strawberry", 4, 210)}, tall, "#F78FB3"),
-      flavor("mintchocolatechip",
+      flavor("strawberry", NC_("flavor", "Strawberry"), {row("strawberry", s + "strawberry/strawberry", 4, 210)}, tall, "#F78FB3"),
+      flavor("mintchocolatechip", NC_("flavor", "Mint Choc Chip"),
              {single("choco_chips", s + "mintchocolatechip/choco_chips.png", 192, 192),
               single("mint_truffle", s + "mintchocolatechip/mint_truffle.png", 150, 150)},
              tall, "#9EE6C4"),
-      flavor("chocorainbow", {single("mmbar", s + "chocorainbow/mmbar.png", 204.8, 102.4)}, tall, "#7B4A2E"),
-      flavor("banana", {row("banana", s + "banana/banana", 6, 100)}, tall, "#FBE38E"),
-      flavor("berry", {row("blueberry", s + "berry/blueberry", 4, 210)}, tall, "#7E6BD6"),
-      flavor("bubblegum", {single("cluster", s + "bubblegum/bubble_cluster.png", 123.6, 78.2)}, tall, "#FF9ED8"),
-      flavor("candybar",
+      flavor("chocorainbow", NC_("flavor", "Choco Rainbow"), {single("mmbar", s + "chocorainbow/mmbar.png", 204.8, 102.4)}, tall, "#7B4A2E"),
+      flavor("banana", NC_("flavor", "Banana"), {row("banana", s + "banana/banana", 6, 100)}, tall, "#FBE38E"),
+      flavor("berry", NC_("flavor", "Berry"), {row("blueberry", s + "berry/blueberry", 4, 210)}, tall, "#7E6BD6"),
+      flavor("bubblegum", NC_("flavor", "Bubble Gum"), {single("cluster", s + "bubblegum/bubble_cluster.png", 123.6, 78.2)}, tall, "#FF9ED8"),
+      flavor("candybar", NC_("flavor", "Candy Bar"),
              {single("caramel", s + "candybar/caramel2.png", 162.05, 76.3),
               single("caramelnutbar", s + "candybar/caramelnutbar.png", 188, 57.4), chocolateBar(),
               single("chocolatesolid", s + "candybar/chocolatesolid.png", 169.8, 99)},
              tall, "#D9954A"),
-      flavor("cherry", {single("pieces_cherry", s + "cherry/pieces_cherry.png", 150, 100)}, tall, "#E23C52"),
-      flavor("chocolate", {chocolateBar()}, tall, "#6B3E26"),
-      flavor("chocolatestrawberry",
+      flavor("cherry", NC_("flavor", "Cherry"), {single("pieces_cherry", s + "cherry/pieces_cherry.png", 150, 100)}, tall, "#E23C52"),
+      flavor("chocolate", NC_("flavor", "Chocolate"), {chocolateBar()}, tall, "#6B3E26"),
+      flavor("chocolatestrawberry", NC_("flavor", "Choco Strawberry"),
              {single("chocolate", s + "chocolatestrawberry/chocolate.png", 167.5, 71),
               row("strawberry2", s + "chocolatestrawberry/strawberry", 2, 330)},
              tall, "#6B3E26"),
-      flavor("coffee", {single("coffee_bag", s + "coffee/coffee_bag.png", 163, 255, Use::PourCoffeeBeans)}, tall,
+      flavor("coffee", NC_("flavor", "Coffee"), {single("coffee_bag", s + "coffee/coffee_bag.png", 163, 255, Use::PourCoffeeBeans)}, tall,
              "#B07A4F"),
-      flavor("cookiedough", {single("cookiecrumbles", s + "cookiedough/cookiecrumbles.png", 153.6, 102.6)}, tall,
+      flavor("cookiedough", NC_("flavor", "Cookie Dough"), {single("cookiecrumbles", s + "cookiedough/cookiecrumbles.png", 153.6, 102.6)}, tall,
              "#E8CFA0"),
-      flavor("cottoncandy", {row("cotton", s + "cottoncandy/cotton", 2, 330)}, tall, "#FFC3E1"),
-      flavor("lime", {single("lime", s + "lime/lime.png", 119.4, 120)}, tall, "#A8E05F"),
-      flavor("rasberry", {row("rasberry", s + "rasberry/rasberry", 4, 210)}, tall, "#D6336C"),
-      flavor("sherbert", {single("orangechopped", s + "sherbert/orangechopped.png", 170.1, 118.8)}, tall, "#FFA65C"),
-      flavor("smores", {row("marsh", s + "smores/marsh", 6, 100)}, tall, "#C98B4E"),
+      flavor("cottoncandy", NC_("flavor", "Cotton Candy"), {row("cotton", s + "cottoncandy/cotton", 2, 330)}, tall, "#FFC3E1"),
+      flavor("lime", NC_("flavor", "Lime"), {single("lime", s + "lime/lime.png", 119.4, 120)}, tall, "#A8E05F"),
+      flavor("rasberry", NC_("flavor", "Raspberry"), {row("rasberry", s + "rasberry/rasberry", 4, 210)}, tall, "#D6336C"),
+      flavor("sherbert", NC_("flavor", "Sherbet"), {single("orangechopped", s + "sherbert/orangechopped.png", 170.1, 118.8)}, tall, "#FFA65C"),
+      flavor("smores", NC_("flavor", "S'mores"), {row("marsh", s + "smores/marsh", 6, 100)}, tall, "#C98B4E"),
   };
 }
 
@@ -146,7 +149,7 @@ const Flavor* find(const std::string& name) {
 
 Flavor recordOf(const std::string& name) {
   if (const Flavor* f = find(name)) return *f;
-  return flavor(name, {}, tallGlass(), "#F7E7B4");
+  return flavor(name, name, {}, tallGlass(), "#F7E7B4");
 }
 
 }  // namespace flavors

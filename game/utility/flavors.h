@@ -51,6 +51,9 @@ struct Glass {
 
 struct Flavor {
   std::string name;  // also the value the picker stores
+  // Its name on its card, in English, looked up in the context "flavor"
+  // (the card's picture leaves its band for it).
+  std::string label;
   std::vector<IngredientSpec> mixIns;  // in the order they come after the base steps
   Glass glass;
   // The colours of its ice cream and of its blended drink, as its pictures

@@ -119,6 +119,20 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
       if (p.where.rfind("prompt", 0) == 0 && p.text->fontSize < 48 && shrunk_.insert(p.text->text).second)
         std::printf("smaller to fit: %s \"%s\" at %g\n", label(GetParam()).c_str(), p.text->text.c_str(),
                     p.text->fontSize);
+      if (p.where.rfind("cardName", 0) == 0) {
+        // A flavor's name on the band at the foot of its card (the strip
+        // carries cards beyond the screen's edges).
+        const eng::Group* card = p.text->parent() ? p.text->parent()->parent() : nullptr;
+        ASSERT_TRUE(card) << what;
+        const eng::Bounds c = card->contentBounds();
+        const double h = c.yMax - c.yMin;
+        // The band's inside, less its rounded ends; a text's box holds its
+        // font's whole line height, so it may come nearer top and bottom.
+        const eng::Bounds band{c.xMin + 20, c.yMin + h * 418 / 569 + 2, c.xMax - 20, c.yMin + h * 546 / 569 - 2, true};
+        EXPECT_TRUE(inside(p.box, band, 0)) << what << " " << describe(p.box) << " leaves its card's band "
+                                            << describe(band);
+        continue;
+      }
       EXPECT_TRUE(inside(p.box, screen, 10)) << what << " " << describe(p.box) << " leaves the screen";
       // A key's label inside its face.
       if (auto parent = p.text->parent()) {

@@ -2,7 +2,6 @@
 // hint hand and the nineteen flavor cards.
 #include "../catalog.h"
 #include "../objects.h"
-#include "../text.h"
 
 #include <string>
 
@@ -43,20 +42,9 @@ void cardArt(Canvas& c, const Flavor& f) {
     });
     stroke(c, card, ink::plum, c.ow);
     milkshakeGlass(c, {24, 26, 231, 385}, f);
-    // the name band
+    // the band the game writes the flavor's name on, in the player's language
     Path band = roundRect(b.x + 10, 418, b.w - 20, 128, 34);
     draw(c, band, Look{f.ribbon, Gleam::Bar});
-    const double maxW = b.w - 44;
-    if (f.line2.empty()) {
-        std::string name(f.line1);
-        double size = fitSize(c.cr, name, 64, maxW);
-        letters(c, textLine(name, size, c.width / 2.0, 482 + size * 0.36), ink::white, 6);
-    } else {
-        std::string l1(f.line1), l2(f.line2);
-        double size = std::min(fitSize(c.cr, l1, 50, maxW), fitSize(c.cr, l2, 50, maxW));
-        letters(c, textLine(l1, size, c.width / 2.0, 474), ink::white, 6);
-        letters(c, textLine(l2, size, c.width / 2.0, 474 + size * 0.98), ink::white, 6);
-    }
 }
 
 }  // namespace
