@@ -108,9 +108,11 @@ TEST_F(AppTest, NoFrameStatsUnlessAsked) {
 
 // The frames drawn in each second, from the "drawn" lines of the frame
 // statistics.
-std::vector<int> drawnCounts(const std::vector<std::string>& console) {
+// The figures of one kind the frame statistics printed, a line a second:
+// "fps" counts the passes that stepped the game, "drawn" those that drew.
+std::vector<int> statCounts(const std::vector<std::string>& console, const std::string& what) {
   std::vector<int> out;
-  const std::regex drawn("drawn ([0-9]+)");
+  const std::regex drawn(what + " ([0-9]+)");
   std::smatch m;
   for (auto& l : console)
     if (std::regex_match(l, m, drawn)) out.push_back(std::stoi(m[1]));
@@ -119,7 +121,8 @@ std::vector<int> drawnCounts(const std::vector<std::string>& console) {
 
 // A screen on which nothing changes is drawn once (and again when the
 // window asks for it), not thirty times a second; one that moves is drawn
-// every frame.
+// at every pass that steps it. (Counted against the passes, not the
+// clock: on a loaded machine a pass may take several steps at once.)
 TEST_F(AppTest, DrawsOnlyFramesThatChangeThePicture) {
   setenv("WS_FRAME_STATS", "1", 1);
   ASSERT_EQ(eng::sdl::runApp(options(40), [](eng::Engine& en) {
@@ -127,7 +130,7 @@ TEST_F(AppTest, DrawsOnlyFramesThatChangeThePicture) {
               en.newImageRect(en.sceneLayer(), "red.png", 100, 100);
             }),
             0);
-  const std::vector<int> still = drawnCounts(console_);
+  const std::vector<int> still = statCounts(console_, "drawn");
   ASSERT_FALSE(still.empty());
   EXPECT_GE(still[0], 1);
   EXPECT_LE(still[0], 3);
@@ -143,9 +146,12 @@ TEST_F(AppTest, DrawsOnlyFramesThatChangeThePicture) {
                                    spinner);
                              }),
             0);
-  const std::vector<int> moving = drawnCounts(console_);
+  const std::vector<int> moving = statCounts(console_, "drawn");
+  const std::vector<int> passes = statCounts(console_, "fps");
   ASSERT_FALSE(moving.empty());
-  EXPECT_GE(moving[0], 25);
+  ASSERT_EQ(passes.size(), moving.size());
+  EXPECT_GE(passes[0], 4);
+  EXPECT_EQ(moving[0], passes[0]);
 }
 
 // Where OpenGL could only be emulated on the processor, the software
