@@ -82,7 +82,7 @@ fuzz_target() {
     layout) add_flat "$root/resources/assetData" "$corpus" -name '*.json' ;;
     # The sounds and a few pictures of the build's resource folder.
     media)
-      add_flat "$build/resources/assets/sound" "$corpus" \( -name '*.wav' -o -name '*.mp3' \) -size -64k
+      add_flat "$build/resources/assets/sound" "$corpus" \( -name '*.wav' -o -name '*.mp3' -o -name '*.ogg' \) -size -64k
       add_flat "$build/resources/assets/images/menu" "$corpus" -name '*.png' -size -64k
       ;;
   esac

@@ -1,6 +1,10 @@
 #include "audio_files.hpp"
 
+#include "effects.hpp"
+
 #include <lame/lame.h>
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +159,102 @@ Bytes encodeMp3(const Signal& loop, const Mp3Settings& settings) {
     std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(tagSize), out.begin());
     if (context > 0) enlargeDelayAndPadding(out, context, context);
     return out;
+}
+
+namespace {
+
+// The libvorbis and libogg states of one encoding, cleared in reverse order
+// of their set-up whatever happens between.
+struct VorbisEncoder {
+    vorbis_info info{};
+    vorbis_comment comment{};
+    vorbis_dsp_state dsp{};
+    vorbis_block block{};
+    ogg_stream_state stream{};
+    bool dspReady = false, blockReady = false, streamReady = false;
+
+    VorbisEncoder() {
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    ~VorbisEncoder() {
+        if (streamReady) ogg_stream_clear(&stream);
+        if (blockReady) vorbis_block_clear(&block);
+        if (dspReady) vorbis_dsp_clear(&dsp);
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+    }
+    VorbisEncoder(const VorbisEncoder&) = delete;
+    VorbisEncoder& operator=(const VorbisEncoder&) = delete;
+};
+
+void appendPage(Bytes& out, const ogg_page& page) {
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+}  // namespace
+
+Bytes encodeOgg(const Signal& s, const OggSettings& settings) {
+    if (s.empty()) throw std::runtime_error("cannot encode an empty signal");
+    VorbisEncoder e;
+    if (vorbis_encode_init_vbr(&e.info, 1, kSampleRate, settings.quality) != 0) {
+        throw std::runtime_error("libvorbis rejected the encoder settings");
+    }
+    if (vorbis_analysis_init(&e.dsp, &e.info) != 0) throw std::runtime_error("libvorbis could not start");
+    e.dspReady = true;
+    vorbis_block_init(&e.dsp, &e.block);
+    e.blockReady = true;
+    // Any fixed serial number: one stream per file.
+    ogg_stream_init(&e.stream, 0x5753);
+    e.streamReady = true;
+
+    Bytes out;
+    ogg_packet id, comments, codebooks;
+    vorbis_analysis_headerout(&e.dsp, &e.comment, &id, &comments, &codebooks);
+    ogg_stream_packetin(&e.stream, &id);
+    ogg_stream_packetin(&e.stream, &comments);
+    ogg_stream_packetin(&e.stream, &codebooks);
+    ogg_page page;
+    // The headers on pages of their own, as the Vorbis mapping asks.
+    while (ogg_stream_flush(&e.stream, &page) != 0) appendPage(out, page);
+
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&e.dsp, &e.block) == 1) {
+            vorbis_analysis(&e.block, nullptr);
+            vorbis_bitrate_addblock(&e.block);
+            while (vorbis_bitrate_flushpacket(&e.dsp, &packet) == 1) {
+                ogg_stream_packetin(&e.stream, &packet);
+                while (ogg_stream_pageout(&e.stream, &page) != 0) appendPage(out, page);
+            }
+        }
+    };
+    const std::size_t chunk = 4096;
+    for (std::size_t pos = 0; pos < s.size(); pos += chunk) {
+        const std::size_t n = std::min(chunk, s.size() - pos);
+        float** buffer = vorbis_analysis_buffer(&e.dsp, static_cast<int>(n));
+        std::copy(s.begin() + static_cast<std::ptrdiff_t>(pos), s.begin() + static_cast<std::ptrdiff_t>(pos + n),
+                  buffer[0]);
+        vorbis_analysis_wrote(&e.dsp, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&e.dsp, 0);  // the end of the stream
+    drain();
+    while (ogg_stream_flush(&e.stream, &page) != 0) appendPage(out, page);
+    return out;
+}
+
+Bytes encode(const Effect& effect, const Signal& finished) {
+    switch (effect.format) {
+        case FileFormat::Wav:
+            return encodeWav(finished);
+        case FileFormat::Mp3:
+            return encodeMp3(finished, {.loop = effect.loops});
+        case FileFormat::Ogg:
+            return encodeOgg(finished, {.quality = effect.oggQuality});
+    }
+    throw std::runtime_error("unknown file format");
 }
 
 void writeFile(const std::filesystem::path& path, const Bytes& bytes) {

@@ -1,7 +1,10 @@
-// Writing the synthesized signals to disk: 16-bit PCM WAV, and MP3 through LAME
+// Writing the synthesized signals to disk: 16-bit PCM WAV; MP3 through LAME
 // with the LAME/Xing info tag, so that decoders that honour it (libmpg123 and
 // most others) drop the encoder's start delay and end padding and give back
-// exactly the samples that went in: a loop stays a seamless loop.
+// exactly the samples that went in; and Ogg Vorbis, whose pages carry the
+// sample position, so that every Vorbis decoder (libvorbisfile on the
+// desktop, the stb_vorbis built into SDL_mixer in the browser) gives back
+// exactly as many samples as went in: a loop stays a seamless loop.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +42,21 @@ inline constexpr std::size_t kLoopContext = 1152;
 // A mono MP3 at kSampleRate whose first frame carries the info tag with the
 // encoder delay and padding. Throws std::runtime_error if LAME fails.
 Bytes encodeMp3(const Signal& s, const Mp3Settings& settings = {});
+
+struct OggSettings {
+    // Vorbis VBR quality, -0.1 (smallest) to 1.0 (best).
+    float quality = 0.2f;
+};
+
+// A mono Ogg Vorbis file at kSampleRate; the stream's serial number is fixed,
+// so the same signal always gives the same bytes. Throws std::runtime_error
+// if the encoder fails.
+Bytes encodeOgg(const Signal& s, const OggSettings& settings = {});
+
+// The file of an effect or tune in its own format: a loop's MP3 is encoded
+// as a loop.
+struct Effect;
+Bytes encode(const Effect& effect, const Signal& finished);
 
 // Writes `bytes` to `path` (through a temporary file renamed into place, so an
 // interrupted build never leaves half a file). Throws std::runtime_error.

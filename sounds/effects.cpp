@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "action_effects.hpp"
+#include "instruments.hpp"
 #include "loudness.hpp"
 
 namespace ws::synth {
@@ -14,31 +16,6 @@ namespace {
 constexpr double kFs = kSampleRate;
 
 double seconds(std::size_t n) { return static_cast<double>(n) / kFs; }
-
-// A small bubble: a sine whose pitch rises by the factor 1 + `rise` (over
-// about `riseTime` seconds, by default its decay time) as it dies away, the
-// sound of an air bubble closing at the surface of a liquid.
-Signal bubble(double hz, double decay, double rise, double amp, double riseTime = 0.0) {
-    if (riseTime <= 0.0) riseTime = decay;
-    const std::size_t n = static_cast<std::size_t>(decay * 6.0 * kFs);
-    Signal s(n);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double t = seconds(i);
-        const double f = hz * (1.0 + rise * (1.0 - std::exp(-t / riseTime)));
-        phase += kTwoPi * f / kFs;
-        const double env = (1.0 - std::exp(-t / 0.0012)) * std::exp(-t / decay);
-        s[i] = static_cast<float>(amp * env * std::sin(phase));
-    }
-    return s;
-}
-
-// White noise of `n` samples.
-Signal noise(Rng& rng, std::size_t n) {
-    Signal s(n);
-    for (float& v : s) v = static_cast<float>(rng.bipolar());
-    return s;
-}
 
 // click.wav: a soft, round "pop-tick". A low sine knock with a slight downward
 // pitch and a quick decay, plus a tiny muffled tick of noise at its onset.
@@ -284,7 +261,28 @@ Signal renderBlenderLoop() {
     return filterCircular(mix, [&](std::size_t, double x) { return soften.process(x); });
 }
 
-constexpr std::array<Effect, 8> kEffects{{
+template <int V>
+Signal renderClink() {
+    return actions::clink(V);
+}
+template <int V>
+Signal renderPlop() {
+    return actions::plop(V);
+}
+template <int V>
+Signal renderLand() {
+    return actions::land(V);
+}
+template <int V>
+Signal renderPlace() {
+    return actions::place(V);
+}
+Signal renderDrawerOpen() { return actions::drawer(true); }
+Signal renderDrawerClose() { return actions::drawer(false); }
+
+constexpr FileFormat kOgg = FileFormat::Ogg;
+
+constexpr std::array<Effect, 29> kEffects{{
     {"click.wav", FileFormat::Wav, false, renderClick},
     {"undo.wav", FileFormat::Wav, false, renderUndo},
     {"ingredients.mp3", FileFormat::Mp3, false, renderPour},
@@ -293,6 +291,29 @@ constexpr std::array<Effect, 8> kEffects{{
     {"slide.mp3", FileFormat::Mp3, false, renderSlide},
     {"pop.mp3", FileFormat::Mp3, false, renderPop},
     {"stick-pickup.wav", FileFormat::Wav, false, renderPickup},
+    // A sound for every action; the new files are Ogg Vorbis, which every
+    // decoder of the game's builds trims to the exact length.
+    {"clink1.ogg", kOgg, false, renderClink<0>},
+    {"clink2.ogg", kOgg, false, renderClink<1>},
+    {"clink3.ogg", kOgg, false, renderClink<2>},
+    {"plop1.ogg", kOgg, false, renderPlop<0>},
+    {"plop2.ogg", kOgg, false, renderPlop<1>},
+    {"plop3.ogg", kOgg, false, renderPlop<2>},
+    {"scoop.ogg", kOgg, false, actions::scoop},
+    {"land1.ogg", kOgg, false, renderLand<0>},
+    {"land2.ogg", kOgg, false, renderLand<1>},
+    {"land3.ogg", kOgg, false, renderLand<2>},
+    {"beans.ogg", kOgg, false, actions::beans},
+    {"lock.ogg", kOgg, false, actions::lock},
+    {"whip.ogg", kOgg, false, actions::whip},
+    {"drawer-open.ogg", kOgg, false, renderDrawerOpen},
+    {"drawer-close.ogg", kOgg, false, renderDrawerClose},
+    {"place1.ogg", kOgg, false, renderPlace<0>},
+    {"place2.ogg", kOgg, false, renderPlace<1>},
+    {"place3.ogg", kOgg, false, renderPlace<2>},
+    {"remove.ogg", kOgg, false, actions::remove},
+    {"empty.ogg", kOgg, false, actions::empty},
+    {"refill.ogg", kOgg, false, actions::refill},
 }};
 
 }  // namespace
@@ -304,7 +325,7 @@ Signal renderFinished(const Effect& effect) {
     if (!effect.loops) fadeEdges(s, samplesFor(kFadeInMs), samplesFor(kFadeOutMs));
     const double loudness = dualMonoLoudness(s, kSampleRate);
     if (!std::isfinite(loudness)) throw std::runtime_error(std::string(effect.file) + " is silent");
-    scale(s, std::pow(10.0, (kTargetLufs - loudness) / 20.0));
+    scale(s, std::pow(10.0, (effect.lufs - loudness) / 20.0));
     const double peakDb = 20.0 * std::log10(peakOf(s));
     if (peakDb > kPeakCeilingDbfs) {
         throw std::runtime_error(std::string(effect.file) + " peaks at " + std::to_string(peakDb) +

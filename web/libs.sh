@@ -2,10 +2,10 @@
 # Builds the libraries of the web build from Debian's source packages into
 # a prefix, with emscripten, static and with only what the game uses:
 # SDL2 (video, events, audio, timers), SDL2_image reading PNG with its
-# built-in decoder, SDL2_mixer playing WAV and MP3 with its built-in
-# decoders, SDL2_ttf on FreeType with HarfBuzz shaping (Arabic is joined
-# and laid right to left, Devanagari's vowel signs placed, as on the
-# desktop), Box2D and nlohmann's JSON headers.
+# built-in decoder, SDL2_mixer playing WAV, MP3 and Ogg Vorbis with its
+# built-in decoders (dr_mp3, stb_vorbis), SDL2_ttf on FreeType with
+# HarfBuzz shaping (Arabic is joined and laid right to left, Devanagari's
+# vowel signs placed, as on the desktop), Box2D and nlohmann's JSON headers.
 #   libs.sh PREFIX WORKDIR JOBS   (the packages' versions: see versions())
 # Prints the versions with "versions" as the only argument.
 set -euo pipefail
@@ -139,7 +139,7 @@ build sdl2_image "$src_image" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
 pids+=($!)
 build sdl2_mixer "$src_mixer" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_MP3=ON \
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_MP3=ON \
   -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON &
 pids+=($!)
 # HarfBuzz's own CMake build (it prefers Meson, which the web build does not

@@ -109,7 +109,7 @@ std::unique_ptr<Audio> openAudio(const Console& console) {
     console.print("no sound device, playing silently:", SDL_GetError());
     return std::make_unique<SilentAudio>();
   }
-  Mix_Init(MIX_INIT_MP3);
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     console.print("no sound device, playing silently:", Mix_GetError());
     Mix_Quit();

@@ -36,6 +36,7 @@ uint32_t be16(std::string_view d, size_t p) { return uint32_t(u8(d, p)) << 8 | u
 uint32_t be32(std::string_view d, size_t p) { return be16(d, p) << 16 | be16(d, p + 2); }
 uint32_t le16(std::string_view d, size_t p) { return uint32_t(u8(d, p + 1)) << 8 | u8(d, p); }
 uint32_t le32(std::string_view d, size_t p) { return le16(d, p + 2) << 16 | le16(d, p); }
+uint64_t le64(std::string_view d, size_t p) { return uint64_t(le32(d, p + 4)) << 32 | le32(d, p); }
 // Whether d holds tag at p (p may lie anywhere, even past the end).
 bool has(std::string_view d, size_t p, std::string_view tag) {
   return p <= d.size() && d.size() - p >= tag.size() && d.substr(p, tag.size()) == tag;
@@ -264,6 +265,48 @@ std::optional<double> mp3Length(std::string_view d, bool* cutOff = nullptr) {
   if (!first || samples == 0) return std::nullopt;
   return 1000.0 * std::max(0.0, samples - trim) / first->sampleRate;
 }
+// Ogg pages: "OggS", version 0, a flags byte, the 64-bit granule position,
+// the stream's serial number, a sequence number and a checksum, then the
+// number of segments, their lengths, and the segments. The first page holds
+// the Vorbis identification header (its sample rate at byte 12 of the
+// packet); the granule position of the stream's last page that has one is
+// the number of samples, the end trimmed, that a decoder gives.
+// cutOff, when given, is set when the stream ends in a cut-off page.
+std::optional<double> oggLength(std::string_view d, bool* cutOff = nullptr) {
+  constexpr size_t kPageHeader = 27;
+  constexpr uint64_t kNoPosition = ~uint64_t(0);
+  if (d.size() < kPageHeader || u8(d, 4) != 0) return std::nullopt;
+  const size_t firstBody = kPageHeader + u8(d, 26);
+  if (!has(d, firstBody, std::string_view("\x01vorbis", 7)) || d.size() - firstBody < 16) return std::nullopt;
+  const uint32_t rate = le32(d, firstBody + 12);
+  if (rate == 0) return std::nullopt;
+  const uint32_t serial = le32(d, 14);
+  std::optional<uint64_t> samples;
+  size_t pos = 0;
+  bool cut = false;
+  while (d.size() - pos >= kPageHeader && has(d, pos, "OggS")) {
+    const size_t segments = u8(d, pos + 26);
+    if (d.size() - pos - kPageHeader < segments) {  // a cut-off segment table
+      cut = true;
+      break;
+    }
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += u8(d, pos + kPageHeader + i);
+    const size_t length = kPageHeader + segments + body;
+    if (length > d.size() - pos) {  // a cut-off last page
+      cut = true;
+      break;
+    }
+    const uint64_t granule = le64(d, pos + 6);
+    if (le32(d, pos + 14) == serial && granule != kNoPosition) samples = granule;
+    pos += length;
+  }
+  // No stream of the game's is hours long; a position past 2^53 samples is
+  // a corrupt one.
+  if (!samples || *samples > (uint64_t(1) << 53)) return std::nullopt;
+  if (cutOff) *cutOff = cut;
+  return 1000.0 * static_cast<double>(*samples) / rate;
+}
 }  // namespace
 
 std::string tooLargeLine(const std::string& path, const Size& claimed, int limit) {
@@ -310,6 +353,7 @@ std::optional<Size> pngSize(const std::string& fullPath) {
 std::optional<double> soundLengthMsOf(std::string_view bytes) {
   if (bytes.size() > kMaxSoundFileBytes) return std::nullopt;
   if (has(bytes, 0, "RIFF") && has(bytes, 8, "WAVE")) return wavLength(bytes);
+  if (has(bytes, 0, "OggS")) return oggLength(bytes);
   return mp3Length(bytes);
 }
 
@@ -333,6 +377,7 @@ bool soundCutOffOf(std::string_view d) {
     return false;
   }
   bool cut = false;
+  if (has(d, 0, "OggS")) return oggLength(d, &cut) && cut;
   return mp3Length(d, &cut) && cut;
 }
 

@@ -70,6 +70,20 @@ std::string id3(uint32_t size, uint8_t lastSizeByte) {
 }
 std::string id3(uint32_t size) { return id3(size, uint8_t(size & 0x7f)); }
 
+// Ogg: pages of one segment each (bodies under 255 bytes), the first with a
+// Vorbis identification header.
+std::string oggPage(uint64_t granule, const std::string& body, uint32_t serial = 7) {
+  return "OggS" + std::string(2, '\0') + le32(uint32_t(granule)) + le32(uint32_t(granule >> 32)) + le32(serial) +
+         le32(0) + le32(0) + char(1) + char(body.size()) + body;
+}
+std::string vorbisId(uint32_t rate) { return std::string("\x01vorbis", 7) + le32(0) + char(1) + le32(rate) + zeros(15); }
+// Headers, then audio pages; the last ends at `samples`.
+std::string ogg(uint32_t rate, uint64_t samples) {
+  return oggPage(0, vorbisId(rate)) + oggPage(0, "comments") + oggPage(samples / 2, zeros(100)) +
+         oggPage(samples, zeros(100));
+}
+constexpr uint64_t kNoGranule = ~uint64_t(0);
+
 // PNG: signature and the IHDR chunk.
 std::string png(uint32_t w, uint32_t h, uint32_t ihdrLength = 13, const std::string& name = "IHDR") {
   return std::string("\x89PNG\r\n\x1a\n", 8) + be32(ihdrLength) + name + be32(w) + be32(h) +
@@ -155,6 +169,11 @@ std::vector<FileCase> unreadableFiles() {
       {"Mp3StraySyncInOtherData", mpegFrame() + randomBytes(600)},
       {"Mp3OnlyFrameCutOff", mpegFrame().substr(0, 200)},
       {"Mp3InfoFrameAlone", infoFrame()},
+      {"OggNotVorbis", oggPage(0, std::string("OpusHead", 8) + zeros(20)) + oggPage(48000, zeros(10))},
+      {"OggZeroSampleRate", ogg(0, 44100)},
+      {"OggIdentificationCutOff", oggPage(0, vorbisId(44100)).substr(0, 40)},
+      {"OggNoPageGivesAPosition", oggPage(kNoGranule, vorbisId(44100)) + oggPage(kNoGranule, zeros(100))},
+      {"OggPositionOverTwoToThe53", ogg(44100, (uint64_t(1) << 53) + 1)},
       {"PngCutOff", png(16, 8).substr(0, 20)},
       {"PngZeroWidth", png(0, 8)},
       {"PngSideOverTwoToThe31", png(0x80000000u, 8)},
@@ -314,6 +333,12 @@ std::vector<SoundCase> sounds() {
       {"Mp3JunkBeforeFirstFrame", randomBytes(300) + mpegFrames(10), 10 * frameMs},
       {"Mp3CutOffLastFrameNotCounted", mpegFrames(10) + mpegFrame().substr(0, 100), 10 * frameMs, true},
       {"Mp3LameTagTrimsDelayAndPadding", infoFrame() + mpegFrames(10), 9 * frameMs},
+      {"OggLastPagePosition", ogg(44100, 44100), 1000},
+      {"OggAt22050", ogg(22050, 11025), 500},
+      {"OggPageWithoutPositionKeepsTheLastOne", ogg(44100, 88200) + oggPage(kNoGranule, zeros(50)), 2000},
+      {"OggOtherStreamIgnored", ogg(44100, 44100) + oggPage(441000, zeros(10), 9), 1000},
+      {"OggCutOffLastPageNotCounted", ogg(44100, 44100) + oggPage(88200, zeros(100)).substr(0, 60), 1000, true},
+      {"OggCutOffSegmentTable", ogg(44100, 44100) + oggPage(88200, zeros(100)).substr(0, 27), 1000, true},
   };
 }
 
@@ -357,6 +382,7 @@ TEST_F(MediaFileTest, FileFormsAgreeWithMemoryForms) {
       {"tone.wav", wav(kFmt + chunk("data", zeros(8000)))},
       {"wrapping.wav", wav(chunk("fmt ", 0xFFFFFFF8, fmtBody(1, 8000, 16)) + chunk("data", zeros(64)))},
       {"tone.mp3", infoFrame() + mpegFrames(10)},
+      {"tune.ogg", ogg(44100, 44100)},
       {"small.png", png(16, 8)},
       {"huge.png", png(100000, 100000)},
       {"photo.jpg", kSoi + kJfif + frameHeader(0xC0, 640, 480)},

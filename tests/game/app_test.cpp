@@ -108,8 +108,9 @@ TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {
   ASSERT_TRUE(play);
   d.tap(play->x, play->y);
   EXPECT_EQ(d.engine().scenes().currentName(), "scene_flavors");
-  ASSERT_EQ(d.audio().plays().size(), 1u);
-  EXPECT_NE(d.audio().plays()[0].path.find("click.wav"), std::string::npos);
+  const auto effects = testutil::effectPlays(d.audio());
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_NE(effects[0].path.find("click.wav"), std::string::npos);
 }
 
 TEST(ChangeSceneTest, GuardDropsCallsForOneHundredMilliseconds) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "sound/soundManager.h"
 #include "utility/globals.h"
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ inline void writeWav(const fs::path& path, double ms) {
   out.write(zeros.data(), static_cast<long>(zeros.size()));
 }
 
-// A scratch resource folder whose eight sounds have known lengths (the
+// A scratch resource folder whose sounds and tunes have known lengths (the
 // compressed ones are WAV data under their own names: the headless mixer
 // reads the length from the data, not from the extension).
 class ScratchResources {
@@ -85,8 +86,14 @@ class ScratchResources {
   }
   std::string path() const { return dir_.string(); }
   static std::map<std::string, double> defaultLengths() {
-    return {{"click.wav", 100},      {"undo.wav", 250},   {"ingredients.mp3", 1500}, {"drink1.mp3", 1000},
-            {"blender.mp3", 1000},   {"slide.mp3", 500},  {"pop.mp3", 200},          {"stick-pickup.wav", 150}};
+    std::map<std::string, double> lengths = {
+        {"click.wav", 100},  {"undo.wav", 250}, {"ingredients.mp3", 1500}, {"drink1.mp3", 1000},
+        {"blender.mp3", 1000}, {"slide.mp3", 500}, {"pop.mp3", 200},       {"stick-pickup.wav", 150}};
+    // The action sounds: 300 ms each; the tunes: 4 s each.
+    for (const auto& entry : soundManager::soundTable())
+      for (const auto& file : entry.files) lengths.emplace(file, 300);
+    for (const auto& entry : soundManager::musicTable()) lengths.emplace(entry.file, 4000);
+    return lengths;
   }
 
  private:
@@ -114,6 +121,14 @@ struct BareGame {
   eng::headless::Driver driver;
   std::shared_ptr<game::Game> game;
 };
+
+// What played on the effect channels, the music left out.
+inline std::vector<eng::headless::HeadlessAudio::Play> effectPlays(const eng::headless::HeadlessAudio& audio) {
+  std::vector<eng::headless::HeadlessAudio::Play> out;
+  for (const auto& p : audio.plays())
+    if (p.channel <= soundManager::kEffectChannels) out.push_back(p);
+  return out;
+}
 
 // The centre of an object on screen.
 inline eng::Point centre(const eng::ObjectPtr& o) {

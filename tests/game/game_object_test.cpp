@@ -92,7 +92,7 @@ TEST(GameServices, StartingThemAgainAttachesNothingTwice) {
   // The menu's own records went with the registry's fresh start.
   EXPECT_LE(bus.listenerCount(), before);
   r.driver.engine().bus().dispatchEvent(eng::Event("button_sound"));
-  EXPECT_EQ(r.driver.audio().plays().size(), 1u);
+  EXPECT_EQ(testutil::effectPlays(r.driver.audio()).size(), 1u);
 }
 
 TEST(GameServices, DroppingTheGameLeavesTheEngineAsItWas) {

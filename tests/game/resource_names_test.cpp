@@ -89,6 +89,18 @@ TEST(ResourceNamesTest, EverySoundOfTheTableLoads) {
     }
 }
 
+TEST(ResourceNamesTest, EveryTuneOfTheMusicTableLoads) {
+  eng::headless::Driver d({WS_RESOURCE_DIR, "", 1});
+  for (auto& entry : soundManager::musicTable()) {
+    auto path = d.engine().resources().pathFor("assets/sound/" + entry.file);
+    ASSERT_TRUE(path) << entry.file;
+    auto s = d.audio().loadSound(*path);
+    ASSERT_TRUE(s) << entry.file;
+    EXPECT_GE(s->lengthMs, 30000) << entry.file;
+    EXPECT_LE(s->lengthMs, 60000) << entry.file;
+  }
+}
+
 TEST(ResourceNamesTest, FontsAreInTheResourceFolder) {
   eng::headless::Driver d({WS_RESOURCE_DIR, "", 1});
   EXPECT_TRUE(d.engine().resources().pathFor("fonts/LiberationSans-Regular.ttf"));

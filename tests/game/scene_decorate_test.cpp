@@ -329,12 +329,13 @@ TEST_F(DrinkTest, HoldingSinksTheDrinkTwoUnitsAFrameDownTo1700) {
 }
 
 TEST_F(DrinkTest, ReleasingHalfWayKeepsTheLevelAndTheNextPressGoesOn) {
+  const size_t frameSteps = d.engine().frames().count();
   drinkFor(100);
   EXPECT_DOUBLE_EQ(drink(d)->y, 1220);
   EXPECT_EQ(sounds(d), (std::vector<std::string>{"drink_sound", "stop_sound"}));
   d.frames(60);
   EXPECT_DOUBLE_EQ(drink(d)->y, 1220);
-  EXPECT_EQ(d.engine().frames().count(), 0u);  // the step runs only while held
+  EXPECT_EQ(d.engine().frames().count(), frameSteps);  // the step runs only while held
   drinkFor(10);
   EXPECT_DOUBLE_EQ(drink(d)->y, 1240);
 }

@@ -1,5 +1,5 @@
 // The mixer on SDL_mixer (SDL's dummy audio driver, real time) and the
-// headless mixer (virtual time) behave alike on channels 1 to 31.
+// headless mixer (virtual time) behave alike on channels 1 to 32.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -110,9 +110,9 @@ const ChannelCase kCases[] = {
      {volume(8, 1), setVolume(8, 0.25), volume(8, 0.25), play(8), volume(8, 0.25), stop(8), play(8),
       volume(8, 0.25), stop(8), volume(9, 1)}},
     {"VolumeIsClamped", {setVolume(10, 2), volume(10, 1), setVolume(10, -1), volume(10, 0)}},
-    {"ChannelNumbers1To31",
-     {play(1), playing(1), play(31), playing(31), refused(0), refused(32), refused(-1), silent(0), silent(32),
-      setVolume(0, 0.5), volume(0, 0), volume(32, 0), stop(0), stop(32), stop(1), stop(31)}},
+    {"ChannelNumbers1To32",
+     {play(1), playing(1), play(32), playing(32), refused(0), refused(33), refused(-1), silent(0), silent(33),
+      setVolume(0, 0.5), volume(0, 0), volume(33, 0), stop(0), stop(33), stop(1), stop(32)}},
     {"NothingToPlayIsRefused", {{Op::PlayNothingRefused, 1, 0}, silent(1)}},
 };
 
@@ -197,10 +197,10 @@ class MixerTest : public ::testing::Test {
 
 // Game channel n is the mixer's channel n - 1.
 TEST_F(MixerTest, GameChannelsAreMixerChannelsLessOne) {
-  EXPECT_EQ(Mix_AllocateChannels(-1), 31);
+  EXPECT_EQ(Mix_AllocateChannels(-1), 32);
   SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));
   ASSERT_TRUE(tone);
-  for (int ch : {1, 16, 31}) {
+  for (int ch : {1, 16, 31, 32}) {
     SCOPED_TRACE(ch);
     audio_->setVolume(ch, 0.25f);
     EXPECT_EQ(Mix_Volume(ch - 1, -1), MIX_MAX_VOLUME / 4);
@@ -258,9 +258,9 @@ TEST(SilentAudioTest, WithoutADeviceEverythingIsTakenAndNothingPlays) {
   EXPECT_NEAR(tone->lengthMs, kSoundMs, 2);
   EXPECT_EQ(audio->loadSound(dir.file("missing.wav")), nullptr);
   EXPECT_TRUE(audio->play(1, tone, -1));
-  EXPECT_TRUE(audio->play(31, tone, 0));
+  EXPECT_TRUE(audio->play(32, tone, 0));
   EXPECT_FALSE(audio->play(0, tone, 0));
-  EXPECT_FALSE(audio->play(32, tone, 0));
+  EXPECT_FALSE(audio->play(33, tone, 0));
   EXPECT_FALSE(audio->play(1, nullptr, 0));
   EXPECT_FALSE(audio->isPlaying(1));
   EXPECT_FLOAT_EQ(audio->volume(5), 1);

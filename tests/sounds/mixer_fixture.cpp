@@ -42,7 +42,7 @@ void MixerTest::SetUpTestSuite() {
     // No sound card on a build machine; the dummy driver still decodes.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    Mix_Init(MIX_INIT_MP3);
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
     int freq = 0, channels = 0;
     Uint16 format = 0;

@@ -1,5 +1,5 @@
-// The eight sound files of the game, as the game hears them: decoded through
-// SDL_mixer from the built resource folder.
+// The sound files of the game, effects and music, as the game hears them:
+// decoded through SDL_mixer from the built resource folder.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,6 +19,8 @@
 #include "effects.hpp"
 #include "loudness.hpp"
 #include "mixer_fixture.hpp"
+#include "music.hpp"
+#include "sound/soundManager.h"
 
 namespace ws::soundtest {
 namespace {
@@ -33,6 +35,7 @@ struct SoundFile {
     bool loops;
     double minMs, maxMs;
     double onsetMs;  // a one-shot is heard (above -30 dBFS) within this time
+    double lufs = synth::kTargetLufs;
 };
 
 void PrintTo(const SoundFile& f, std::ostream* os) { *os << f.name; }
@@ -46,6 +49,33 @@ const std::vector<SoundFile> kFiles = {
     {"slide.mp3", false, 400, 600, 60},  // a whoosh swells in
     {"pop.mp3", false, 150, 250, 5},
     {"stick-pickup.wav", false, 110, 200, 5},
+    {"clink1.ogg", false, 150, 400, 5},
+    {"clink2.ogg", false, 150, 400, 5},
+    {"clink3.ogg", false, 150, 400, 5},
+    {"plop1.ogg", false, 150, 400, 5},
+    {"plop2.ogg", false, 150, 400, 5},
+    {"plop3.ogg", false, 150, 400, 5},
+    {"scoop.ogg", false, 150, 400, 40},
+    {"land1.ogg", false, 100, 300, 5},
+    {"land2.ogg", false, 100, 300, 5},
+    {"land3.ogg", false, 100, 300, 5},
+    {"beans.ogg", false, 1800, 2800, 60},  // the whole bag, one bean after another
+    {"lock.ogg", false, 400, 900, 5},
+    {"whip.ogg", false, 800, 1500, 100},  // after the button's click, as the nozzle opens
+    {"drawer-open.ogg", false, 400, 800, 40},
+    {"drawer-close.ogg", false, 400, 800, 40},
+    {"place1.ogg", false, 200, 600, 15},
+    {"place2.ogg", false, 200, 600, 15},
+    {"place3.ogg", false, 200, 600, 15},
+    {"remove.ogg", false, 120, 400, 60},
+    {"empty.ogg", false, 800, 1600, 5},
+    {"refill.ogg", false, 800, 1300, 30},
+    // One tune for each screen, 30 to 60 s, 8 to 10 LU below the effects.
+    {"music_menu.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
+    {"music_picker.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
+    {"music_ingredients.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
+    {"music_mix.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
+    {"music_decorate.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
 };
 
 std::vector<SoundFile> filesWhere(bool loops) {
@@ -92,13 +122,29 @@ TEST_P(SoundFileTest, LastsASensibleTime) {
 
 TEST_P(SoundFileTest, NeverClips) { EXPECT_LT(dbfs(sound.peak()), -1.0); }
 
-TEST_P(SoundFileTest, IsAtTheCommonLoudness) {
+// Every effect at the one loudness; the music 8 to 10 LU below it.
+TEST_P(SoundFileTest, IsAtItsLoudness) {
     const double lufs = synth::integratedLoudness(sound.channels(), static_cast<int>(kRate));
-    EXPECT_NEAR(lufs, synth::kTargetLufs, 2.0);
+    EXPECT_NEAR(lufs, GetParam().lufs, 1.0);
+}
+
+// Nothing shrill: little of a sound's energy lies above 6 kHz.
+TEST_P(SoundFileTest, KeepsItsEnergyBelowSixKilohertz) {
+    synth::Biquad a, b;
+    a.setHighpass(6000, 0.54);
+    b.setHighpass(6000, 1.31);
+    double all = 0.0, high = 0.0;
+    for (float v : sound.left) {
+        const double h = b.process(a.process(v));
+        all += static_cast<double>(v) * v;
+        high += h * h;
+    }
+    EXPECT_LT(10.0 * std::log10(high / all), -20.0) << "of the energy above 6 kHz";
 }
 
 // WAV: 16-bit PCM at 44100 Hz. MP3: MPEG-1 layer III at 44100 Hz whose first
-// frame is the LAME info tag that gapless decoding relies on.
+// frame is the LAME info tag that gapless decoding relies on. Ogg: a mono
+// Vorbis stream at 44100 Hz, its identification header on the first page.
 TEST_P(SoundFileTest, IsStoredInTheAgreedFormat) {
     const fs::path path = kSoundDir / GetParam().name;
     if (path.extension() == ".wav") {
@@ -109,6 +155,19 @@ TEST_P(SoundFileTest, IsStoredInTheAgreedFormat) {
         SDL_FreeWAV(buffer);
         EXPECT_EQ(spec.freq, 44100);
         EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    } else if (path.extension() == ".ogg") {
+        const auto bytes = readBytes(path);
+        ASSERT_GE(bytes.size(), 58u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OggS");
+        const std::size_t packet = 27 + bytes[26];
+        ASSERT_GE(bytes.size(), packet + 16);
+        EXPECT_EQ(std::string(bytes.begin() + static_cast<std::ptrdiff_t>(packet) + 1,
+                              bytes.begin() + static_cast<std::ptrdiff_t>(packet) + 7),
+                  "vorbis");
+        EXPECT_EQ(bytes[packet + 11], 1) << "mono";
+        const std::uint32_t rate = bytes[packet + 12] | bytes[packet + 13] << 8 | bytes[packet + 14] << 16 |
+                                   static_cast<std::uint32_t>(bytes[packet + 15]) << 24;
+        EXPECT_EQ(rate, 44100u);
     } else {
         const auto bytes = readBytes(path);
         ASSERT_GE(bytes.size(), 200u);
@@ -184,7 +243,10 @@ INSTANTIATE_TEST_SUITE_P(OneShots, OneShotTest, ::testing::ValuesIn(filesWhere(f
 INSTANTIATE_TEST_SUITE_P(Loops, LoopTest, ::testing::ValuesIn(filesWhere(true)), caseName);
 
 // Each file holds exactly what was synthesized: same length to the sample (so
-// MP3 delay and padding are gone) and the same waveform, sample-aligned.
+// MP3 delay and padding are gone), close to the same waveform, and aligned
+// to the sample: the decoded signal matches the synthesized one best with no
+// shift at all. (Vorbis codes noise by its spectrum rather than its
+// waveform, hence the lower bar for the hisses among the Ogg files.)
 class SynthesizedFileTest : public MixerTest, public ::testing::WithParamInterface<synth::Effect> {};
 
 TEST_P(SynthesizedFileTest, DecodesToTheSynthesizedSignal) {
@@ -193,23 +255,140 @@ TEST_P(SynthesizedFileTest, DecodesToTheSynthesizedSignal) {
     auto decoded = decodeFile(kSoundDir / std::string(effect.file));
     ASSERT_TRUE(decoded.has_value()) << Mix_GetError();
     ASSERT_EQ(decoded->frames(), expected.size());
+    const auto& got = decoded->left;
     double signal = 0.0, error = 0.0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         signal += static_cast<double>(expected[i]) * expected[i];
-        const double e = decoded->left[i] - expected[i];
+        const double e = got[i] - expected[i];
         error += e * e;
     }
     const double snrDb = 10.0 * std::log10(signal / std::max(error, 1e-30));
-    EXPECT_GT(snrDb, effect.format == synth::FileFormat::Wav ? 60.0 : 20.0);
+    const double least = effect.format == synth::FileFormat::Wav ? 60.0 : effect.format == synth::FileFormat::Mp3 ? 20.0 : 12.0;
+    EXPECT_GT(snrDb, least);
+
+    auto correlation = [&](std::ptrdiff_t shift) {
+        double sum = 0.0;
+        const auto n = static_cast<std::ptrdiff_t>(expected.size());
+        for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, -shift); i < std::min(n, n - shift); ++i) {
+            sum += static_cast<double>(expected[static_cast<std::size_t>(i)]) * got[static_cast<std::size_t>(i + shift)];
+        }
+        return sum;
+    };
+    const double inPlace = correlation(0);
+    for (std::ptrdiff_t shift = -32; shift <= 32; ++shift) {
+        if (shift != 0) {
+            EXPECT_LT(correlation(shift), inPlace) << "shifted by " << shift << " samples";
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SynthesizedFileTest, ::testing::ValuesIn(synth::effects().begin(), synth::effects().end()),
+std::vector<synth::Effect> synthesized() {
+    std::vector<synth::Effect> out(synth::effects().begin(), synth::effects().end());
+    out.insert(out.end(), synth::tunes().begin(), synth::tunes().end());
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, SynthesizedFileTest, ::testing::ValuesIn(synthesized()),
                          [](const ::testing::TestParamInfo<synth::Effect>& info) {
                              std::string name(info.param.file);
                              std::replace_if(name.begin(), name.end(),
                                              [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
                              return name;
                          });
+
+// Each tune's file is its score's loop to the sample: a whole number of bars,
+// so the seam falls between the last bar and the first.
+TEST_F(MixerTest, EveryTuneIsAWholeNumberOfBars) {
+    for (const synth::Score& score : synth::scores()) {
+        SCOPED_TRACE(std::string(score.file));
+        auto decoded = decodeFile(kSoundDir / std::string(score.file));
+        ASSERT_TRUE(decoded.has_value()) << Mix_GetError();
+        EXPECT_EQ(decoded->frames(), synth::loopLength(score));
+    }
+}
+
+// The browser loads every sound before the game starts: together they stay
+// small.
+TEST(SoundFolder, StaysWithinTheDownloadBudget) {
+    std::uintmax_t bytes = 0;
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(kSoundDir)) {
+        bytes += fs::file_size(entry.path());
+        ++files;
+    }
+    EXPECT_EQ(files, kFiles.size()) << "a file of the folder has no case here, or one is missing";
+    EXPECT_LT(bytes, 3u * 1000u * 1000u) << bytes << " bytes";
+}
+
+// The loudest moments of the game, as its scenes send their sounds: the
+// effects sent together at one moment (each at its delay after the first, in
+// ms) over the screen's tune, stepped back while the blender runs, and over
+// the blender. Wherever in the tune the moment falls, the mix stays clear of
+// full scale.
+struct Moment {
+    const char* name;
+    const char* tune;
+    bool blender;
+    std::vector<std::pair<const char*, double>> effects;
+};
+
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+
+const std::vector<Moment> kMoments = {
+    {"MenuSwitch", "music_menu.ogg", false, {{"click.wav", 0}}},
+    {"IceScoopLoaded", "music_ingredients.ogg", false, {{"stick-pickup.wav", 0}, {"scoop.ogg", 0}}},
+    {"IceCreamScoopLoaded", "music_ingredients.ogg", false, {{"pop.mp3", 0}, {"scoop.ogg", 0}}},
+    {"IceIntoTheCup", "music_ingredients.ogg", false, {{"clink1.ogg", 0}}},
+    {"IceCreamIntoTheCup", "music_ingredients.ogg", false, {{"plop2.ogg", 0}}},
+    {"LastPieceLandsAndTheNextSlidesIn", "music_ingredients.ogg", false, {{"land3.ogg", 0}, {"slide.mp3", 0}}},
+    {"CoffeeBagPoured", "music_ingredients.ogg", false, {{"ingredients.mp3", 0}, {"beans.ogg", 800}}},
+    {"ButtonTapsWhileBlending", "music_mix.ogg", true, {{"click.wav", 0}, {"click.wav", 67}}},
+    {"WhippedTopping", "music_mix.ogg", false, {{"click.wav", 0}, {"ingredients.mp3", 0}, {"whip.ogg", 0}}},
+    {"CupGrabbed", "music_mix.ogg", false, {{"pop.mp3", 0}}},
+    {"CupLocked", "music_mix.ogg", false, {{"lock.ogg", 0}}},
+    {"DrawerOpened", "music_decorate.ogg", false, {{"click.wav", 0}, {"drawer-open.ogg", 0}}},
+    {"ItemChosen", "music_decorate.ogg", false, {{"click.wav", 0}, {"place1.ogg", 0}, {"drawer-close.ogg", 50}}},
+    {"ItemChosenAgain", "music_decorate.ogg", false, {{"click.wav", 0}, {"place3.ogg", 0}, {"drawer-close.ogg", 50}}},
+    {"Undone", "music_decorate.ogg", false, {{"undo.wav", 0}, {"remove.ogg", 0}}},
+    {"DrunkEmpty", "music_decorate.ogg", false, {{"empty.ogg", 0}}},
+    {"Refilled", "music_decorate.ogg", false, {{"refill.ogg", 0}}},
+};
+
+class MixedPeakTest : public MixerTest, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(MixedPeakTest, StaysBelowFullScaleWithTheMusic) {
+    const Moment& m = GetParam();
+    auto load = [](const char* name) {
+        auto d = decodeFile(kSoundDir / name);
+        EXPECT_TRUE(d.has_value()) << name;
+        return d ? d->left : std::vector<float>{};
+    };
+    const std::vector<float> tune = load(m.tune);
+    const std::vector<float> blender = load("blender.mp3");
+    ASSERT_FALSE(tune.empty());
+    ASSERT_FALSE(blender.empty());
+    std::vector<float> moment;
+    for (const auto& [name, ms] : m.effects) {
+        const std::vector<float> e = load(name);
+        const auto at = static_cast<std::size_t>(ms * kRate / 1000.0);
+        if (moment.size() < at + e.size()) moment.resize(at + e.size(), 0.0f);
+        for (std::size_t i = 0; i < e.size(); ++i) moment[at + i] += e[i];
+    }
+    const double music = m.blender ? soundManager::kMusicDip : 1.0;
+    double peak = 0.0;
+    // The moment at every 50 ms of the tune; the blender loops with it.
+    for (std::size_t start = 0; start < tune.size(); start += static_cast<std::size_t>(kRate / 20)) {
+        for (std::size_t i = 0; i < moment.size(); ++i) {
+            const std::size_t t = (start + i) % tune.size();
+            const double bed = music * tune[t] + (m.blender ? blender[t % blender.size()] : 0.0);
+            peak = std::max(peak, std::fabs(moment[i] + bed));
+        }
+    }
+    EXPECT_LT(dbfs(peak), -1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MixedPeakTest, ::testing::ValuesIn(kMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // soundgen is deterministic: a second run writes the same bytes.
 TEST(SoundGen, WritesIdenticalFilesOnEveryRun) {

@@ -1,5 +1,6 @@
 // The building blocks of the synthesizer: the loudness measure that every
-// effect is normalised with, the loop filter, and the WAV and MP3 writers.
+// effect is normalised with, the loop filter, the WAV, MP3 and Ogg writers,
+// and the music's notation and scores.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "effects.hpp"
 #include "loudness.hpp"
 #include "mixer_fixture.hpp"
+#include "music.hpp"
 
 namespace ws::soundtest {
 namespace {
@@ -253,6 +255,28 @@ TEST(Mp3Tag, LoopContextIsRecordedInDelayAndPaddingWithAValidCrc) {
 
 TEST(Mp3, RefusesAnEmptySignal) { EXPECT_THROW(synth::encodeMp3({}), std::runtime_error); }
 
+// Ogg Vorbis gives back exactly as many samples as went in, whatever the
+// length, with the waveform of a tone close to what went in.
+class OggLengthTest : public MixerTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(OggLengthTest, DecodesToTheEncodedLength) {
+    const Signal s = fadedSine(GetParam());
+    auto decoded = decodeMemory(synth::encodeOgg(s));
+    ASSERT_TRUE(decoded.has_value()) << Mix_GetError();
+    ASSERT_EQ(decoded->frames(), s.size());
+    EXPECT_GT(snrDb(s, decoded->left), 20.0);
+}
+
+// Around Vorbis's short (256) and long (2048) blocks.
+INSTANTIATE_TEST_SUITE_P(Lengths, OggLengthTest, ::testing::Values(1000, 1023, 1024, 1025, 2048, 4321, 44100, 66150));
+
+TEST(Ogg, TheSameSignalGivesTheSameBytes) {
+    const Signal s = fadedSine(4321);
+    EXPECT_EQ(synth::encodeOgg(s), synth::encodeOgg(s));
+}
+
+TEST(Ogg, RefusesAnEmptySignal) { EXPECT_THROW(synth::encodeOgg({}), std::runtime_error); }
+
 TEST(RenderFinished, RejectsARecipeThatWouldPeakTooHigh) {
     // A lone impulse reaches the target loudness only far above full scale.
     const synth::Effect spike{"spike.wav", synth::FileFormat::Wav, false, [] {
@@ -267,6 +291,125 @@ TEST(RenderFinished, RejectsASilentRecipe) {
     const synth::Effect silent{"silent.wav", synth::FileFormat::Wav, false, [] { return Signal(4410, 0.0f); }};
     EXPECT_THROW(synth::renderFinished(silent), std::runtime_error);
 }
+
+// ------------------------------------------------------------ the music
+
+struct MelodyCase {
+    const char* name;
+    const char* text;
+    std::vector<synth::Note> notes;
+};
+
+void PrintTo(const MelodyCase& c, std::ostream* os) { *os << c.name; }
+
+class MelodyTest : public ::testing::TestWithParam<MelodyCase> {};
+
+TEST_P(MelodyTest, ReadsNotesRestsAndBars) {
+    const auto notes = synth::parseMelody(GetParam().text, 4);
+    const auto& want = GetParam().notes;
+    ASSERT_EQ(notes.size(), want.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_DOUBLE_EQ(notes[i].beat, want[i].beat) << i;
+        EXPECT_DOUBLE_EQ(notes[i].beats, want[i].beats) << i;
+        EXPECT_EQ(notes[i].midi, want[i].midi) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notation, MelodyTest,
+    ::testing::Values(MelodyCase{"OneBar", "C4:1 D4:1 E4:2", {{0, 1, 60}, {1, 1, 62}, {2, 2, 64}}},
+                      MelodyCase{"SharpFlatAndRest", "F#3:.5 Bb4:.5 r:3", {{0, 0.5, 54}, {0.5, 0.5, 70}}},
+                      MelodyCase{"RestsTakeTheirTimeAcrossBars", "C4:4 | r:2 G4:2", {{0, 4, 60}, {6, 2, 67}}},
+                      MelodyCase{"SpacesAroundBars", "  A4:4|B4:4  ", {{0, 4, 69}, {4, 4, 71}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadScore {
+    const char* name;
+    const char* text;
+    const char* says;  // part of the message
+};
+
+void PrintTo(const BadScore& c, std::ostream* os) { *os << c.name; }
+
+class BadMelodyTest : public ::testing::TestWithParam<BadScore> {};
+
+TEST_P(BadMelodyTest, IsRefusedNamingTheBar) {
+    try {
+        synth::parseMelody(GetParam().text, 4);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().says), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notation, BadMelodyTest,
+    ::testing::Values(BadScore{"BarTooShort", "C4:1 D4:1", "bar 1"},
+                      BadScore{"SecondBarTooLong", "C4:4 | C4:1 D4:1 E4:1 F4:1 G4:1", "bar 2"},
+                      BadScore{"UnknownLetter", "H4:4", "unknown note"},
+                      BadScore{"NoOctave", "C:4", "unknown note"},
+                      BadScore{"NoLength", "C4 D4:3", "without its length"},
+                      BadScore{"UnreadableLength", "C4:x", "unreadable length"},
+                      BadScore{"LengthWithJunk", "C4:4beats", "unreadable length"},
+                      BadScore{"ZeroLength", "C4:0 C4:4", "unreadable length"},
+                      BadScore{"EmptyLastBar", "C4:4 |", "bar 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Chords, ShareTheirBarAndSpellTheirTones) {
+    const auto chords = synth::parseChords("C | Am G7 | Bbm7", 4);
+    ASSERT_EQ(chords.size(), 4u);
+    EXPECT_DOUBLE_EQ(chords[1].beat, 4);
+    EXPECT_DOUBLE_EQ(chords[1].beats, 2);
+    EXPECT_DOUBLE_EQ(chords[2].beat, 6);
+    EXPECT_EQ(chords[0].tones, (std::vector<int>{0, 4, 7}));
+    EXPECT_EQ(chords[1].tones, (std::vector<int>{9, 0, 4}));
+    EXPECT_EQ(chords[2].tones, (std::vector<int>{7, 11, 2, 5}));
+    EXPECT_EQ(chords[3].root, 10);
+    EXPECT_EQ(chords[3].tones, (std::vector<int>{10, 1, 5, 8}));
+}
+
+TEST(Chords, UnknownNamesAndEmptyBarsAreRefused) {
+    EXPECT_THROW(synth::parseChords("C | H", 4), std::runtime_error);
+    EXPECT_THROW(synth::parseChords("Cmaj7", 4), std::runtime_error);
+    EXPECT_THROW(synth::parseChords("C | | G", 4), std::runtime_error);
+}
+
+class ScoreTest : public ::testing::TestWithParam<synth::Score> {};
+
+// A walking tempo, 30 to 60 s a loop, beats of whole samples, as many bars
+// of chords as of melody, and a rendering exactly one loop long.
+TEST_P(ScoreTest, LoopsForThirtyToSixtySecondsAtAWalkingTempo) {
+    const synth::Score& score = GetParam();
+    EXPECT_GE(score.bpm, 90);
+    EXPECT_LE(score.bpm, 110);
+    const double seconds = static_cast<double>(synth::loopLength(score)) / synth::kSampleRate;
+    EXPECT_GE(seconds, 30);
+    EXPECT_LE(seconds, 60);
+    EXPECT_EQ(synth::parseChords(score.chords, score.beatsPerBar).back().beat + score.beatsPerBar,
+              synth::barsOf(score) * score.beatsPerBar);
+    EXPECT_EQ(synth::renderScore(score).size(), synth::loopLength(score));
+}
+
+// A note that begins together with its chord is one of the chord's tones:
+// the tune never leans on a clash.
+TEST_P(ScoreTest, AMelodyNoteStartingWithItsChordIsOneOfItsTones) {
+    const synth::Score& score = GetParam();
+    const auto chords = synth::parseChords(score.chords, score.beatsPerBar);
+    for (const synth::Note& n : synth::parseMelody(score.melody, score.beatsPerBar)) {
+        for (const synth::Chord& c : chords) {
+            if (std::fabs(c.beat - n.beat) > 1e-9) continue;
+            EXPECT_NE(std::find(c.tones.begin(), c.tones.end(), n.midi % 12), c.tones.end())
+                << "the note " << n.midi << " at beat " << n.beat;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunes, ScoreTest, ::testing::ValuesIn(synth::scores().begin(), synth::scores().end()),
+                         [](const auto& info) {
+                             std::string name(info.param.screen);
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(WriteFile, ReplacesTheFileAndLeavesNoTemporary) {
     const auto dir = std::filesystem::temp_directory_path() / ("ws-writefile-" + std::to_string(::getpid()));

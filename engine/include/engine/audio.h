@@ -1,5 +1,7 @@
 #pragma once
-// Sound playback on numbered channels 1..31.
+// Sound playback on numbered channels 1..32: the game plays its effects on
+// 1..30 and its music on 31 and 32, two channels so that one tune can fade
+// in over the other.
 
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@ using SoundPtr = std::shared_ptr<Sound>;
 
 class Audio {
  public:
-  static constexpr int kChannels = 31;
+  static constexpr int kChannels = 32;
   virtual ~Audio() = default;
   // Loads a whole file into memory; nullptr when it cannot be loaded.
   virtual SoundPtr loadSound(const std::string& fullPath) = 0;

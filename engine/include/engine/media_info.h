@@ -66,14 +66,15 @@ std::optional<Size> pngSize(const std::string& fullPath);
 std::optional<Size> pngSizeOf(std::string_view bytes);
 
 // The length of one play of a WAV (PCM or any format whose "fmt " chunk
-// gives a byte rate) or MPEG layer III file, in ms. An MP3's encoder delay
-// and padding, when its LAME tag gives them, are not counted. Files over
-// 256 MiB give nothing.
+// gives a byte rate), MPEG layer III or Ogg Vorbis file, in ms. An MP3's
+// encoder delay and padding, when its LAME tag gives them, are not counted;
+// an Ogg Vorbis file's length is the sample position of its last page, as
+// its decoders give it. Files over 256 MiB give nothing.
 std::optional<double> soundLengthMs(const std::string& fullPath);
 std::optional<double> soundLengthMsOf(std::string_view bytes);
 
-// Whether a WAV or MP3 file was cut off: its data chunk, or its last MPEG
-// frame, is longer than what the file holds. Decoders play such a file as
+// Whether a WAV, MP3 or Ogg file was cut off: its data chunk, its last MPEG
+// frame, or its last Ogg page is longer than what the file holds. Decoders play such a file as
 // far as it goes.
 bool soundCutOff(const std::string& fullPath);
 bool soundCutOffOf(std::string_view bytes);

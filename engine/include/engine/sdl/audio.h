@@ -1,5 +1,5 @@
 #pragma once
-// Sound on SDL_mixer: game channel n (1..31) is mixer channel n - 1.
+// Sound on SDL_mixer: game channel n (1..32) is mixer channel n - 1.
 
 #include <memory>
 #include <string>
@@ -42,11 +42,11 @@ class SilentAudio : public Audio {
   float volume(int channel) const override;
 
  private:
-  float volume_[kChannels + 1] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+  float volume_[kChannels + 1] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                                   1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
-// Opens the sound device with 31 channels; without one, prints a line and
+// Opens the sound device with 32 channels; without one, prints a line and
 // gives a SilentAudio.
 std::unique_ptr<Audio> openAudio(const Console& console = {});
 
