@@ -17,12 +17,15 @@ constexpr double kTileOutlineWidth = 4;
 
 bool ends(eng::Phase p) { return p == eng::Phase::Ended || p == eng::Phase::Cancelled; }
 
-// Hides the drawer group 50 ms from now. The wait belongs to the group, so
-// it never runs once the drawer is destroyed.
+// Hides the drawer group 50 ms from now, with the sound of it shutting. The
+// wait belongs to the group, so it never runs once the drawer is destroyed.
 void closeSoon(eng::Engine& g, const eng::GroupPtr& drawer) {
   eng::WeakObject weak = drawer;
-  g.tweens().wait(drawer, kCloseDelayMs, kTag, [weak] {
-    if (auto d = weak.lock()) d->isVisible = false;
+  g.tweens().wait(drawer, kCloseDelayMs, kTag, [&g, weak] {
+    auto d = weak.lock();
+    if (!d || !d->isVisible) return;
+    d->isVisible = false;
+    g.bus().dispatchEvent(eng::Event("drawer_close_sound"));
   });
 }
 

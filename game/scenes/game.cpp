@@ -83,7 +83,12 @@ void Game::start(const StartOptions& options,
   registry_.initialize();
   sounds_.initialize();
   if (engine_.quitRequested()) return;
-  if (options.muted) engine_.bus().dispatchEvent(eng::Event("toggle_sound", events::Toggle{"off"}));
+  // Muted, the game starts with both switches off: the effects first, so
+  // that the music switch's click is not heard.
+  if (options.muted) {
+    engine_.bus().dispatchEvent(eng::Event("toggle_sound", events::Toggle{"off"}));
+    engine_.bus().dispatchEvent(eng::Event("toggle_music", events::Toggle{"off"}));
+  }
 
   // 7. The diagnostic touch printer.
   touchPrinter_ = engine_.touch().addGlobalListener([en = &engine_](const eng::TouchEvent& e) {

@@ -26,7 +26,8 @@ struct StartOptions {
   std::optional<bool> testMode;
   std::optional<bool> demoGameButton;
   std::optional<bool> parentalGate;
-  // Start with the sound effects switched off, as the menu's switch does.
+  // Start with the sound effects and the music switched off, as the
+  // menu's two switches do.
   bool muted = false;
   // The language a grown-up chose (the setting "language"; "" for the
   // system's), and the system's wishes in order (language::wishesFrom);

@@ -162,6 +162,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
     const std::string name = c.iconType;
     button->addTapListener([this, name](const eng::TapEvent&) {
       game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
+      game_.engine().bus().dispatchEvent(eng::Event("drawer_open_sound"));
       for (auto& [category, drawer] : drawers_)
         if (category == name) drawer->open();
       return true;
@@ -309,6 +310,7 @@ void Scene::refill() {
   isRefilling_ = true;
   empty_ = false;
   updateHints();
+  game_.engine().bus().dispatchEvent(eng::Event("refill_sound"));
   // The tween belongs to the drink and carries the scene's tag: leaving the
   // scene ends it without its callback.
   game_.engine().tweens().to(drinkFill_, {.y = kDrinkFull}, kRefillMs, kTag, [this] {
@@ -324,6 +326,7 @@ void Scene::onSpawnItem(const eng::Event& e) {
     return;
   }
   if (!view_ || view_->removed()) return;
+  game_.engine().bus().dispatchEvent(eng::Event("place_sound"));
   eng::Engine& en = game_.engine();
   if (item->iconType == "straws") {
     if (currentStraw_) currentStraw_->removeSelf();
@@ -381,6 +384,7 @@ bool Scene::decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e
 void Scene::undo() {
   game_.engine().bus().dispatchEvent(eng::Event("undo_sound"));
   if (placedItems_.empty()) return;
+  game_.engine().bus().dispatchEvent(eng::Event("remove_sound"));
   placedItems_.back()->removeSelf();
   placedItems_.pop_back();
 }
@@ -424,6 +428,7 @@ void Scene::updateHints() {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
+  game_.engine().bus().dispatchEvent(eng::Event("decorate_music"));
   eventManager::addEvent(game_.engine().bus(), "spawnItem", placing_, kTag);
 }
 

@@ -119,6 +119,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
+  game_.engine().bus().dispatchEvent(eng::Event("picker_music"));
   for (int i = 1; i <= kSlidingCards; ++i) {
     eng::WeakObject weak = cards_[static_cast<size_t>(i - 1)];
     const bool last = i == kSlidingCards;

@@ -183,6 +183,7 @@ void Scene::buildIngredients() {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
+  game_.engine().bus().dispatchEvent(eng::Event("ingredients_music"));
   nextIngredient();
 }
 

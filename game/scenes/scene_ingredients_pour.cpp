@@ -162,6 +162,7 @@ void Scene::pourCoffeeBeans(const eng::ObjectPtr& item) {
   tip(item, {220, 200}, [this, weak, step] {
     auto bag = weak.lock();
     if (!bag) return;
+    game_.engine().bus().dispatchEvent(eng::Event("beans_sound"));
     eng::Engine& en = game_.engine();
     eng::Physics& world = en.physics();
     world.setGravity(0, 20);
@@ -213,6 +214,7 @@ void Scene::dropIntoCup(const eng::ObjectPtr& item) {
       game_.engine().tweens().to(it, {.y = kRestY}, kSinkMs, kTag, [this, step, picture] {
         // Into the drink, and down to the bottom.
         cupContents::settle(game_.engine(), contents_, picture, cupContents::kMixInSize, kSettleMs);
+        game_.engine().bus().dispatchEvent(eng::Event("land_sound"));
         endStep(step);
       });
   });
@@ -236,6 +238,7 @@ void Scene::dropPiece(const eng::ObjectPtr& piece) {
       if (pp->kind() == eng::Kind::Image)
         cupContents::settle(game_.engine(), contents_, static_cast<const eng::Image&>(*pp).path,
                             cupContents::kPieceSize, kSettleMs);
+      game_.engine().bus().dispatchEvent(eng::Event("land_sound"));
       const eng::Group* rowGroup = pp->parent();
       for (const auto& other : rowGroup->children())
         if (!state(other).used) return;

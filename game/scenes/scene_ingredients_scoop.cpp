@@ -65,6 +65,7 @@ void Scene::loadScoop(const eng::ObjectPtr& scoop) {
   setHandler(scoop, true);
   showHint();
   if (auto area = st.targetArea.lock()) showHint(eng::Point{area->x, kDropLineY});
+  game_.engine().bus().dispatchEvent(eng::Event("scoop_sound"));
   eng::ObjectPtr load;
   if (st.key == "ice") {
     game_.engine().bus().dispatchEvent(eng::Event("pickup_sound"));
@@ -107,6 +108,7 @@ bool Scene::scoopTouch(const eng::ObjectPtr& scoop, const eng::TouchEvent& e) {
     scoop->clearTouchListeners();
     ++st.used;
     if (load_) {
+      game_.engine().bus().dispatchEvent(eng::Event(st.key == "ice" ? "clink_sound" : "plop_sound"));
       // Into the cup: an ice cube floats; ice cream fills it a little more.
       if (st.key == "ice") {
         if (load_->kind() == eng::Kind::Image)

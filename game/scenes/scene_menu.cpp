@@ -66,15 +66,15 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   showSoundState();
 }
 
-// A toggle is built switched on; the sound switch is turned to show the
-// effects' real state, so that after a visit elsewhere one tap still does
-// what its picture promises.
+// A toggle is built switched on; the sound and music switches are turned to
+// show the effects' and the music's real state, so that after a visit
+// elsewhere one tap still does what its picture promises.
 void Scene::showSoundState() {
   for (auto& [name, obj] : assets_) {
     const auto* f = factory::findFields(obj);
-    if (!f || obj->type != "toggle_button" || f->dispatch != "toggle_sound") continue;
+    if (!f || obj->type != "toggle_button" || (f->dispatch != "toggle_sound" && f->dispatch != "toggle_music")) continue;
     if (!f->toggleOn || !f->toggleOff) continue;
-    const bool muted = game_.globals().SOUND_MUTED;
+    const bool muted = f->dispatch == "toggle_sound" ? game_.globals().SOUND_MUTED : game_.globals().MUSIC_MUTED;
     f->toggleOn->isVisible = !muted;
     f->toggleOff->isVisible = muted;
   }

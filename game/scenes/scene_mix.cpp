@@ -96,6 +96,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
+  game_.engine().bus().dispatchEvent(eng::Event("mix_music"));
   eventManager::addEvent(game_.engine().bus(), "power_hit", onPower_, kTag);
   eventManager::addEvent(game_.engine().bus(), "mix_hit", onMix_, kTag);
   eventManager::addEvent(game_.engine().bus(), "whip_hit", onWhip_, kTag);
@@ -238,6 +239,7 @@ void Scene::glideIntoMachine() {
 }
 
 void Scene::cupInMachine() {
+  game_.engine().bus().dispatchEvent(eng::Event("lock_sound"));
   showPrompt();
   startFlash(powerFlash_);
   enable(power_);
@@ -315,6 +317,7 @@ void Scene::onWhip(const eng::Event& e) {
   if (!pressed(e, whipFlash_)) return;
   game_.engine().bus().dispatchEvent(eng::Event("pour_sound"));
   cupContents::pileTopping(game_.engine(), topping_, kToppingMs);
+  game_.engine().bus().dispatchEvent(eng::Event("whip_sound"));
   wait(kToppingMs, [this] { endTopping(); });
 }
 

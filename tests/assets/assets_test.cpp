@@ -167,6 +167,8 @@ std::map<std::string, Size> drawnSizes() {
     std::map<std::string, Size> t = {
         {"background/bg.png", {768, 1136}},
         {"menu/menu_bg.png", {768, 1136}},
+        {"menu/music_on.png", {180, 180}},
+        {"menu/music_off.png", {180, 180}},
         {"mix/mix_bg.png", {768, 1136}},
         {"buttons/button_home.png", {374, 407}},
         {"buttons/demo_button.png", {360, 360}},

@@ -47,28 +47,42 @@ TEST(StartupTest, TestModeSetsRainbowAndAsksForTheDecoratingScene) {
   EXPECT_FALSE(g.driver.printed("scenes.scene_menu"));
 }
 
-// The grown-ups' --mute: the menu's switch shows "off", nothing is heard,
-// and one tap on the switch brings the sound back.
-TEST(AppStart, MutedStartsWithTheSoundSwitchedOff) {
+// The grown-ups' --mute: the menu's two switches show "off", nothing is
+// heard, the music switch's own click included, and one tap on each switch
+// brings its sound back.
+TEST(AppStart, MutedStartsWithTheSoundAndTheMusicSwitchedOff) {
   game::StartOptions opt;
   opt.muted = true;
   Game g(WS_RESOURCE_DIR, opt);
   auto& d = g.driver;
   EXPECT_TRUE(g.game->globals().SOUND_MUTED);
-  for (int ch = 1; ch <= soundManager::kEffectChannels; ++ch) EXPECT_EQ(d.audio().volume(ch), 0.0f) << ch;
+  EXPECT_TRUE(g.game->globals().MUSIC_MUTED);
+  for (int ch = 1; ch <= eng::Audio::kChannels; ++ch) EXPECT_EQ(d.audio().volume(ch), 0.0f) << ch;
+  for (const auto& p : d.audio().plays()) EXPECT_EQ(p.volume, 0.0f) << p.path;
   d.advance(300);
   g.game->changeScene("scene_flavors");
   d.advance(200);
-  g.game->changeScene("scene_menu");  // the menu made anew reads the switch
+  g.game->changeScene("scene_menu");  // the menu made anew reads the switches
   d.advance(200);
-  std::vector<eng::ObjectPtr> offs;
-  for (auto& o : d.findAll("sound_toggle"))
-    if (auto* f = o->findFields<factory::Fields>(); f && f->toggleOff) offs.push_back(f->toggleOff);
-  ASSERT_EQ(offs.size(), 1u);
-  EXPECT_TRUE(offs[0]->isVisible);
+  for (const char* toggle : {"sound_toggle", "music_toggle"}) {
+    SCOPED_TRACE(toggle);
+    std::vector<eng::ObjectPtr> offs;
+    for (auto& o : d.findAll(toggle))
+      if (auto* f = o->findFields<factory::Fields>(); f && f->toggleOff) offs.push_back(f->toggleOff);
+    ASSERT_EQ(offs.size(), 1u);
+    EXPECT_TRUE(offs[0]->isVisible);
+  }
   testutil::tapObject(d, "sound_toggle");
   EXPECT_FALSE(g.game->globals().SOUND_MUTED);
   EXPECT_EQ(d.audio().volume(1), 1.0f);
+  EXPECT_EQ(d.audio().volume(soundManager::kMusicChannel), 0.0f);
+  testutil::tapObject(d, "music_toggle");
+  EXPECT_FALSE(g.game->globals().MUSIC_MUTED);
+  d.advance(600);  // past the fade back to the menu's tune
+  EXPECT_EQ(g.game->sounds().currentTune(), "menu_music");
+  float heard = 0;
+  for (int ch : soundManager::kMusicChannels) heard = std::max(heard, d.audio().volume(ch));
+  EXPECT_EQ(heard, 1.0f);
 }
 
 TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {

@@ -200,8 +200,10 @@ TEST_F(CatalogueDrawer, AnItemTapSoundsAnnouncesAndClosesFiftyMillisecondsLater)
   EXPECT_EQ(item->file, "assets/images/decorate/whipped/cream10.png");
   d.advance(40);  // the frame at 33 ms
   EXPECT_TRUE(dd.group->isVisible);
-  d.advance(30);  // the first frame after 50 ms
+  EXPECT_EQ(d.countEvents("drawer_close_sound"), 0u);
+  d.advance(30);  // the first frame after 50 ms: it shuts, and is heard shutting
   EXPECT_FALSE(dd.group->isVisible);
+  EXPECT_EQ(d.countEvents("drawer_close_sound"), 1u);
   EXPECT_EQ(d.engine().tweens().countTag(dropdown::kTag), 0u);
 }
 
@@ -224,13 +226,16 @@ struct Miss {
 
 class CatalogueMiss : public CatalogueDrawer, public ::testing::WithParamInterface<Miss> {};
 
-TEST_P(CatalogueMiss, ClosesWithoutASoundAndChoosesNothing) {
+TEST_P(CatalogueMiss, ClosesWithItsShuttingSoundAndChoosesNothing) {
   auto& dd = open("whip");  // four rows, the last at 625 holding one item
   d.clearEvents();
   d.tap(GetParam().x, GetParam().y);
   EXPECT_EQ(eventNames(d), (std::vector<std::string>{"viewBGHit"}));
+  // A second tap before it has shut closes nothing more.
+  d.tap(GetParam().x, GetParam().y);
   d.advance(70);
   EXPECT_FALSE(dd.group->isVisible);
+  EXPECT_EQ(eventNames(d), (std::vector<std::string>{"viewBGHit", "viewBGHit", "drawer_close_sound"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, CatalogueMiss,

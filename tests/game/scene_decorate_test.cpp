@@ -309,9 +309,11 @@ TEST_F(DrinkTest, HoldingSinksTheDrinkTwoUnitsAFrameDownTo1700) {
   d.frames(339);
   EXPECT_DOUBLE_EQ(drink(d)->y, 1698);
   EXPECT_EQ(sounds(d).size(), 1u);
+  EXPECT_EQ(d.countEvents("empty_sound"), 0u);
   d.frames(1);
   EXPECT_DOUBLE_EQ(drink(d)->y, 1700);
   EXPECT_EQ(sounds(d), (std::vector<std::string>{"drink_sound", "stop_sound"}));
+  EXPECT_EQ(d.countEvents("empty_sound"), 1u);  // all gone, once
   d.frames(2);  // an empty glass stops the sound again on every frame
   EXPECT_DOUBLE_EQ(drink(d)->y, 1700);
   EXPECT_EQ(sounds(d).size(), 4u);
@@ -325,6 +327,7 @@ TEST_F(DrinkTest, HoldingSinksTheDrinkTwoUnitsAFrameDownTo1700) {
   EXPECT_EQ(sounds(d), (std::vector<std::string>{"drink_sound"}));
   d.frames(1);
   EXPECT_EQ(sounds(d), (std::vector<std::string>{"drink_sound", "stop_sound"}));
+  EXPECT_EQ(d.countEvents("empty_sound"), 0u);  // it was empty already
   d.release(p.x, p.y);
 }
 
@@ -371,13 +374,15 @@ TEST_F(DrinkTest, RefillRisesInASecondIgnoringRefillAndDrinkMeanwhile) {
   d.clearEvents();
   const double start = d.now();
   tapControl(d, "refill");
-  EXPECT_EQ(d.countEvents("button_sound"), 0u);  // a refill is silent
+  EXPECT_EQ(d.countEvents("button_sound"), 0u);
+  EXPECT_EQ(d.countEvents("refill_sound"), 1u);  // the glass filling, not a click
   d.advance(500);
   const double half = drink(d)->y;
   EXPECT_NEAR(half, 1320 - 300 * (d.now() - start) / 1000, 1e-6);
   tapControl(d, "refill");  // ignored: the first goes on unchanged
   drinkFor(10);             // inert
   EXPECT_TRUE(sounds(d).empty());
+  EXPECT_EQ(d.countEvents("refill_sound"), 1u);
   EXPECT_EQ(d.engine().tweens().countTag("deco"), 1u);
   d.advance(start + 1000 - d.now() + 1);
   EXPECT_DOUBLE_EQ(drink(d)->y, 1020);
@@ -527,7 +532,10 @@ TEST_P(DecoratePlace, PutsTheItemOnTheDrinkAtItsSizeAndHeight) {
   EXPECT_DOUBLE_EQ(item->xScale, item->yScale);
   EXPECT_DOUBLE_EQ(item->x, 384);
   EXPECT_DOUBLE_EQ(item->y, base + c.offsetY);
-  EXPECT_EQ(d.countEvents("button_sound"), 2u);  // the button's and the drawer's: placing is silent
+  EXPECT_EQ(d.countEvents("button_sound"), 2u);  // the button's and the drawer's
+  EXPECT_EQ(d.countEvents("drawer_open_sound"), 1u);
+  EXPECT_EQ(d.countEvents("place_sound"), 1u);
+  EXPECT_EQ(d.countEvents("drawer_close_sound"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -572,10 +580,12 @@ TEST_F(DecorateTest, UndoTakesBackTheNewestAndNeverTheStraw) {
   d.clearEvents();
   tapControl(d, "undo");
   EXPECT_EQ(d.countEvents("undo_sound"), 1u);
+  EXPECT_EQ(d.countEvents("remove_sound"), 1u);
   EXPECT_TRUE(waffle->removed());
   EXPECT_FALSE(straw->removed());
-  tapControl(d, "undo");  // nothing left but the straw: only the sound
+  tapControl(d, "undo");  // nothing left but the straw: only the undo sound
   EXPECT_EQ(d.countEvents("undo_sound"), 2u);
+  EXPECT_EQ(d.countEvents("remove_sound"), 1u);
   EXPECT_FALSE(straw->removed());
   EXPECT_EQ(d.engine().scenes().currentView()->numChildren(), kLayers);
 }

@@ -26,25 +26,39 @@ using testutil::centre;
 using testutil::tapObject;
 }  // namespace
 
-TEST(MenuTest, BuildsTheLayoutWithTitlePlayMoreGamesAndSoundSwitch) {
+TEST(MenuTest, BuildsTheLayoutWithTitlePlayMoreGamesAndTheTwoSwitches) {
   Game g;
   auto& d = g.driver;
   EXPECT_TRUE(d.printed("creating menu scene"));
-  for (const char* n : {"background", "title", "play", "more_games", "sound_toggle"}) EXPECT_TRUE(d.find(n)) << n;
+  for (const char* n : {"background", "title", "play", "more_games", "sound_toggle", "music_toggle"})
+    EXPECT_TRUE(d.find(n)) << n;
   EXPECT_EQ(factory::fields(d.find("play")).dispatch, "play_hit");
   EXPECT_EQ(factory::fields(d.find("more_games")).dispatch, "more_games_hit");
+  EXPECT_EQ(factory::fields(d.find("sound_toggle")).dispatch, "toggle_sound");
+  EXPECT_EQ(factory::fields(d.find("music_toggle")).dispatch, "toggle_music");
   EXPECT_FALSE(d.find("demoGame"));  // switched off by default
   EXPECT_EQ(d.countEvents("menu_music"), 1u);
 }
 
 TEST(MenuTest, ButtonsAreBigAndAwayFromTheBottomEdge) {
   Game g;
-  for (const char* n : {"play", "more_games", "sound_toggle"}) {
+  const std::vector<const char*> buttons = {"play", "more_games", "sound_toggle", "music_toggle"};
+  for (const char* n : buttons) {
     const eng::Bounds b = g.driver.find(n)->contentBounds();
     EXPECT_GE(b.width(), 120) << n;
     EXPECT_GE(b.height(), 120) << n;
     EXPECT_LE(b.yMax, 1136 - 100) << n;
+    EXPECT_GE(b.xMin, 0) << n;
+    EXPECT_LE(b.xMax, 768) << n;
   }
+  // Side by side, none covers another.
+  for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      const eng::Bounds a = g.driver.find(buttons[i])->contentBounds();
+      const eng::Bounds b = g.driver.find(buttons[j])->contentBounds();
+      const bool apart = a.xMax <= b.xMin || b.xMax <= a.xMin || a.yMax <= b.yMin || b.yMax <= a.yMin;
+      EXPECT_TRUE(apart) << buttons[i] << " and " << buttons[j];
+    }
 }
 
 TEST(MenuTest, TitleBobsThirtyUnitsWithoutDrift) {
@@ -124,23 +138,62 @@ TEST(MenuTest, SoundSwitchMutesAndUnmutesTheEffects) {
   EXPECT_FALSE(g.game->globals().SOUND_MUTED);
 }
 
-TEST(MenuTest, SoundSwitchShowsTheRealStateAfterAVisitElsewhere) {
+struct SwitchCase {
+  const char* name;
+  const char* toggle;
+  const char* other;
+  bool game::Globals::*muted;
+  bool game::Globals::*otherMuted;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+// Each switch shows its own state when the menu is made anew, and leaves the
+// other switch and its state alone.
+TEST_P(MenuSwitch, ShowsTheRealStateAfterAVisitElsewhere) {
+  const SwitchCase& c = GetParam();
   Game g;
   auto& d = g.driver;
-  tapObject(d, "sound_toggle");
-  ASSERT_TRUE(g.game->globals().SOUND_MUTED);
+  tapObject(d, c.toggle);
+  ASSERT_TRUE(g.game->globals().*c.muted);
+  EXPECT_FALSE(g.game->globals().*c.otherMuted);
   d.advance(200);
   g.game->changeScene("scene_flavors");
   d.advance(200);
   g.game->changeScene("scene_menu");
-  auto toggle = d.find("sound_toggle");
-  const factory::Fields& f = factory::fields(toggle);
+  const factory::Fields& f = factory::fields(d.find(c.toggle));
   ASSERT_TRUE(f.toggleOn && f.toggleOff);
   EXPECT_FALSE(f.toggleOn->isVisible);
   EXPECT_TRUE(f.toggleOff->isVisible);
-  tapObject(d, "sound_toggle");  // one tap switches the effects back on
-  EXPECT_FALSE(g.game->globals().SOUND_MUTED);
+  const factory::Fields& other = factory::fields(d.find(c.other));
+  EXPECT_TRUE(other.toggleOn->isVisible);
+  tapObject(d, c.toggle);  // one tap switches it back on
+  EXPECT_FALSE(g.game->globals().*c.muted);
   EXPECT_TRUE(f.toggleOn->isVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, MenuSwitch,
+                         ::testing::Values(SwitchCase{"Sound", "sound_toggle", "music_toggle", &game::Globals::SOUND_MUTED,
+                                                      &game::Globals::MUSIC_MUTED},
+                                           SwitchCase{"Music", "music_toggle", "sound_toggle", &game::Globals::MUSIC_MUTED,
+                                                      &game::Globals::SOUND_MUTED}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The music switch silences the menu's tune at once, and the tune of every
+// screen after it, until it is switched on again.
+TEST(MenuTest, MusicSwitchSilencesEveryScreensTune) {
+  Game g;
+  auto& d = g.driver;
+  d.advance(600);
+  EXPECT_EQ(g.game->sounds().currentTune(), "menu_music");
+  EXPECT_EQ(d.audio().volume(soundManager::kMusicChannel), 1.0f);
+  tapObject(d, "music_toggle");
+  EXPECT_EQ(d.audio().volume(soundManager::kMusicChannel), 0.0f);
+  tapObject(d, "play");
+  d.advance(1000);
+  EXPECT_EQ(g.game->sounds().currentTune(), "picker_music");
+  for (int ch : soundManager::kMusicChannels) EXPECT_EQ(d.audio().volume(ch), 0.0f) << ch;
 }
 
 struct LinkCase {

@@ -669,9 +669,9 @@ TEST_P(MixEveryFlavor, GivesTheSameScreenAndTheSameSequence) {
   std::vector<std::string> sounds;
   for (auto& line : trace)
     if (line.size() > 6 && (line.ends_with("_sound") || line.ends_with("_hit"))) sounds.push_back(line);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"pop_sound", "power_hit", "button_sound", "mix_hit", "button_sound",
-                                              "mixer_sound", "stop_sound", "whip_hit", "button_sound",
-                                              "pour_sound", "pop_sound"}));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"pop_sound", "lock_sound", "power_hit", "button_sound", "mix_hit",
+                                              "button_sound", "mixer_sound", "stop_sound", "whip_hit", "button_sound",
+                                              "pour_sound", "whip_sound", "pop_sound"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavors, MixEveryFlavor, ::testing::ValuesIn(flavors::names()),

@@ -70,6 +70,33 @@ void soundOffGlyph(Canvas& c, Pt o, double r) {
     tube(c, cross, hex("#F2545B"), r * 0.13);
 }
 
+// Two eighth notes joined by a beam, the sign of a tune, in the middle of
+// the token (shifted left by dx to leave room for a cross).
+void notesGlyph(Canvas& c, Pt o, double r, double dx) {
+    const double headRx = r * 0.15, headRy = r * 0.11;
+    const Pt left = {o.x + dx - r * 0.22, o.y + r * 0.3}, right = {o.x + dx + r * 0.26, o.y + r * 0.2};
+    const double stem = r * 0.66, lean = -24;
+    for (Pt h : {left, right}) softShape(c, rotated(ellipse(h.x, h.y, headRx, headRy), h.x, h.y, lean), ink::white, r * 0.05);
+    // The stems rise from the heads' right sides; the beam joins their tops.
+    const Pt topLeft = {left.x + headRx * 0.85, left.y - stem}, topRight = {right.x + headRx * 0.85, right.y - stem};
+    tube(c, curve({{left.x + headRx * 0.85, left.y - headRy * 0.3}, topLeft}), ink::white, r * 0.09);
+    tube(c, curve({{right.x + headRx * 0.85, right.y - headRy * 0.3}, topRight}), ink::white, r * 0.09);
+    softShape(c,
+              polygon({{topLeft.x - r * 0.045, topLeft.y - r * 0.02}, {topRight.x + r * 0.045, topRight.y - r * 0.02},
+                       {topRight.x + r * 0.045, topRight.y + r * 0.14}, {topLeft.x - r * 0.045, topLeft.y + r * 0.14}}),
+              ink::white, r * 0.05);
+}
+
+void musicOnGlyph(Canvas& c, Pt o, double r) { notesGlyph(c, o, r, 0); }
+
+void musicOffGlyph(Canvas& c, Pt o, double r) {
+    notesGlyph(c, o, r, -r * 0.16);
+    Pt m = {o.x + r * 0.42, o.y + r * 0.12};
+    const double k = r * 0.17;
+    Path cross = join({curve({{m.x - k, m.y - k}, {m.x + k, m.y + k}}), curve({{m.x - k, m.y + k}, {m.x + k, m.y - k}})});
+    tube(c, cross, hex("#F2545B"), r * 0.13);
+}
+
 }  // namespace
 
 void addMenuPictures(Catalog& cat) {
@@ -83,6 +110,8 @@ void addMenuPictures(Catalog& cat) {
     cat.add(tokenPicture("assets/images/menu/more_games.png", 200, 200, 1, hex("#A77BE8"), gamesGlyph));
     cat.add(tokenPicture("assets/images/menu/sound_on.png", 180, 180, 1, hex("#3FB8D6"), soundOnGlyph));
     cat.add(tokenPicture("assets/images/menu/sound_off.png", 180, 180, 1, hex("#9C97AE"), soundOffGlyph));
+    cat.add(tokenPicture("assets/images/menu/music_on.png", 180, 180, 1, hex("#F59E42"), musicOnGlyph));
+    cat.add(tokenPicture("assets/images/menu/music_off.png", 180, 180, 1, hex("#9C97AE"), musicOffGlyph));
 }
 
 }  // namespace art
