@@ -191,21 +191,23 @@ Signal whip() {
 
 Signal drawer(bool open) {
     Rng rng(open ? 0xD0E : 0xDC5);
-    Signal s(at(650), 0.0f);
+    // Short: a child opens and shuts drawers quickly, and each time the
+    // drawer's sounds come with a click and a placing.
+    Signal s(at(400), 0.0f);
     // The runners: a low rumble with the judder of wood on wood, rising as
     // it opens, falling as it shuts.
     const double from = open ? 200.0 : 380.0, to = open ? 380.0 : 200.0;
-    Signal slide = sweptNoise(rng, 230, from, to, 1.2, [](double u) {
-        const double t = 0.23 * u;  // seconds
+    Signal slide = sweptNoise(rng, 170, from, to, 1.2, [](double u) {
+        const double t = 0.17 * u;  // seconds
         return std::pow(std::sin(kPi * u), 1.2) * (0.6 + 0.4 * std::sin(kTwoPi * 32.0 * t));
     });
     mixInto(s, slide, 0, 1.2);
     // The stop at the end of its travel.
-    mixInto(s, knock(open ? 420.0 : 300.0, open ? 0.03 : 0.04, 0.45), at(230));
+    mixInto(s, knock(open ? 420.0 : 300.0, open ? 0.03 : 0.04, 0.4), at(170));
     // Two soft notes of the decorating tune's key (A major): up, or down.
     const std::array<int, 2> notes = open ? std::array<int, 2>{69, 76} : std::array<int, 2>{76, 69};
-    mixInto(s, marimba(noteHz(notes[0]), 0.35, rng, 0.4), at(40));
-    mixInto(s, marimba(noteHz(notes[1]), 0.35, rng, 0.4), at(140));
+    mixInto(s, marimba(noteHz(notes[0]), 0.3, rng, 0.25), at(60));
+    mixInto(s, marimba(noteHz(notes[1]), 0.3, rng, 0.25), at(140));
     roundOff(s, 5000);
     return s;
 }
@@ -214,13 +216,13 @@ Signal place(int variant) {
     Rng rng(0x91AC + static_cast<std::uint64_t>(variant));
     // E, A or C#: notes of the decorating tune's key.
     static constexpr std::array<int, 3> kSparkle = {76, 81, 85};
-    Signal s(at(520), 0.0f);
+    Signal s(at(420), 0.0f);
     // The item flies onto the drink with a breath of air, lands with a soft
     // pop, and sparkles.
     mixInto(s, sweptNoise(rng, 50, 800, 1600, 1.0, [](double u) { return 0.25 * std::sin(kPi * u); }), 0);
     mixInto(s, bubble(620.0, 0.05, -0.35, 0.8, 0.02), at(40));
     mixInto(s, thud(rng, 1200.0, 0.008, 0.4), at(40));
-    mixInto(s, bell(noteHz(kSparkle[static_cast<std::size_t>(variant % 3)]), 0.3, 0.25), at(70));
+    mixInto(s, bell(noteHz(kSparkle[static_cast<std::size_t>(variant % 3)]), 0.3, 0.18), at(70));
     roundOff(s, 6000);
     return s;
 }

@@ -5,12 +5,15 @@
 // drink, the empty glass). The words are in the language the environment
 // asks for (LANG=es_ES.UTF-8 whirlyshake_tour ...), as in the game.
 //
-//   whirlyshake_tour FLAVOR [FOLDER] [--screenshots]
+//   whirlyshake_tour FLAVOR [FOLDER] [--screenshots | --listen]
 //
 // The pictures go to FOLDER ("tour" by default), numbered in order. With
 // --screenshots only four moments are kept, under the names the
 // application's metainfo gives them: menu.png, flavors.png, ingredients.png
-// and decorating.png.
+// and decorating.png. With --listen the game's sound plays on the audio
+// device and the tour goes at the game's own pace, a frame every 1/30 s, so
+// that a whole milkshake can be heard (or, with SDL_AUDIODRIVER=disk and
+// SDL_DISKAUDIOFILE, recorded as raw 16-bit stereo at 44100 Hz).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -74,13 +77,16 @@ bool showGrownUpsCheck(bot::Bot& player, const Snap& snap) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  bool screenshots = false;
+  bool screenshots = false, listen = false;
   if (!args.empty() && args.back() == "--screenshots") {
     screenshots = true;
     args.pop_back();
+  } else if (!args.empty() && args.back() == "--listen") {
+    listen = true;
+    args.pop_back();
   }
   if (args.empty() || args.size() > 2 || !flavors::find(args[0])) {
-    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER] [--screenshots]\nFLAVOR is one of:");
+    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER] [--screenshots | --listen]\nFLAVOR is one of:");
     for (const auto& k : flavors::names()) std::fprintf(stderr, " %s", k.c_str());
     std::fprintf(stderr, "\n");
     return 2;
@@ -118,8 +124,12 @@ int main(int argc, char** argv) {
     if (const char* dir = std::getenv("WS_RESOURCE_DIR")) cfg.resourceDir = dir;
     eng::Resources files;
     files.setResourceDir(cfg.resourceDir);
-    auto owner = std::make_unique<eng::sdl::SdlBackend>(ren, std::make_unique<eng::sdl::SilentAudio>(),
-                                                        eng::standardFonts(files));
+    std::unique_ptr<eng::Audio> audio;
+    if (listen)
+      audio = eng::sdl::openAudio();
+    else
+      audio = std::make_unique<eng::sdl::SilentAudio>();
+    auto owner = std::make_unique<eng::sdl::SdlBackend>(ren, std::move(audio), eng::standardFonts(files));
     eng::sdl::SdlBackend& backend = *owner;
     eng::Engine engine(cfg, std::move(owner));
     game::StartOptions start;
@@ -142,7 +152,22 @@ int main(int argc, char** argv) {
       }
       SDL_FreeSurface(shot);
     };
-    bot::Bot player(engine, {[&] { engine.step(); }, snap, {}});
+    Uint64 next = SDL_GetPerformanceCounter();
+    const auto frameTicks = static_cast<Uint64>(SDL_GetPerformanceFrequency() * engine.frameMs() / 1000.0);
+    auto step = [&] {
+      engine.step();
+      if (!listen) return;
+      // At the game's pace, so that the sound is heard as it is played; a
+      // frame late (after writing a picture) is not made up for by hurrying
+      // the next ones.
+      next += frameTicks;
+      const Uint64 now = SDL_GetPerformanceCounter();
+      if (next > now)
+        SDL_Delay(static_cast<Uint32>((next - now) * 1000 / SDL_GetPerformanceFrequency()));
+      else
+        next = now;
+    };
+    bot::Bot player(engine, {step, snap, {}});
     ok = showGrownUpsCheck(player, snap) && player.playMilkshake(flavor);
     why = player.failure();
     game.reset();

@@ -90,9 +90,9 @@ void notesGlyph(Canvas& c, Pt o, double r, double dx) {
 void musicOnGlyph(Canvas& c, Pt o, double r) { notesGlyph(c, o, r, 0); }
 
 void musicOffGlyph(Canvas& c, Pt o, double r) {
-    notesGlyph(c, o, r, -r * 0.16);
-    Pt m = {o.x + r * 0.42, o.y + r * 0.12};
-    const double k = r * 0.17;
+    notesGlyph(c, o, r, -r * 0.24);
+    Pt m = {o.x + r * 0.46, o.y + r * 0.14};
+    const double k = r * 0.16;
     Path cross = join({curve({{m.x - k, m.y - k}, {m.x + k, m.y + k}}), curve({{m.x - k, m.y + k}, {m.x + k, m.y - k}})});
     tube(c, cross, hex("#F2545B"), r * 0.13);
 }
