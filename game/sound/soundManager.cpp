@@ -80,15 +80,40 @@ void SoundManager::stopMusic() {
   dip_ = 1;
 }
 
+// Start-up reads headers only: it decodes no sound before it is needed, so
+// that the game opens as quickly with its music and its many small sounds
+// as without them (in the browser most of all).
+SoundManager::SoundFile SoundManager::find(const std::string& file) const {
+  SoundFile f{file, {}, nullptr};
+  const auto path = engine_.resources().pathFor(kSoundFolder + file);
+  if (!path || !eng::soundLengthMs(*path)) {
+    engine_.print("sound missing or unreadable:", kSoundFolder + file);
+    return f;
+  }
+  if (eng::soundCutOff(*path)) engine_.print("sound cut off:", kSoundFolder + file, "- it plays as far as it goes");
+  f.path = *path;
+  return f;
+}
+
+const eng::SoundPtr& SoundManager::loaded(SoundFile& f) {
+  if (f.sound || f.path.empty()) return f.sound;
+  f.sound = engine_.audio().loadSound(f.path);
+  if (!f.sound) {
+    engine_.print("sound missing or unreadable:", kSoundFolder + f.file);
+    f.path.clear();
+  }
+  return f.sound;
+}
+
 void SoundManager::play(const std::string& name, const eng::Event& e) {
-  const auto& variants = sounds_[name];
+  auto& variants = sounds_[name];
   const auto* request = e.data<game::events::PlaySound>();
   const int loops = request ? request->loops : 0;
   engine_.print(name, variants.size());
   if (variants.empty()) return;
   const int pick = engine_.random().nextInt(0, static_cast<int>(variants.size()) - 1);
-  const eng::SoundPtr& variant = variants[static_cast<size_t>(pick)];
-  if (!variant) return;  // the file could not be loaded at start-up
+  const eng::SoundPtr& variant = loaded(variants[static_cast<size_t>(pick)]);
+  if (!variant) return;  // the file could not be loaded
   eng::Audio& audio = engine_.audio();
   for (int ch = 1; ch <= kEffectChannels; ++ch) {
     if (audio.isPlaying(ch)) continue;
@@ -107,9 +132,11 @@ void SoundManager::play(const std::string& name, const eng::Event& e) {
 // where it is.
 void SoundManager::playMusic(const std::string& name) {
   engine_.print(name);
-  auto it = tunes_.find(name);
-  if (it == tunes_.end() || !it->second) return;  // not loaded: silence
   eng::Audio& audio = engine_.audio();
+  auto it = tunes_.find(name);
+  if (it == tunes_.end()) return;
+  const eng::SoundPtr& tune = loaded(it->second);
+  if (!tune) return;  // silence
   const double now = engine_.now();
   auto fade = [now](MusicVoice& v, float to) {
     v.from = v.gain;
@@ -126,7 +153,7 @@ void SoundManager::playMusic(const std::string& name) {
     in->event = name;
     in->gain = 0;
     applyMusicVolumes();  // silent before it starts
-    audio.play(in->channel, it->second, -1);
+    audio.play(in->channel, tune, -1);
   }
   fade(*in, 1);
   for (MusicVoice& v : voices_)
@@ -224,25 +251,16 @@ void SoundManager::initialize() {
   tunes_.clear();
   remembered_.clear();
   channelSound_.clear();
-  auto load = [this](const std::string& file) {
-    eng::SoundPtr s;
-    if (auto path = engine_.resources().pathFor(kSoundFolder + file)) s = engine_.audio().loadSound(*path);
-    if (!s)
-      engine_.print("sound missing or unreadable:", kSoundFolder + file);
-    else if (eng::soundCutOff(s->path))
-      engine_.print("sound cut off:", kSoundFolder + file, "- it plays as far as it goes");
-    return s;
-  };
   for (const auto& entry : soundTable()) {
     auto& variants = sounds_[entry.event];
     for (const auto& file : entry.files) {
       if (engine_.quitRequested()) return;
-      variants.push_back(load(file));
+      variants.push_back(find(file));
     }
   }
   for (const auto& entry : musicTable()) {
     if (engine_.quitRequested()) return;
-    tunes_[entry.event] = load(entry.file);
+    tunes_[entry.event] = find(entry.file);
   }
   for (int i = 0; i < 3; ++i) (void)engine_.random().next();
 

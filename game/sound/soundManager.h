@@ -60,11 +60,13 @@ class SoundManager {
   SoundManager(const SoundManager&) = delete;
   SoundManager& operator=(const SoundManager&) = delete;
 
-  // Loads every sound and tune whole, draws three random numbers, and
-  // attaches the listeners for the sound and music names and for
-  // "toggle_sound", "toggle_music" and "stop_sound". A second call starts
-  // afresh: nothing is attached twice, and no tune plays. Loading stops
-  // early when the platform asks the program to end.
+  // Finds every sound's and tune's file and reads its header (a file that
+  // is missing or unreadable, or cut off, is reported here; each is loaded
+  // whole the first time it is played, and kept), draws three random
+  // numbers, and attaches the listeners for the sound and music names and
+  // for "toggle_sound", "toggle_music" and "stop_sound". A second call
+  // starts afresh: nothing is attached twice, and no tune plays. Looking
+  // stops early when the platform asks the program to end.
   void initialize();
   // The channel on which a sound name last started, 0 if never.
   int rememberedChannel(const std::string& event) const;
@@ -72,6 +74,14 @@ class SoundManager {
   const std::string& currentTune() const { return tune_; }
 
  private:
+  // A file of the sound folder, loaded when first played.
+  struct SoundFile {
+    std::string file;  // in the sound folder
+    std::string path;  // its full path; empty once it is known to be unusable
+    eng::SoundPtr sound;
+  };
+  SoundFile find(const std::string& file) const;
+  const eng::SoundPtr& loaded(SoundFile& f);
   void play(const std::string& name, const eng::Event& e);
   void playMusic(const std::string& name);
   void onStopSound(const eng::Event& e);
@@ -94,13 +104,13 @@ class SoundManager {
 
   eng::Engine& engine_;
   game::Globals& globals_;
-  std::map<std::string, std::vector<eng::SoundPtr>> sounds_;
+  std::map<std::string, std::vector<SoundFile>> sounds_;
   std::map<std::string, int> remembered_;  // sound name -> channel of its latest play
   // What each effect channel was last asked to play, so that a request to
   // stop one sound never silences another that has taken its channel since.
   std::map<int, std::string> channelSound_;
   std::vector<std::pair<std::string, eng::Handler>> attached_;
-  std::map<std::string, eng::SoundPtr> tunes_;
+  std::map<std::string, SoundFile> tunes_;
   std::array<MusicVoice, 2> voices_{{{kMusicChannels[0], {}}, {kMusicChannels[1], {}}}};
   std::string tune_;
   float dip_ = 1;
