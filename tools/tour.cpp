@@ -5,7 +5,7 @@
 // drink, the empty glass). The words are in the language the environment
 // asks for (LANG=es_ES.UTF-8 whirlyshake_tour ...), as in the game.
 //
-//   whirlyshake_tour FLAVOR [FOLDER] [--screenshots | --listen]
+//   whirlyshake_tour FLAVOR [FOLDER] [--screenshots | --listen | --music-off]
 //
 // The pictures go to FOLDER ("tour" by default), numbered in order. With
 // --screenshots only four moments are kept, under the names the
@@ -13,12 +13,24 @@
 // and decorating.png. With --listen the game's sound plays on the audio
 // device and the tour goes at the game's own pace, a frame every 1/30 s, so
 // that a whole milkshake can be heard (or, with SDL_AUDIODRIVER=disk and
-// SDL_DISKAUDIOFILE, recorded as raw 16-bit stereo at 44100 Hz).
+// SDL_DISKAUDIOFILE, recorded as raw 16-bit stereo at 44100 Hz). While it
+// listens it writes FOLDER/sounds.txt, one line for each sound and tune asked
+// for, at the sample frame of the output where it starts:
+//   FRAME play NAME LONGEST_MS LOOPS   an effect (its longest variant's length)
+//   FRAME stop NAME                    "stop_sound" for that effect
+//   FRAME music NAME                   a screen's tune
+//   FRAME toggle_music|toggle_sound on|off
+// --music-off listens too, and switches the music off first with a tap on
+// the menu's music switch.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <SDL_mixer.h>
+
+#include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +46,9 @@
 #include "engine/sdl/app.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
+#include "engine/media_info.h"
+#include "sound/soundManager.h"
+#include "utility/events.h"
 #include "utility/flavors.h"
 #include "utility/language.h"
 
@@ -73,20 +88,92 @@ bool showGrownUpsCheck(bot::Bot& player, const Snap& snap) {
   return true;
 }
 
+// Counts the sample frames the mixer has put out, so that what the game asks
+// for can be placed in a recording of it.
+void countFrames(void* frames, Uint8*, int len) {
+  static_cast<std::atomic<std::uint64_t>*>(frames)->fetch_add(static_cast<std::uint64_t>(len) / 4);
+}
+
+// Writes each sound and tune asked for, at the output's frame, while it lives.
+class SoundLog {
+ public:
+  SoundLog(eng::Engine& engine, const std::filesystem::path& file) : engine_(engine), out_(std::fopen(file.c_str(), "w")) {
+    if (!out_) {
+      std::fprintf(stderr, "cannot write %s\n", file.c_str());
+      return;
+    }
+    Mix_SetPostMix(countFrames, &frames_);
+    for (const auto& entry : soundManager::soundTable()) {
+      double longest = 0;
+      for (const auto& f : entry.files)
+        if (auto path = engine.resources().pathFor("assets/sound/" + f))
+          if (auto ms = eng::soundLengthMs(*path)) longest = std::max(longest, *ms);
+      listen(entry.event, [this, name = entry.event, longest](const eng::Event& e) {
+        const auto* request = e.data<game::events::PlaySound>();
+        line("play " + name + " " + std::to_string(static_cast<int>(longest)) + " " +
+             std::to_string(request ? request->loops : 0));
+      });
+    }
+    for (const auto& entry : soundManager::musicTable())
+      listen(entry.event, [this, name = entry.event](const eng::Event&) { line("music " + name); });
+    listen("stop_sound", [this](const eng::Event& e) {
+      if (const auto* stop = e.data<game::events::StopSound>()) line("stop " + stop->sound);
+    });
+    for (const char* toggle : {"toggle_music", "toggle_sound"})
+      listen(toggle, [this, toggle](const eng::Event& e) {
+        if (const auto* t = e.data<game::events::Toggle>()) line(std::string(toggle) + " " + t->toggle);
+      });
+  }
+  ~SoundLog() {
+    for (auto& [name, h] : handlers_) engine_.bus().removeEventListener(name, h);
+    if (!out_) return;
+    Mix_SetPostMix(nullptr, nullptr);
+    std::fclose(out_);
+  }
+  SoundLog(const SoundLog&) = delete;
+  SoundLog& operator=(const SoundLog&) = delete;
+
+ private:
+  void listen(const std::string& name, eng::Handler::Fn fn) {
+    if (!out_) return;
+    eng::Handler h(std::move(fn));
+    engine_.bus().addEventListener(name, h);
+    handlers_.emplace_back(name, h);
+  }
+  void line(const std::string& what) {
+    std::fprintf(out_, "%llu %s\n", static_cast<unsigned long long>(frames_.load()), what.c_str());
+    std::fflush(out_);
+  }
+  eng::Engine& engine_;
+  std::FILE* out_;
+  std::atomic<std::uint64_t> frames_{0};
+  std::vector<std::pair<std::string, eng::Handler>> handlers_;
+};
+
+// On the menu: a tap on the music switch, which then shows the music off.
+bool switchMusicOff(bot::Bot& player) {
+  auto toggle = player.find("music_toggle");
+  if (!toggle) return false;
+  player.tap(bot::Bot::centre(toggle));
+  player.wait(500);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  bool screenshots = false, listen = false;
+  bool screenshots = false, listen = false, musicOff = false;
   if (!args.empty() && args.back() == "--screenshots") {
     screenshots = true;
     args.pop_back();
-  } else if (!args.empty() && args.back() == "--listen") {
+  } else if (!args.empty() && (args.back() == "--listen" || args.back() == "--music-off")) {
     listen = true;
+    musicOff = args.back() == "--music-off";
     args.pop_back();
   }
   if (args.empty() || args.size() > 2 || !flavors::find(args[0])) {
-    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER] [--screenshots | --listen]\nFLAVOR is one of:");
+    std::fprintf(stderr, "usage: whirlyshake_tour FLAVOR [FOLDER] [--screenshots | --listen | --music-off]\nFLAVOR is one of:");
     for (const auto& k : flavors::names()) std::fprintf(stderr, " %s", k.c_str());
     std::fprintf(stderr, "\n");
     return 2;
@@ -134,6 +221,8 @@ int main(int argc, char** argv) {
     eng::Engine engine(cfg, std::move(owner));
     game::StartOptions start;
     start.systemLanguages = language::wishesFrom([](const char* name) { return std::getenv(name); });
+    std::unique_ptr<SoundLog> sounds;
+    if (listen) sounds = std::make_unique<SoundLog>(engine, folder / "sounds.txt");
     auto game = game::startup(engine, start);
 
     auto snap = [&](const std::string& moment) {
@@ -168,9 +257,10 @@ int main(int argc, char** argv) {
         next = now;
     };
     bot::Bot player(engine, {step, snap, {}});
-    ok = showGrownUpsCheck(player, snap) && player.playMilkshake(flavor);
+    ok = showGrownUpsCheck(player, snap) && (!musicOff || switchMusicOff(player)) && player.playMilkshake(flavor);
     why = player.failure();
     game.reset();
+    sounds.reset();
   }
   SDL_DestroyRenderer(ren);
   SDL_DestroyWindow(win);
