@@ -202,8 +202,8 @@ Signal drawer(bool open) {
         return std::pow(std::sin(kPi * u), 1.2) * (0.6 + 0.4 * std::sin(kTwoPi * 32.0 * t));
     });
     mixInto(s, slide, 0, 1.2);
-    // The stop at the end of its travel.
-    mixInto(s, knock(open ? 420.0 : 300.0, open ? 0.03 : 0.04, 0.4), at(170));
+    // The stop at the end of its travel, soft: the next tap often falls on it.
+    mixInto(s, knock(open ? 420.0 : 300.0, open ? 0.03 : 0.04, 0.15), at(170));
     // Two soft notes of the decorating tune's key (A major): up, or down.
     const std::array<int, 2> notes = open ? std::array<int, 2>{69, 76} : std::array<int, 2>{76, 69};
     mixInto(s, marimba(noteHz(notes[0]), 0.3, rng, 0.25), at(60));

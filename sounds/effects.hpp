@@ -18,6 +18,11 @@ enum class FileFormat { Wav, Mp3, Ogg };
 
 // Target loudness of every effect, measured as dual mono (see loudness.hpp).
 inline constexpr double kTargetLufs = -16.0;
+// A drawer's sounds never come alone: the button's click comes with them,
+// and the placing of an item with its shutting. They sit this far below, so
+// that the moment is heard at about the effects' loudness and a quick
+// child's drawers, one after another, stay clear of full scale.
+inline constexpr double kCompanionLufs = kTargetLufs - 4.0;
 
 struct Effect {
     std::string_view file;  // name in the sound folder, e.g. "click.wav"

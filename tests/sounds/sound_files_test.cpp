@@ -62,8 +62,8 @@ const std::vector<SoundFile> kFiles = {
     {"beans.ogg", false, 1800, 2800, 60},  // the whole bag, one bean after another
     {"lock.ogg", false, 400, 900, 5},
     {"whip.ogg", false, 800, 1500, 100},  // after the button's click, as the nozzle opens
-    {"drawer-open.ogg", false, 400, 800, 40},
-    {"drawer-close.ogg", false, 400, 800, 40},
+    {"drawer-open.ogg", false, 300, 800, 40, synth::kCompanionLufs},
+    {"drawer-close.ogg", false, 300, 800, 40, synth::kCompanionLufs},
     {"place1.ogg", false, 200, 600, 15},
     {"place2.ogg", false, 200, 600, 15},
     {"place3.ogg", false, 200, 600, 15},
@@ -364,6 +364,23 @@ const std::vector<Moment> kMoments = {
       {"click.wav", 1250},
       {"place3.ogg", 1250},
       {"drawer-close.ogg", 1300}}},
+    // The bot's pace, quicker still: the next drawer 0.23 s after an item
+    // (the pace of the recorded playthrough).
+    {"DrawersAtTheBotsPace",
+     "music_decorate.ogg",
+     false,
+     {{"click.wav", 0},
+      {"drawer-open.ogg", 0},
+      {"click.wav", 395},
+      {"place1.ogg", 395},
+      {"drawer-close.ogg", 441},
+      {"click.wav", 627},
+      {"drawer-open.ogg", 627},
+      {"click.wav", 1000},
+      {"place2.ogg", 1000},
+      {"drawer-close.ogg", 1046},
+      {"click.wav", 1232},
+      {"drawer-open.ogg", 1232}}},
     {"Undone", "music_decorate.ogg", false, {{"undo.wav", 0}, {"remove.ogg", 0}}},
     {"DrunkEmpty", "music_decorate.ogg", false, {{"empty.ogg", 0}}},
     {"Refilled", "music_decorate.ogg", false, {{"refill.ogg", 0}}},
@@ -400,6 +417,7 @@ TEST_P(MixedPeakTest, StaysBelowFullScaleWithTheMusic) {
         }
     }
     EXPECT_LT(dbfs(peak), -1.0);
+    RecordProperty("peak_dbfs", std::to_string(dbfs(peak)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, MixedPeakTest, ::testing::ValuesIn(kMoments),
