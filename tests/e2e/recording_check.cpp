@@ -12,7 +12,15 @@
 // its time).
 // Both: nothing reaches full scale, and while the blender runs the mix
 // peaks below -1 dBFS.
-// Prints its figures; exits 1 at the first failed check.
+//
+//   recording_check switches RECORDING start=S music_off=S sound_off=S music_on=S sound_on=S end=S
+//
+// switches: the menu's switches tapped at those seconds of the recording
+// (tests/sdl/switches_e2e.sh). The tune plays until the music switch; its
+// click is heard and then nothing; the sound switch's click is not heard;
+// the music switch brings the tune back without a click; the sound switch
+// brings its click back and the tune plays on.
+// Prints its figures; exits 1 if a check failed.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -48,19 +56,85 @@ void check(bool ok, const std::string& what) {
   if (!ok) ++failures;
 }
 
+std::vector<std::int16_t> readRecording(const char* path) {
+  std::ifstream raw(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
+  std::vector<std::int16_t> pcm(bytes.size() / 4 * 2);
+  std::copy_n(bytes.data(), pcm.size() * 2, reinterpret_cast<char*>(pcm.data()));
+  return pcm;
+}
+
+// Peak and RMS, in dBFS, of both channels between two times in seconds.
+struct Level {
+  double peak, rms;
+};
+Level levelOf(const std::vector<std::int16_t>& pcm, double from, double to) {
+  const auto n = static_cast<std::int64_t>(pcm.size() / 2);
+  const std::int64_t a = std::clamp<std::int64_t>(static_cast<std::int64_t>(from * kRate), 0, n);
+  const std::int64_t b = std::clamp<std::int64_t>(static_cast<std::int64_t>(to * kRate), a, n);
+  int peak = 0;
+  double sum = 0;
+  for (std::int64_t i = 2 * a; i < 2 * b; ++i) {
+    peak = std::max(peak, std::abs(static_cast<int>(pcm[static_cast<size_t>(i)])));
+    sum += double(pcm[static_cast<size_t>(i)]) * pcm[static_cast<size_t>(i)];
+  }
+  return {dbfs(peak), b > a ? dbfs(std::sqrt(sum / (2.0 * static_cast<double>(b - a)))) : -INFINITY};
+}
+
+int switches(int argc, char** argv) {
+  const std::vector<std::int16_t> pcm = readRecording(argv[2]);
+  std::map<std::string, double> at;
+  for (int i = 3; i < argc; ++i) {
+    const std::string m = argv[i];
+    const auto eq = m.find('=');
+    if (eq != std::string::npos) at[m.substr(0, eq)] = std::stod(m.substr(eq + 1));
+  }
+  for (const char* name : {"start", "music_off", "sound_off", "music_on", "sound_on", "end"})
+    if (!at.count(name)) {
+      std::fprintf(stderr, "recording_check: no time for %s\n", name);
+      return 2;
+    }
+  std::printf("%.1f s recorded\n", static_cast<double>(pcm.size() / 2) / kRate);
+  check(static_cast<double>(pcm.size() / 2) / kRate >= at["sound_on"] + 1.5, "the recording goes on after the last tap");
+  auto say = [](const char* what, Level l) {
+    std::printf("  %s: peak %.1f dBFS, RMS %.1f dBFS\n", what, l.peak, l.rms);
+    return l;
+  };
+  // A tap is heard within a quarter second: the frame that takes it and the
+  // mixer's next buffer.
+  constexpr double kTap = 0.25;
+  Level l = say("the menu's tune", levelOf(pcm, at["start"], at["music_off"]));
+  check(l.rms > -45, "the tune plays on the menu");
+  l = say("the music switch's click", levelOf(pcm, at["music_off"], at["music_off"] + kTap));
+  check(l.peak > -8, "the music switch clicks (the effects are on)");
+  l = say("after it", levelOf(pcm, at["music_off"] + kTap + 0.35, at["sound_off"]));
+  check(l.peak == -INFINITY, "the music switched off is gone: silence");
+  l = say("the sound switch off, and after", levelOf(pcm, at["sound_off"], at["music_on"]));
+  check(l.peak == -INFINITY, "the sound switch off makes no click, and the music stays off");
+  l = say("the music switch on", levelOf(pcm, at["music_on"], at["music_on"] + 0.12));
+  check(l.peak < -20, "the music switch on makes no click with the effects off");
+  l = say("the tune back", levelOf(pcm, at["music_on"] + 0.8, at["sound_on"]));
+  check(l.rms > -45, "the music switched on plays again, with the effects off");
+  l = say("the sound switch's click", levelOf(pcm, at["sound_on"], at["sound_on"] + kTap));
+  check(l.peak > -8, "the sound switch on clicks");
+  l = say("the tune after it", levelOf(pcm, at["sound_on"] + kTap + 0.35, at["end"]));
+  check(l.rms > -45, "the tune plays on with the effects on again");
+  return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "switches") return switches(argc, argv);
   if (argc != 4 || (std::string(argv[3]) != "music-on" && std::string(argv[3]) != "music-off")) {
-    std::fprintf(stderr, "usage: recording_check RECORDING SOUND_LOG music-on|music-off\n");
+    std::fprintf(stderr,
+                 "usage: recording_check RECORDING SOUND_LOG music-on|music-off\n"
+                 "       recording_check switches RECORDING NAME=SECONDS...\n");
     return 2;
   }
   const bool musicOn = std::string(argv[3]) == "music-on";
 
-  std::ifstream raw(argv[1], std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), {});
-  std::vector<std::int16_t> pcm(bytes.size() / 4 * 2);
-  std::copy_n(bytes.data(), pcm.size() * 2, reinterpret_cast<char*>(pcm.data()));
+  const std::vector<std::int16_t> pcm = readRecording(argv[1]);
   const std::int64_t frames = static_cast<std::int64_t>(pcm.size() / 2);
   auto at = [&](std::int64_t f) {
     return std::max(std::abs(static_cast<int>(pcm[2 * f])), std::abs(static_cast<int>(pcm[2 * f + 1])));
