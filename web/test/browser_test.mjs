@@ -173,6 +173,28 @@ await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints
 await page('Page.addScriptToEvaluateOnNewDocument', { source: `document.addEventListener('securitypolicyviolation',
   (e) => console.log('refused by the policy: ' + e.effectiveDirective + ' ' + e.blockedURI));` });
 
+// What the game's sound puts out: an analyser beside each node that plays
+// into the page's speakers; window.wsTestPeak() is the highest sample of the
+// last 2048 there.
+await page('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+  const connect = AudioNode.prototype.connect, analysers = [];
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const a = this.context.createAnalyser();
+      a.fftSize = 2048;
+      connect.call(this, a);
+      analysers.push(a);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  window.wsTestPeak = () => {
+    const buf = new Float32Array(2048);
+    let peak = 0;
+    for (const a of analysers) { a.getFloatTimeDomainData(buf); for (const v of buf) peak = Math.max(peak, Math.abs(v)); }
+    return peak;
+  };
+})();` });
+
 async function evaluate(expression) {
   const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
   if (r.exceptionDetails) throw new Error('evaluate ' + expression + ': ' + r.exceptionDetails.text);
@@ -326,6 +348,18 @@ await tap(0.5 * W, 0.52 * H);
 await waitForLine('scenes.scene_flavors', 15000, mark);
 await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((s) => s === 'running'), 10000, 'sound running after the first touch');
 check((await evaluate('window.wsAudioStates()')).length > 0, 'sound started by the first touch, which also played');
+// The picker's tune, once the tap's click is over: the peak of the output
+// sampled over a second and a half, as the native game plays it (its
+// loudest notes near -13 dBFS).
+check(hasLine('picker_music', mark), 'the picker asks for its tune');
+await sleep(1500);
+let musicPeak = 0;
+for (let i = 0; i < 30; ++i) {
+  musicPeak = Math.max(musicPeak, await evaluate('window.wsTestPeak()'));
+  await sleep(50);
+}
+log(`the picker's tune peaks at ${(20 * Math.log10(musicPeak)).toFixed(1)} dBFS`);
+check(musicPeak > 0.03 && musicPeak < 0.5, `the music plays after the first touch (peak ${musicPeak.toFixed(3)})`);
 
 // ---- a new version comes out while the child plays ----------------------
 // The server has the new files; the page, back in sight, looks for them.
