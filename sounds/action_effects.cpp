@@ -100,16 +100,17 @@ Signal plop(int variant) {
 
 Signal scoop() {
     Rng rng(0x5C00);
-    Signal s = sweptNoise(rng, 260, 2600, 1100, 1.2, [](double u) { return std::pow(std::sin(kPi * u), 1.5); });
+    // A soft, dull scrape: it comes six times a milkshake, so no hiss.
+    Signal s = sweptNoise(rng, 260, 1700, 800, 1.2, [](double u) { return std::pow(std::sin(kPi * u), 1.5); });
     // The grains of ice or ice cream that the scoop scrapes through.
     Biquad grainTone;
-    grainTone.setBandpass(3000, 1.5);
+    grainTone.setBandpass(2000, 1.5);
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double u = static_cast<double>(i) / static_cast<double>(s.size());
         const double impulse = rng.uniform() < 160.0 / kFs ? rng.bipolar() : 0.0;
         s[i] += static_cast<float>(0.8 * (1.0 - u) * grainTone.process(impulse));
     }
-    roundOff(s, 4500);
+    roundOff(s, 3500);
     return s;
 }
 
