@@ -226,8 +226,10 @@ int main(int argc, char** argv) {
         ++loud;
       }
     }
-    std::printf("%.1f s outside the effects after the switch, of which %lld frames not silent (first at %.2f s)\n",
-                quiet / kRate, static_cast<long long>(loud), firstLoud / kRate);
+    std::printf("%.1f s outside the effects after the switch, of which %lld frames not silent", quiet / kRate,
+                static_cast<long long>(loud));
+    if (firstLoud >= 0) std::printf(" (the first at %.2f s)", firstLoud / kRate);
+    std::printf("\n");
     check(quiet > 5 * kRate, "long stretches without effects, where the music would be heard");
     check(loud == 0, "the music is gone: digital silence outside the effects");
     std::map<std::string, int> heard, asked;
