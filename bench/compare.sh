@@ -6,7 +6,7 @@
 # every round; each figure is the median over the rounds, and the ratio is
 # game / baseline. A measuring tool, not a test: it never fails on a figure.
 #
-#   bash bench/compare.sh [--build DIR] [--game PROGRAM] [--runs N] [--seconds S]
+#   bash bench/compare.sh [--build DIR] [--game PROGRAM] [--runs N] [--seconds S] [--cpus LIST]
 #
 # --build  the build folder (default build); the game, the baseline and the
 #          start-up probe are built there first
@@ -14,11 +14,15 @@
 #          kept beside its resource folder
 # --runs   rounds (default 3); start-up is measured 2N+1 times each
 # --seconds  the window over which CPU time is counted (default 5)
+# --cpus   pin the game, the baseline and the start-up probe to these cores
+#          (taskset's list, e.g. 2,3), the same ones for both sides
 #
 # The game is driven as a player would: xdotool clicks "play" on the menu and
 # drags the strip of the picker, one mouse move a frame. CPU time is utime +
-# stime of /proc/PID/stat over the window; frames are counted from the "fps"
-# lines both programs print with WS_FRAME_STATS=1. Start-up is from the
+# stime of /proc/PID/stat over the window, divided by the frames drawn in
+# it (the "drawn" lines both programs print with WS_FRAME_STATS=1; the
+# game skips frames that change nothing), with the frames due (the "fps"
+# lines) and drawn a second beside it. Start-up is from the
 # start of the process to the first picture the X server holds in its
 # window. Peak memory is VmHWM of /proc/PID/status.
 set -euo pipefail
@@ -29,6 +33,7 @@ build="$root/build"
 game=""
 runs=3
 seconds=5
+cpus=""
 
 fail() {
   echo "compare.sh: $*" >&2
@@ -42,12 +47,14 @@ while (($#)); do
     --game) game="${2:?--game takes a program}"; shift 2 ;;
     --runs) runs="${2:?--runs takes a number}"; shift 2 ;;
     --seconds) seconds="${2:?--seconds takes a number}"; shift 2 ;;
-    -h | --help) sed -n '2,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --cpus) cpus="${2:?--cpus takes a list of cores}"; shift 2 ;;
+    -h | --help) sed -n '2,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) fail "unknown argument $1 (see --help)" ;;
   esac
 done
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || fail "--runs takes a whole number from 1"
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || fail "--seconds takes a whole number of seconds from 1"
+[[ -z "$cpus" || "$cpus" =~ ^[0-9,-]+$ ]] || fail "--cpus takes a list of cores such as 2,3"
 
 # Everything runs inside a virtual X server of its own.
 if [[ -z "${WS_COMPARE_DISPLAY:-}" ]]; then
@@ -81,11 +88,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A command on the cores of --cpus, if any.
+pinned() {
+  if [[ -n "$cpus" ]]; then taskset -c "$cpus" "$@"; else "$@"; fi
+}
+
 # A program of ours in the background: its id in $pid, its output in $1.
 launch() {
   local out="$1"
   shift
-  "$@" >"$out" 2>&1 &
+  # (taskset runs the program in its own process, so $! is the program's.)
+  if [[ -n "$cpus" ]]; then
+    taskset -c "$cpus" "$@" >"$out" 2>&1 &
+  else
+    "$@" >"$out" 2>&1 &
+  fi
   pid=$!
   started+=("$pid")
 }
@@ -120,7 +137,7 @@ window_of() {
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
-fps_lines() { grep -c '^fps [0-9]' "$1" || true; }
+stat_lines() { grep -c '^fps [0-9]' "$1" || true; }
 
 median() {
   sort -g | awk '{a[NR] = $1} END {
@@ -128,23 +145,30 @@ median() {
 }
 
 # Counts CPU time of process $1 (output in $2) over the window, and adds the
-# CPU per frame (ms), the share of a core (%) and the frame rate to the
-# records of name $3.
+# CPU per frame drawn (ms; n/a when none was), the share of a core (%), the
+# frames due a second and the frames drawn a second to the records of
+# name $3.
 measure() {
   local p="$1" out="$2" name="$3" l0 l1 c0 c1 s0 s1
-  l0=$(fps_lines "$out")
+  l0=$(stat_lines "$out")
   c0=$(cpu_ticks "$p")
   s0=$(date +%s.%N)
   sleep "$seconds"
   c1=$(cpu_ticks "$p")
   s1=$(date +%s.%N)
-  l1=$(fps_lines "$out")
-  local fps
-  fps=$(grep '^fps [0-9]' "$out" | sed -n "$((l0 + 1)),${l1}p" | awk '{print $2}' | median)
-  [[ "$fps" != "n/a" ]] || fail "$name: no frame counted in the window (is the program stuck?)"
-  awk -v c=$((c1 - c0)) -v t="$tick" -v s0="$s0" -v s1="$s1" -v fps="$fps" 'BEGIN {
+  l1=$(stat_lines "$out")
+  # The lines of the seconds inside the window: "fps N" then "drawn N".
+  local counts
+  counts=$(awk -v from=$((l0 + 1)) -v to="$l1" '
+    /^fps [0-9]/ { n++; if (n >= from && n <= to) { due += $2; k++ } }
+    /^drawn [0-9]/ { if (n >= from && n <= to) drawn += $2 }
+    END { if (k == 0) print "n/a"; else printf "%.2f %.2f\n", due / k, drawn / k }' "$out")
+  [[ "$counts" != "n/a" ]] || fail "$name: no frame counted in the window (is the program stuck?)"
+  awk -v c=$((c1 - c0)) -v t="$tick" -v s0="$s0" -v s1="$s1" -v counts="$counts" 'BEGIN {
+    split(counts, f, " "); due = f[1]; drawn = f[2]
     cpu = c / t; wall = s1 - s0
-    printf "%.3f %.2f %s\n", 1000 * cpu / (wall * fps), 100 * cpu / wall, fps }' >>"$tmp/$name"
+    per = drawn > 0 ? sprintf("%.3f", 1000 * cpu / (wall * drawn)) : "n/a"
+    printf "%s %.2f %s %s\n", per, 100 * cpu / wall, due, drawn }' >>"$tmp/$name"
 }
 
 # One finger going back and forth over the picker, below the cards, with a
@@ -223,12 +247,12 @@ startup() {
   local name="$1"
   shift
   local line
-  line="$("$probe" -- "$@" 2>/dev/null | grep -E '^(picture after|no picture|the program ended)' || true)"
+  line="$(pinned "$probe" -- "$@" 2>/dev/null | grep -E '^(picture after|no picture|the program ended)' || true)"
   [[ "$line" == "picture after "* ]] || fail "start-up of $(basename "$1"): ${line:-no answer from the probe}"
   awk '{print $3}' <<<"$line" >>"$tmp/$name.ms"
 }
 
-echo "$runs rounds of $seconds s windows; the game is $game"
+echo "$runs rounds of $seconds s windows; the game is $game${cpus:+; both on cores $cpus}"
 for ((r = 1; r <= runs; ++r)); do
   echo "round $r of $runs"
   if ((r % 2)); then
@@ -250,8 +274,9 @@ for ((r = 1; r <= 2 * runs + 1; ++r)); do
   startup start.baseline "$baseline" --screen menu
 done
 
-# column k (1: ms per frame, 2: % of a core, 3: fps) of the records of a name
-col() { awk -v k="$2" '{print $k}' "$tmp/$1" | median; }
+# column k (1: ms per frame drawn, 2: % of a core, 3: frames due a second,
+# 4: frames drawn a second) of the records of a name
+col() { awk -v k="$2" '$k != "n/a" {print $k}' "$tmp/$1" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "n/a" || b == "n/a" || b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 # whether value v meets "<= limit" (or "<" with strict)
 meets() {
@@ -259,7 +284,7 @@ meets() {
     if (v == "n/a") print "?"; else if (strict ? v < lim : v <= lim) print "yes"; else print "NO" }'
 }
 
-row() { printf '%-40s %9s %9s %7s   %-26s %s\n' "$@"; }
+row() { printf '%-46s %9s %9s %7s   %-26s %s\n' "$@"; }
 echo
 row "" game baseline ratio target met
 for s in menu idle drag; do
@@ -270,18 +295,17 @@ for s in menu idle drag; do
   esac
   g=$(col "$s.game" 1) b=$(col "$s.baseline" 1) q=$(ratio "$g" "$b")
   target="" met=""
-  if [[ "$s" != idle ]]; then target="ratio <= 0.5"; met=$(meets "$q" 0.5); fi
-  row "$label: CPU ms per frame" "$g" "$b" "$q" "$target" "$met"
+  if [[ "$s" != idle ]]; then target="ratio <= 0.25"; met=$(meets "$q" 0.25); fi
+  row "$label: CPU ms per frame drawn" "$g" "$b" "$q" "$target" "$met"
   g=$(col "$s.game" 2) b=$(col "$s.baseline" 2) q=$(ratio "$g" "$b")
   target="" met=""
-  if [[ "$s" == idle ]]; then target="game < 2 % of a core"; met=$(meets "$g" 2 strict); fi
+  if [[ "$s" != drag ]]; then target="game <= 2 % of a core"; met=$(meets "$g" 2); fi
   row "$label: % of a core" "$g" "$b" "$q" "$target" "$met"
-  row "$label: frames a second" "$(col "$s.game" 3)" "$(col "$s.baseline" 3)" "" "" ""
+  row "$label: frames due a second" "$(col "$s.game" 3)" "$(col "$s.baseline" 3)" "" "" ""
+  row "$label: frames drawn a second" "$(col "$s.game" 4)" "$(col "$s.baseline" 4)" "" "" ""
 done
 g=$(median <"$tmp/start.game.ms") b=$(median <"$tmp/start.baseline.ms") q=$(ratio "$g" "$b")
-met=$(meets "$q" 1.1)
-[[ "$met" != yes ]] || met=$(meets "$g" 150 strict)
-row "start-up to the first menu, ms" "$g" "$b" "$q" "ratio <= 1.1, game < 150" "$met"
+row "start-up to the first menu, ms" "$g" "$b" "$q" "ratio <= 0.9" "$(meets "$q" 0.9)"
 for s in menu picker; do
   g=$(median <"$tmp/$s.game.kb") b=$(median <"$tmp/$s.baseline.kb")
   g=$(awk -v k="$g" 'BEGIN { printf "%.1f", k / 1024 }') b=$(awk -v k="$b" 'BEGIN { printf "%.1f", k / 1024 }')

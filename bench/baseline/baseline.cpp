@@ -7,11 +7,12 @@
 //   baseline [--screen menu|picker] [--drag] [--frames N] [--resources DIR]
 //
 // It prints "first frame after N ms" (from the start of the process to the
-// first present) and, with WS_FRAME_STATS=1 as the game does, "fps N" once
-// a second.
+// first present) and, with WS_FRAME_STATS=1 as the game does, "fps N" and
+// "drawn N" once a second.
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,17 +89,48 @@ bool softwareGL(SDL_Renderer* r) {
   return false;
 }
 
-// The renderer the game picks: the first one SDL offers, unless that is
-// OpenGL on the processor, in which case SDL's software renderer.
+// Whether the machine has a graphics device (a render or card node under
+// /dev/dri): without one, OpenGL could only be emulated on the processor.
+bool graphicsDevice() {
+  DIR* d = opendir("/dev/dri");
+  if (!d) return false;
+  bool found = false;
+  while (dirent* e = readdir(d))
+    if (std::strncmp(e->d_name, "renderD", 7) == 0 || std::strncmp(e->d_name, "card", 4) == 0) found = true;
+  closedir(d);
+  return found;
+}
+
+bool truthy(const char* v) {
+  if (!v) return false;
+  for (const char* yes : {"1", "true", "yes", "y"})
+    if (SDL_strcasecmp(v, yes) == 0) return true;
+  return false;
+}
+
+// The renderer the game picks, the way it picks it: one named in
+// SDL_RENDER_DRIVER; else SDL's software renderer at once where OpenGL
+// could only be emulated (LIBGL_ALWAYS_SOFTWARE, or no graphics device);
+// else the first one SDL offers, unless that is OpenGL on the processor.
+// So neither program spends start-up on an OpenGL it will not use.
 SDL_Renderer* makeRenderer(SDL_Window* win) {
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
-  SDL_Renderer* r = SDL_CreateRenderer(win, -1, 0);
-  if (r && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && softwareGL(r)) {
-    SDL_DestroyRenderer(r);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    r = nullptr;
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool hasName = named && *named;
+  const bool software = !hasName && (truthy(std::getenv("LIBGL_ALWAYS_SOFTWARE")) || !graphicsDevice());
+  SDL_Renderer* r = nullptr;
+  if (!software) {
+    if (hasName && SDL_strcasecmp(named, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(win, -1, 0);
+    if (r && !hasName && softwareGL(r)) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
   }
-  if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  }
   return r;
 }
 
@@ -260,7 +292,8 @@ int main(int argc, char** argv) {
       ++statsFrames;
       const double t = nowMs();
       if (t - statsStart >= 1000) {
-        std::printf("fps %d\n", statsFrames);
+        // Every frame run is drawn.
+        std::printf("fps %d\ndrawn %d\n", statsFrames, statsFrames);
         statsFrames = 0;
         statsStart += 1000 * std::floor((t - statsStart) / 1000);
       }
