@@ -270,7 +270,7 @@ class Session {
 
     // A frame that would show what the window shows is not drawn.
     if (engine.draw()) {
-      SDL_RenderPresent(ren_);
+      backend_->present();
       ++statsDrawn_;
     } else {
       backend_->releaseUnused();

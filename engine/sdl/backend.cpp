@@ -23,7 +23,10 @@ struct SdlBackend::Impl {
         texts(r, std::move(fonts), console),
         pictures(r, time, console),
         prepared(r, time, pictures),
-        shapes(r) {}
+        shapes(r) {
+    SDL_RendererInfo info;
+    software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
 
   SDL_Renderer* renderer;
   std::function<double()> clock = [] { return static_cast<double>(SDL_GetTicks64()); };
@@ -33,6 +36,16 @@ struct SdlBackend::Impl {
   Pictures pictures;
   PreparedCopies prepared;
   Shapes shapes;
+  // SDL's software renderer draws into a surface that keeps its pixels
+  // from frame to frame (the window's own, or the one it was made on), so
+  // a frame can be drawn where it changed alone; the others' output is
+  // undefined after a present and is drawn whole.
+  bool software = false;
+  bool partialAllowed = true;
+  bool wholeOnScreen = false;  // the output holds a whole frame at viewW x viewH
+  bool lastPartial = false;    // the last draw drew only the areas in dirty
+  std::vector<SDL_Rect> dirty;
+  std::vector<char> drawnThisFrame;
 
   void releaseUnused() {
     pictures.release();
@@ -76,6 +89,117 @@ struct SdlBackend::Impl {
     const double w = t->w * h / t->h;
     const double cx = (b.xMin + b.xMax) / 2;
     shapes.quad(t->texture, m, cx - w / 2, b.yMin, cx + w / 2, b.yMin + h, c);
+  }
+
+  void drawEntry(const DrawEntry& e, const Affine& m) {
+    switch (e.kind) {
+      case DrawKind::Picture: drawPicture(e, m); break;
+      case DrawKind::Rect:
+      case DrawKind::RoundedRect: shapes.draw(e, m); break;
+      case DrawKind::Text: drawText(e, m); break;
+    }
+  }
+
+  // An entry left as it is on screen: what it is drawn from stays in use.
+  void keep(const DrawEntry& e, const Affine& m) {
+    switch (e.kind) {
+      case DrawKind::Picture:
+        if (e.missing || e.resolvedPath.empty()) break;
+        if (const Picture* p = pictures.find(e.resolvedPath)) {
+          pictures.hold(e.resolvedPath);
+          prepared.keep(e, *p, m);
+        }
+        break;
+      case DrawKind::Text: texts.keep(e, time.frame); break;
+      default: break;
+    }
+  }
+
+  // Whether any part of the entry drawn under a clip comes out as the
+  // entry drawn whole has it there: true of copies one to one, of shapes
+  // and of turned pictures (SDL's triangles are set pixel by pixel, in
+  // whole numbers), not of what SDL stretches (texts, placeholders).
+  bool partsAsWhole(const DrawEntry& e, const Affine& m) const {
+    switch (e.kind) {
+      case DrawKind::Rect:
+      case DrawKind::RoundedRect: return true;
+      case DrawKind::Text: return false;
+      case DrawKind::Picture:
+        if (e.missing || e.resolvedPath.empty()) return false;
+        return !PreparedCopies::isUpright(m, e.box) || prepared.copiesOneToOne(e, m);
+    }
+    return false;
+  }
+
+  // The whole pixels an area of the logical screen touches, with a pixel
+  // more on each side, within the screen's area.
+  static SDL_Rect pixelsOf(const Bounds& b, const Affine& toPixels, const SDL_Rect& area) {
+    const Point p0 = toPixels.apply({b.xMin, b.yMin}), p1 = toPixels.apply({b.xMax, b.yMax});
+    constexpr double kFar = 1 << 24;
+    const double x0 = std::clamp(std::floor(std::min(p0.x, p1.x)) - 1, -kFar, kFar);
+    const double y0 = std::clamp(std::floor(std::min(p0.y, p1.y)) - 1, -kFar, kFar);
+    const double x1 = std::clamp(std::ceil(std::max(p0.x, p1.x)) + 1, -kFar, kFar);
+    const double y1 = std::clamp(std::ceil(std::max(p0.y, p1.y)) + 1, -kFar, kFar);
+    const SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &area, &out)) return SDL_Rect{0, 0, 0, 0};
+    return out;
+  }
+
+  static bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+  }
+
+  // Joins the rectangles that overlap or touch, until none do.
+  static void merge(std::vector<SDL_Rect>& rs) {
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (size_t i = 0; i < rs.size(); ++i)
+        for (size_t j = i + 1; j < rs.size(); ++j) {
+          const SDL_Rect a = rs[i], b = rs[j];
+          if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+          SDL_UnionRect(&a, &b, &rs[i]);
+          rs.erase(rs.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+          --j;
+        }
+    }
+  }
+
+  // The rectangles of the window to draw the frame in, or nothing when it
+  // is to be drawn whole: after a redraw, on another renderer, when most
+  // of it changed. Each entry that must be drawn whole to look the same
+  // and reaches into a rectangle widens it to hold all of that entry.
+  bool partialAreas(const DrawList& frame, const Affine& toPixels, const SDL_Rect& area) {
+    constexpr size_t kMostAreas = 16;
+    if (!software || !partialAllowed || !wholeOnScreen || frame.changedAll()) return false;
+    if (frame.changed().size() > 8 * kMostAreas) return false;
+    dirty.clear();
+    for (const Bounds& b : frame.changed()) {
+      const SDL_Rect r = pixelsOf(b, toPixels, area);
+      if (r.w > 0 && r.h > 0) dirty.push_back(r);
+    }
+    const double half = 0.5 * static_cast<double>(area.w) * area.h;
+    for (;;) {
+      merge(dirty);
+      double covered = 0;
+      for (const SDL_Rect& r : dirty) covered += static_cast<double>(r.w) * r.h;
+      if (dirty.size() > kMostAreas || covered > half) return false;
+      bool widened = false;
+      for (const DrawEntry& e : frame.entries()) {
+        const Affine m = toPixels * e.transform;
+        const SDL_Rect whole = pixelsOf(e.reach, toPixels, area);
+        if (whole.w <= 0 || whole.h <= 0) continue;
+        for (SDL_Rect& r : dirty) {
+          if (!SDL_HasIntersection(&whole, &r) || contains(r, whole) || partsAsWhole(e, m)) continue;
+          const SDL_Rect before = r;
+          SDL_UnionRect(&before, &whole, &r);
+          widened = true;
+        }
+      }
+      if (!widened) return true;
+    }
   }
 };
 
@@ -126,38 +250,82 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
   // more use.
   im.texts.setScale(fit.scale);
   if (pixelW != im.viewW || pixelH != im.viewH) {
+    im.wholeOnScreen = false;
     im.prepared.clear();
     im.viewW = pixelW;
     im.viewH = pixelH;
   }
   im.texts.trim(im.time.frame);
-  SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
-  SDL_RenderClear(im.renderer);
   // The screen's own area: black beneath the game, and nothing of the game
   // (a cup sliding in from beyond the edge) drawn into the margins.
   const SDL_Rect area{static_cast<int>(std::lround(fit.x)), static_cast<int>(std::lround(fit.y)),
                       static_cast<int>(std::lround(fit.x + fit.width())) - static_cast<int>(std::lround(fit.x)),
                       static_cast<int>(std::lround(fit.y + fit.height())) - static_cast<int>(std::lround(fit.y))};
-  const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
-  if (margins) {
-    SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-    SDL_RenderFillRect(im.renderer, &area);
-    SDL_RenderSetClipRect(im.renderer, &area);
-  }
   const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
-  for (const DrawEntry& e : frame.entries()) {
-    const Affine m = toPixels * e.transform;
-    switch (e.kind) {
-      case DrawKind::Picture: im.drawPicture(e, m); break;
-      case DrawKind::Rect:
-      case DrawKind::RoundedRect: im.shapes.draw(e, m); break;
-      case DrawKind::Text: im.drawText(e, m); break;
+  if (im.partialAreas(frame, toPixels, area)) {
+    // Only where the frame changed: each area on black, with the entries
+    // that reach into it; the rest of the picture stays as it is.
+    const auto entries = frame.entries();
+    im.drawnThisFrame.assign(entries.size(), 0);
+    for (const SDL_Rect& r : im.dirty) {
+      SDL_RenderSetClipRect(im.renderer, &r);
+      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(im.renderer, &r);
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
+        if (!SDL_HasIntersection(&reach, &r)) continue;
+        im.drawEntry(entries[i], toPixels * entries[i].transform);
+        im.drawnThisFrame[i] = 1;
+      }
     }
+    SDL_RenderSetClipRect(im.renderer, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (!im.drawnThisFrame[i]) im.keep(entries[i], toPixels * entries[i].transform);
+    im.lastPartial = true;
+  } else {
+    SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
+    SDL_RenderClear(im.renderer);
+    const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
+    if (margins) {
+      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(im.renderer, &area);
+      SDL_RenderSetClipRect(im.renderer, &area);
+    }
+    for (const DrawEntry& e : frame.entries()) im.drawEntry(e, toPixels * e.transform);
+    if (margins) SDL_RenderSetClipRect(im.renderer, nullptr);
+    im.lastPartial = false;
+    im.wholeOnScreen = true;
   }
-  if (margins) SDL_RenderSetClipRect(im.renderer, nullptr);
   for (const std::string& file : frame.held()) im.pictures.hold(file);
   im.releaseUnused();
 }
+
+void SdlBackend::present() {
+  Impl& im = *impl_;
+  if (!im.renderer) return;
+  SDL_Window* win = SDL_RenderGetWindow(im.renderer);
+  if (!im.lastPartial) {
+    SDL_RenderPresent(im.renderer);
+    return;
+  }
+  // The software renderer's present puts the whole window surface on
+  // screen; the areas drawn are enough.
+  SDL_RenderFlush(im.renderer);
+  if (win && !im.dirty.empty())
+    SDL_UpdateWindowSurfaceRects(win, im.dirty.data(), static_cast<int>(im.dirty.size()));
+}
+
+void SdlBackend::setPartialDrawing(bool on) {
+  impl_->partialAllowed = on;
+  if (!on) impl_->lastPartial = false;
+}
+
+std::span<const SDL_Rect> SdlBackend::lastAreas() const {
+  if (!impl_->lastPartial) return {};
+  return {impl_->dirty.data(), impl_->dirty.size()};
+}
+
+bool SdlBackend::lastDrawnWhole() const { return !impl_->lastPartial; }
 
 void SdlBackend::releaseUnused() {
   impl_->time.now = impl_->clock();

@@ -56,6 +56,11 @@ class Pictures {
   // The picture an entry shows (null when it cannot be drawn), decoded on
   // the first draw that shows it.
   Picture* picture(const DrawEntry& e);
+  // The picture of a file, decoded or not, if any draw has met it.
+  const Picture* find(const std::string& file) const {
+    auto it = pictures_.find(file);
+    return it == pictures_.end() ? nullptr : &it->second;
+  }
   // A picture that belongs to the screen without being drawn now stays in
   // use.
   void hold(const std::string& file);

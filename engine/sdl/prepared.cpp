@@ -160,6 +160,31 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   return true;
 }
 
+void PreparedCopies::keep(const DrawEntry& e, const Picture& p, const Affine& m) {
+  std::optional<Key> key;
+  if (const std::optional<Upright> u = upright(m, e.box)) {
+    key = Key{e.resolvedPath, u->rect.w, u->rect.h, u->turn()};
+  } else if (p.w > 0 && p.h > 0) {
+    const Bounds& b = e.box;
+    const Point o = m.apply({b.xMin, b.yMin}), pu = m.apply({b.xMax, b.yMin}), pv = m.apply({b.xMin, b.yMax});
+    const double lu = std::hypot(pu.x - o.x, pu.y - o.y), lv = std::hypot(pv.x - o.x, pv.y - o.y);
+    if (lu < p.w || lv < p.h)
+      key = Key{e.resolvedPath, std::clamp(static_cast<int>(std::lround(lu)), 1, p.w),
+                std::clamp(static_cast<int>(std::lround(lv)), 1, p.h), Upright::kAnyTurn};
+  }
+  if (!key) return;
+  auto it = copies_.find(*key);
+  if (it == copies_.end()) return;
+  it->second.lastDraw = time_.frame;
+  it->second.lastMs = time_.now;
+}
+
+bool PreparedCopies::copiesOneToOne(const DrawEntry& e, const Affine& m) const {
+  const std::optional<Upright> u = upright(m, e.box);
+  if (!u) return false;
+  return static_cast<size_t>(std::max(u->rect.w, 0)) * static_cast<size_t>(std::max(u->rect.h, 0)) * 4 <= kBudget / 4;
+}
+
 SDL_Texture* PreparedCopies::turned(const DrawEntry& e, Picture& p, const Affine& m, SDL_Texture*& once) {
   once = nullptr;
   if (!software_ || p.w <= 0 || p.h <= 0) return nullptr;

@@ -37,6 +37,14 @@ class PreparedCopies {
   // is smaller than the file. Null for the picture's own texture. A copy
   // made for this draw alone is also put in once, to be destroyed after it.
   SDL_Texture* turned(const DrawEntry& e, Picture& p, const Affine& m, SDL_Texture*& once);
+  // The copy a draw of the entry under m would take counts as drawn now:
+  // the entry stays on screen where this frame does not draw it again.
+  void keep(const DrawEntry& e, const Picture& p, const Affine& m);
+  // Whether a draw of the entry under m copies it one to one (when a copy
+  // can be had), so that any part of it comes out as the whole draw has it.
+  bool copiesOneToOne(const DrawEntry& e, const Affine& m) const;
+  // Whether a box under m lies upright, mirrored or at a right angle.
+  static bool isUpright(const Affine& m, const Bounds& box) { return upright(m, box).has_value(); }
   // Drops every copy: they were made for another window size.
   void clear();
   // Gives back the copies no draw has met for Pictures::kIdleMs and the

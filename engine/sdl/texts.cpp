@@ -181,6 +181,12 @@ const Texts::Texture* Texts::texture(const DrawEntry& e, long frame) {
   return it->second.texture ? &it->second : nullptr;
 }
 
+void Texts::keep(const DrawEntry& e, long frame) {
+  const KeyView key{e.text, e.font, pointSize(e.fontSize * scale_), thousandths(e.fontSize), thousandths(e.boxWidth)};
+  auto it = textures_.find(key);
+  if (it != textures_.end()) it->second.lastUsed = frame;
+}
+
 Texts::Texture Texts::render(const DrawEntry& e, int pt) {
   Texture out;
   TTF_Font* logicalFont = font(e.font, e.text, pointSize(e.fontSize));

@@ -46,6 +46,9 @@ class Texts {
   // The texture showing a text entry as it now is (null when it cannot be
   // drawn), made on the first frame that draws it.
   const Texture* texture(const DrawEntry& e, long frame);
+  // The texture of a text entry counts as drawn now (the entry stays on
+  // screen where this frame does not draw it again).
+  void keep(const DrawEntry& e, long frame);
   // Texts are rendered at this many pixels a unit; a new scale renders
   // every text afresh.
   void setScale(double pixelsPerUnit);

@@ -1,5 +1,6 @@
 #include "engine/draw_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -110,6 +111,40 @@ void DrawList::build(const DisplayObject& root, Size screen) {
   for (const DisplayObject* p = &root; p && drawn; p = p->parent()) drawn = p->drawn;
   if (drawn) walk(root, root.worldTransform(), std::clamp(root.effectiveAlpha(), 0.0, 1.0));
   signature_ = digest();
+  changedAll_ = true;
+  changed_.clear();
+}
+
+void DrawList::marks(std::vector<Mark>& out) const {
+  out.resize(count_);
+  for (size_t i = 0; i < count_; ++i) out[i] = Mark{entries_[i].digest, entries_[i].reach};
+}
+
+void DrawList::compare(std::span<const Mark> before) {
+  // A common subsequence of the two frames' entries: what is in it paints
+  // the same pixels in the same order, so only the rest changes anything.
+  // An entry is matched with the next one of the same digest at most
+  // kLookAhead entries on in the frame before (else it is new), so that
+  // one object brought to the front costs its own areas, not those of all
+  // it passed.
+  constexpr size_t kLookAhead = 32;
+  changedAll_ = false;
+  changed_.clear();
+  size_t i = 0;
+  for (const DrawEntry& e : entries()) {
+    size_t k = i;
+    const size_t end = std::min(before.size(), i + kLookAhead);
+    while (k < end && before[k].digest != e.digest) ++k;
+    if (k == end) {
+      changed_.push_back(e.reach);
+      continue;
+    }
+    for (; i < k; ++i) changed_.push_back(before[i].reach);
+    i = k + 1;
+  }
+  for (; i < before.size(); ++i) changed_.push_back(before[i].reach);
+  changed_.erase(std::remove_if(changed_.begin(), changed_.end(), [](const Bounds& b) { return !b.valid; }),
+                 changed_.end());
 }
 
 DrawEntry& DrawList::add(DrawKind kind, const DisplayObject& o, const Affine& m, double opacity) {
@@ -123,6 +158,8 @@ DrawEntry& DrawList::add(DrawKind kind, const DisplayObject& o, const Affine& m,
   e.extent = e.box;
   e.opacity = opacity;
   e.tint = o.tint;
+  e.reach = Bounds{};
+  e.digest = 0;
   e.blend = Blend::Blended;
   e.path.clear();
   e.resolvedPath.clear();
@@ -179,6 +216,7 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
       }
       DrawEntry& e = add(DrawKind::Picture, o, m, opacity);
       e.bounds = onScreen;
+      e.reach = onScreen;
       e.path.assign(img.path);
       e.resolvedPath.assign(img.resolvedPath);
       e.missing = img.missing || img.resolvedPath.empty();
@@ -199,6 +237,7 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
       DrawEntry& e = add(o.kind() == Kind::Rect ? DrawKind::Rect : DrawKind::RoundedRect, o, m, opacity);
       e.extent = extent;
       e.bounds = onScreen;
+      e.reach = onScreen;
       const double hw = b.width() / 2, hh = b.height() / 2;
       e.cornerRadius = o.kind() == Kind::RoundedRect ? std::clamp(s.cornerRadius, 0.0, std::min(hw, hh)) : 0;
       e.strokeColor = s.strokeColor;
@@ -227,6 +266,7 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
       DrawEntry& e = add(DrawKind::Text, o, m, opacity);
       e.extent = extent;
       e.bounds = transformed(m, extent);
+      e.reach = transformed(m, reach);
       e.text.assign(t.text);
       e.font.assign(t.font);
       e.fontSize = t.fontSize;
@@ -237,12 +277,14 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
   }
 }
 
-std::uint64_t DrawList::digest() const {
-  Signature sig;
-  sig.add(screen_.width);
-  sig.add(screen_.height);
-  sig.add(static_cast<std::uint64_t>(count_));
-  for (const DrawEntry& e : entries()) {
+std::uint64_t DrawList::digest() {
+  Signature list;
+  list.add(screen_.width);
+  list.add(screen_.height);
+  list.add(static_cast<std::uint64_t>(count_));
+  for (size_t i = 0; i < count_; ++i) {
+    DrawEntry& e = entries_[i];
+    Signature sig;
     sig.addEnum(e.kind);
     const Affine& m = e.transform;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, e.opacity}) sig.add(v);
@@ -269,8 +311,10 @@ std::uint64_t DrawList::digest() const {
         sig.addEnum(e.align);
         break;
     }
+    e.digest = sig.value();
+    list.add(e.digest);
   }
-  return sig.value();
+  return list.value();
 }
 
 const DrawEntry* DrawList::find(const std::string& name) const {

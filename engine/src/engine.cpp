@@ -76,10 +76,14 @@ const DrawList& Engine::drawList() {
 }
 
 bool Engine::draw() {
-  const DrawList& list = drawList();
-  if (onScreen_ == list.signature()) return false;
-  backend_->draw(list);
-  onScreen_ = list.signature();
+  drawList_.build(*stage_, Size{cfg_.width, cfg_.height});
+  if (onScreen_ == drawList_.signature()) return false;
+  // Only where it differs from the frame on screen, unless the window lost
+  // that frame.
+  if (onScreen_) drawList_.compare(shownMarks_);
+  backend_->draw(drawList_);
+  onScreen_ = drawList_.signature();
+  drawList_.marks(shownMarks_);
   return true;
 }
 

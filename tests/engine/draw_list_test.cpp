@@ -8,12 +8,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/display.h"
@@ -428,6 +430,87 @@ TEST(StillScreenTest, OnlyFramesThatChangeThePictureAreDrawn) {
   EXPECT_TRUE(en.draw());
   EXPECT_FALSE(en.draw());
   EXPECT_EQ(d.backend().framesDrawn, 3);
+}
+
+// Where a frame changed since the one drawn before it: the areas outside
+// which every point is painted as it was, for a backend to draw alone.
+struct AreasCase {
+  const char* name;
+  std::function<void(const GroupPtr& layer, const std::vector<ShapePtr>& boxes)> apply;
+  std::vector<Bounds> areas;  // in any order
+};
+
+void PrintTo(const AreasCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedAreasTest : public ::testing::TestWithParam<AreasCase> {};
+
+TEST_P(ChangedAreasTest, AreTheAreasOfWhatMovedCameOrWent) {
+  auto root = std::make_shared<Group>();
+  // Three boxes of 20 x 20 about (20, 20), (120, 20) and (220, 20).
+  std::vector<ShapePtr> boxes;
+  for (double x : {20.0, 120.0, 220.0}) boxes.push_back(newRect(root, x, 20, 20, 20));
+  DrawList before, after;
+  before.build(*root, kScreen);
+  EXPECT_TRUE(before.changedAll());  // nothing to compare with yet
+  std::vector<DrawList::Mark> marks;
+  before.marks(marks);
+  GetParam().apply(root, boxes);
+  after.build(*root, kScreen);
+  after.compare(marks);
+  ASSERT_FALSE(after.changedAll());
+  std::vector<Bounds> got(after.changed().begin(), after.changed().end());
+  auto key = [](const Bounds& b) { return std::make_tuple(b.xMin, b.yMin, b.xMax, b.yMax); };
+  auto order = [&](std::vector<Bounds>& v) {
+    std::sort(v.begin(), v.end(), [&](const Bounds& a, const Bounds& b) { return key(a) < key(b); });
+    v.erase(std::unique(v.begin(), v.end(), [&](const Bounds& a, const Bounds& b) { return key(a) == key(b); }),
+            v.end());
+  };
+  std::vector<Bounds> want = GetParam().areas;
+  order(got);
+  order(want);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NEAR(got[i].xMin, want[i].xMin, 1e-9) << i;
+    EXPECT_NEAR(got[i].yMin, want[i].yMin, 1e-9) << i;
+    EXPECT_NEAR(got[i].xMax, want[i].xMax, 1e-9) << i;
+    EXPECT_NEAR(got[i].yMax, want[i].yMax, 1e-9) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawList, ChangedAreasTest,
+    ::testing::Values(
+        AreasCase{"NothingChanged", [](const GroupPtr&, const std::vector<ShapePtr>&) {}, {}},
+        AreasCase{"OneMoved", [](const GroupPtr&, const std::vector<ShapePtr>& b) { b[1]->x += 5; },
+                  {Bounds{110, 10, 130, 30, true}, Bounds{115, 10, 135, 30, true}}},
+        AreasCase{"OneRecoloured", [](const GroupPtr&, const std::vector<ShapePtr>& b) { b[2]->tint = {1, 0, 0, 1}; },
+                  {Bounds{210, 10, 230, 30, true}}},
+        AreasCase{"OneBroughtToTheFront", [](const GroupPtr&, const std::vector<ShapePtr>& b) { b[0]->toFront(); },
+                  {Bounds{10, 10, 30, 30, true}}},
+        AreasCase{"OneRemoved", [](const GroupPtr&, const std::vector<ShapePtr>& b) { b[1]->removeSelf(); },
+                  {Bounds{110, 10, 130, 30, true}}},
+        AreasCase{"OneAddedBeneath",
+                  [](const GroupPtr& root, const std::vector<ShapePtr>&) {
+                    auto r = newRect(root, 420, 20, 20, 20);
+                    r->toBack();
+                  },
+                  {Bounds{410, 10, 430, 30, true}}},
+        AreasCase{"OneMovedOutOfTheScreen", [](const GroupPtr&, const std::vector<ShapePtr>& b) { b[0]->x = -100; },
+                  {Bounds{10, 10, 30, 30, true}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A text's area holds all its lines may take once set at the window's
+// scale, a little wider than measured.
+TEST(ChangedAreaTest, OfATextInABoxHoldsItsLinesAtAnyScale) {
+  auto root = std::make_shared<Group>();
+  auto t = text(root, "words", 384, 568, 200, Size{200, 40}, Size{180, 40});
+  t->fontSize = 20;
+  DrawList list;
+  list.build(*root, kScreen);
+  ASSERT_EQ(list.size(), 1u);
+  const DrawEntry& e = list.entries()[0];
+  EXPECT_LT(e.reach.xMin, e.bounds.xMin - 10);
+  EXPECT_GT(e.reach.xMax, e.bounds.xMax + 10);
 }
 
 // ------------------------------------------------------ what a test can ask

@@ -6,7 +6,8 @@
 // the screen or paints nothing, and which draws need no blending. A backend
 // only renders the entries (SDL) or lets a test read them (headless). A
 // frame whose list has the signature of the one on screen shows nothing new
-// and need not be drawn.
+// and need not be drawn; one that differs says where it differs (changed()),
+// so that a backend may draw only there.
 
 #include <cstdint>
 #include <span>
@@ -49,6 +50,13 @@ struct DrawEntry {
   Bounds extent;
   // The extent on the logical screen, axis-aligned.
   Bounds bounds;
+  // All it may paint on the logical screen, axis-aligned: its bounds, and
+  // for a text in a box the width its lines may take once set at the
+  // window's scale.
+  Bounds reach;
+  // A digest of everything it shows (not of its name): two entries with
+  // one digest paint the same pixels over the same picture.
+  std::uint64_t digest = 0;
   // Multiplied through its groups; its own colour's alpha comes on top.
   double opacity = 1;
   // A picture's tint, a shape's fill, a text's colour.
@@ -103,6 +111,25 @@ class DrawList {
   // same picture.
   std::uint64_t signature() const { return signature_; }
 
+  // What an entry of a frame on screen leaves for comparing the next: its
+  // digest and its reach.
+  struct Mark {
+    std::uint64_t digest = 0;
+    Bounds reach;
+  };
+  // The marks of this list's entries, bottom first, into out.
+  void marks(std::vector<Mark>& out) const;
+  // Compares the list with the frame whose marks are before, drawn last:
+  // changed() becomes areas of the logical screen outside which every
+  // point is painted by the same entries, in the same order, as in that
+  // frame (the reach of each entry not in both, where it was and where it
+  // is). A built list has changed everywhere until it is compared.
+  void compare(std::span<const Mark> before);
+  // Whether the whole screen is to be drawn; else the areas that changed
+  // (none for a list that shows the picture before).
+  bool changedAll() const { return changedAll_; }
+  std::span<const Bounds> changed() const { return {changed_.data(), changed_.size()}; }
+
   // For tests. The first entry of that name, in drawing order.
   const DrawEntry* find(const std::string& name) const;
   // The entries that paint the point, the frontmost first.
@@ -117,7 +144,7 @@ class DrawList {
   void holdAll(const DisplayObject& o);
   void hold(const std::string& resolvedPath);
   bool outside(const Bounds& b) const;
-  std::uint64_t digest() const;
+  std::uint64_t digest();
 
   std::vector<DrawEntry> entries_;  // the first count_ are this frame's
   size_t count_ = 0;
@@ -125,6 +152,8 @@ class DrawList {
   size_t heldCount_ = 0;
   Size screen_;
   std::uint64_t signature_ = 0;
+  bool changedAll_ = true;
+  std::vector<Bounds> changed_;
 };
 
 }  // namespace eng

@@ -94,7 +94,8 @@ class Engine {
   const DrawList& drawList();
   // Draws a frame: builds the draw list and hands it to the backend, unless
   // it has the signature of the list last handed over (a still screen needs
-  // no drawing). Returns whether it was handed over.
+  // no drawing), compared with that list (DrawList::changed) unless
+  // redraw() came since. Returns whether it was handed over.
   bool draw();
   // The next draw() hands its list over whatever it shows: the window lost
   // its picture (exposed again, resized, its renderer reset).
@@ -151,6 +152,7 @@ class Engine {
   long frame_ = 0;
   DrawList drawList_;
   std::optional<std::uint64_t> onScreen_;  // the signature of the list last drawn
+  std::vector<DrawList::Mark> shownMarks_;  // and the marks of its entries
 };
 
 }  // namespace eng

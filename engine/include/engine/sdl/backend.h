@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/fonts.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace eng::sdl {
 
@@ -40,7 +42,7 @@ class SdlBackend : public Backend {
   bool quitRequested() const override;
   void requestQuit() { quit_ = true; }
 
-  // Draws a frame's list over the renderer's whole output: the list's
+  // Draws a frame's list over the renderer's output: the list's
   // screen at its own shape, as large as fits and centred (fitScreen,
   // engine/screen.h), nothing drawn beyond it, the margins beside it in the
   // margin colour; entries as the list says, pictures through SDL_image,
@@ -49,7 +51,23 @@ class SdlBackend : public Backend {
   // from a copy prepared at their pixel size, kept from the second draw in
   // a row at that size (before that, on the software renderer, a copy is
   // made for the one draw); other turns are stretched as they are drawn.
+  // On SDL's software renderer, whose surface keeps its pixels, a frame
+  // that changed in a few places (DrawList::changed) is drawn there alone,
+  // each such rectangle of pixels on black with the entries that reach
+  // into it, pixel for pixel as the whole frame would have it there; a
+  // frame that changed everywhere or in most of the window, the first at
+  // a size and any other renderer's frames are drawn whole.
   void draw(const DrawList& frame) override;
+  // Puts the frame drawn last on screen: the rectangles drawn, when it was
+  // drawn in part (SDL_UpdateWindowSurfaceRects), else all of it
+  // (SDL_RenderPresent).
+  void present();
+  // Off: every frame is drawn whole (to compare with frames drawn in part).
+  void setPartialDrawing(bool on);
+  // Whether the last frame was drawn whole, and else the rectangles of
+  // pixels it was drawn in.
+  bool lastDrawnWhole() const;
+  std::span<const SDL_Rect> lastAreas() const;
   // The part of the renderer's output that the window shows, from its top
   // left corner (nothing: all of it). Where the window system did not carry
   // out a full-screen request, SDL takes the screen's size for the window's
