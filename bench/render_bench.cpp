@@ -24,6 +24,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bot.h"
 #include "engine/engine.h"
 #include "engine/fonts.h"
 #include "engine/console.h"
@@ -77,7 +80,7 @@ class FastDrawer {
   FastDrawer(SDL_Renderer* r, eng::sdl::SdlBackend& backend) : renderer_(r), backend_(backend) {}
   void frame(eng::Engine& engine) {
     if (engine.draw())
-      SDL_RenderPresent(renderer_);
+      backend_.present();
     else
       backend_.releaseUnused();
   }
@@ -287,6 +290,152 @@ BENCHMARK(BM_Render_PickerDrag)->Apply(windows);
 BENCHMARK(BM_Render_PickerDrag_Plain)->Apply(windows);
 BENCHMARK(BM_Render_PickerIdle)->Apply(windows);
 BENCHMARK(BM_Render_PickerIdle_Plain)->Apply(windows);
+
+// ------------------------------------------------- moments of a milkshake
+
+// The bot plays a rainbow milkshake with the game drawn by a drawer; at one
+// moment the frames of what then moves are timed, kFrames of them, and the
+// benchmark's time is the mean of one such frame (its steps and its
+// drawing, presented). Once timed, the rest of the milkshake is not played
+// out: the frames stop and the bot runs out of time on its own.
+constexpr int kMomentFrames = 45;
+
+struct Moment {
+  const char* moment;  // as the bot names it
+  // What the finger does while the frames are timed: called before each,
+  // with a point to keep from one frame to the next.
+  std::function<void(bot::Bot&, eng::Engine&, int frame, eng::Point& kept)> during;
+  // Before the moment: called at "decorate: the drink full".
+  std::function<void(bot::Bot&, eng::Engine&)> prepare;
+};
+
+template <class Drawer>
+void atMoment(benchmark::State& state, const Moment& m) {
+  Sdl sdl;
+  const WindowSize size = windowFor(state);
+  SDL_Window* win = SDL_CreateWindow("render bench", 0, 0, size.w, size.h, 0);
+  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!sdl.ok() || !ren) return state.SkipWithError("no offscreen window");
+  double timedMs = -1;
+  {
+    eng::Resources files;
+    files.setResourceDir(kResources);
+    auto owner = std::make_unique<eng::sdl::SdlBackend>(ren, std::make_unique<eng::sdl::SilentAudio>(),
+                                                        eng::standardFonts(files, eng::Console([](const std::string&) {})));
+    eng::sdl::SdlBackend& backend = *owner;
+    eng::EngineConfig cfg;
+    cfg.consoleSink = [](const std::string&) {};
+    cfg.resourceDir = kResources;
+    eng::Engine engine(cfg, std::move(owner));
+    backend.setClock([e = &engine] { return e->now(); });
+    Drawer drawer(ren, backend);
+    auto game = game::startup(engine);
+    bool done = false;
+    bot::Bot* player = nullptr;
+    auto frame = [&] {
+      if (done) return;
+      engine.step();
+      drawer.frame(engine);
+    };
+    auto moment = [&](const std::string& name) {
+      if (done) return;
+      if (m.prepare && name == "decorate: the drink full") m.prepare(*player, engine);
+      if (name != m.moment) return;
+      double total = 0;
+      eng::Point kept;
+      for (int i = 0; i < kMomentFrames; ++i) {
+        if (m.during) m.during(*player, engine, i, kept);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.step();
+        drawer.frame(engine);
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      }
+      timedMs = total / kMomentFrames;
+      done = true;
+    };
+    bot::Bot bot(engine, {frame, moment, {}});
+    player = &bot;
+    for (auto _ : state) {
+      if (timedMs < 0) bot.playMilkshake("rainbow");
+      state.SetIterationTime(std::max(timedMs, 0.0) / 1000);
+    }
+    game.reset();
+  }
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+  if (timedMs < 0) state.SkipWithError("the milkshake never came to that moment");
+}
+
+// The finger on the open toppings drawer, moving up five units a frame
+// (the drawer scrolls with it), let go at the end.
+void scrollDrawer(bot::Bot& b, eng::Engine&, int i, eng::Point&) {
+  const eng::Point at{384, 900.0 - 5 * i};
+  if (i == 0)
+    b.press(at);
+  else
+    b.moveTo(at);
+  if (i + 1 == kMomentFrames) b.release(at);
+}
+
+// Fifty toppings, one after the other, from the open drawer.
+void placeFifty(bot::Bot& b, eng::Engine&) {
+  for (int n = 0; n < 50; ++n) {
+    auto button = b.find("toppings");
+    if (!button) return;
+    b.tap(bot::Bot::centre(button));
+    b.wait(400);
+    b.tap({120, 240});  // the drawer's first item
+    b.wait(300);
+  }
+}
+
+// The newest decoration, under a finger moving across, four units a frame.
+void dragNewest(bot::Bot& b, eng::Engine& en, int i, eng::Point& start) {
+  if (i == 0) {
+    auto view = en.scenes().currentView();
+    if (!view || view->children().empty()) return;
+    start = bot::Bot::centre(view->children().back());
+    b.press(start);
+    return;
+  }
+  b.moveTo({start.x + 4 * ((i / 20) % 2 ? 20 - i % 20 : i % 20), start.y});
+}
+
+// The sugar dragged over the cup and let go: the timed frames pour it.
+void pourSugar(bot::Bot& b, eng::Engine&, int i, eng::Point&) {
+  if (i != 0) return;
+  auto sugar = b.find("sugar");
+  if (!sugar) return;
+  const eng::Point from = bot::Bot::centre(sugar);
+  b.drag(from, {from.x, 620}, 8, false);
+  b.release({from.x, 620});
+}
+
+const Moment kPouring{"ingredient sugar arrived", pourSugar, nullptr};
+const Moment kShaking{"mix: blending", nullptr, nullptr};
+const Moment kDrawer{"drawer toppings open", scrollDrawer, nullptr};
+const Moment kFiftyDragged{"decorate: decorated", dragNewest, placeFifty};
+
+void BM_Moment_Pouring(benchmark::State& s) { atMoment<FastDrawer>(s, kPouring); }
+void BM_Moment_Pouring_Plain(benchmark::State& s) { atMoment<PlainDrawer>(s, kPouring); }
+void BM_Moment_CupShaking(benchmark::State& s) { atMoment<FastDrawer>(s, kShaking); }
+void BM_Moment_CupShaking_Plain(benchmark::State& s) { atMoment<PlainDrawer>(s, kShaking); }
+void BM_Moment_DrawerScrolled(benchmark::State& s) { atMoment<FastDrawer>(s, kDrawer); }
+void BM_Moment_DrawerScrolled_Plain(benchmark::State& s) { atMoment<PlainDrawer>(s, kDrawer); }
+void BM_Moment_FiftyOneDragged(benchmark::State& s) { atMoment<FastDrawer>(s, kFiftyDragged); }
+void BM_Moment_FiftyOneDragged_Plain(benchmark::State& s) { atMoment<PlainDrawer>(s, kFiftyDragged); }
+
+void moments(benchmark::internal::Benchmark* b) {
+  b->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+}
+BENCHMARK(BM_Moment_Pouring)->Apply(moments);
+BENCHMARK(BM_Moment_Pouring_Plain)->Apply(moments);
+BENCHMARK(BM_Moment_CupShaking)->Apply(moments);
+BENCHMARK(BM_Moment_CupShaking_Plain)->Apply(moments);
+BENCHMARK(BM_Moment_DrawerScrolled)->Apply(moments);
+BENCHMARK(BM_Moment_DrawerScrolled_Plain)->Apply(moments);
+BENCHMARK(BM_Moment_FiftyOneDragged)->Apply(moments);
+BENCHMARK(BM_Moment_FiftyOneDragged_Plain)->Apply(moments);
 
 // A full-screen opaque picture under a full-screen touch catcher at
 // opacity 0.01 that is not drawn: the menu's and the picker's backdrop,

@@ -41,7 +41,7 @@ struct SdlBackend::Impl {
   // a frame can be drawn where it changed alone; the others' output is
   // undefined after a present and is drawn whole.
   bool software = false;
-  bool partialAllowed = true;
+  bool plain = false;  // every frame whole, every shape through the triangles
   bool wholeOnScreen = false;  // the output holds a whole frame at viewW x viewH
   bool lastPartial = false;    // the last draw drew only the areas in dirty
   std::vector<SDL_Rect> dirty;
@@ -50,6 +50,25 @@ struct SdlBackend::Impl {
   void releaseUnused() {
     pictures.release();
     prepared.release();
+    shapes.release(false);
+  }
+
+  // Whether the frame's first entry paints every pixel of r: an opaque
+  // picture, upright and copied one to one, over all of r. Nothing need
+  // be cleared beneath it.
+  bool firstCovers(const DrawList& frame, const Affine& toPixels, const SDL_Rect& r) const {
+    if (frame.size() == 0) return false;
+    const DrawEntry& e = frame.entries()[0];
+    if (e.kind != DrawKind::Picture || e.blend != Blend::Opaque || e.missing || e.resolvedPath.empty()) return false;
+    const Affine m = toPixels * e.transform;
+    if (m.b != 0 || m.c != 0 || !prepared.copiesOneToOne(e, m)) return false;
+    const Point p0 = m.apply({e.box.xMin, e.box.yMin}), p1 = m.apply({e.box.xMax, e.box.yMax});
+    // The whole pixels a one-to-one copy of it takes.
+    const double x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y),
+                 y1 = std::max(p0.y, p1.y);
+    const long cx0 = std::lround(x0), cy0 = std::lround(y0);
+    const long cx1 = cx0 + std::lround(x1 - x0), cy1 = cy0 + std::lround(y1 - y0);
+    return cx0 <= r.x && cy0 <= r.y && cx1 >= r.x + r.w && cy1 >= r.y + r.h;
   }
 
   void drawPicture(const DrawEntry& e, const Affine& m) {
@@ -173,7 +192,7 @@ struct SdlBackend::Impl {
   // and reaches into a rectangle widens it to hold all of that entry.
   bool partialAreas(const DrawList& frame, const Affine& toPixels, const SDL_Rect& area) {
     constexpr size_t kMostAreas = 16;
-    if (!software || !partialAllowed || !wholeOnScreen || frame.changedAll()) return false;
+    if (!software || plain || !wholeOnScreen || frame.changedAll()) return false;
     if (frame.changed().size() > 8 * kMostAreas) return false;
     dirty.clear();
     for (const Bounds& b : frame.changed()) {
@@ -249,18 +268,20 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
   // they stay crisp), and the pictures prepared for the old one are of no
   // more use.
   im.texts.setScale(fit.scale);
-  if (pixelW != im.viewW || pixelH != im.viewH) {
-    im.wholeOnScreen = false;
-    im.prepared.clear();
-    im.viewW = pixelW;
-    im.viewH = pixelH;
-  }
-  im.texts.trim(im.time.frame);
   // The screen's own area: black beneath the game, and nothing of the game
   // (a cup sliding in from beyond the edge) drawn into the margins.
   const SDL_Rect area{static_cast<int>(std::lround(fit.x)), static_cast<int>(std::lround(fit.y)),
                       static_cast<int>(std::lround(fit.x + fit.width())) - static_cast<int>(std::lround(fit.x)),
                       static_cast<int>(std::lround(fit.y + fit.height())) - static_cast<int>(std::lround(fit.y))};
+  im.shapes.beginFrame(im.time.frame, area);
+  if (pixelW != im.viewW || pixelH != im.viewH) {
+    im.wholeOnScreen = false;
+    im.shapes.release(true);
+    im.prepared.clear();
+    im.viewW = pixelW;
+    im.viewH = pixelH;
+  }
+  im.texts.trim(im.time.frame);
   const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
   if (im.partialAreas(frame, toPixels, area)) {
     // Only where the frame changed: each area on black, with the entries
@@ -269,8 +290,10 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
     im.drawnThisFrame.assign(entries.size(), 0);
     for (const SDL_Rect& r : im.dirty) {
       SDL_RenderSetClipRect(im.renderer, &r);
-      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-      SDL_RenderFillRect(im.renderer, &r);
+      if (!im.firstCovers(frame, toPixels, r)) {
+        SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+        SDL_RenderFillRect(im.renderer, &r);
+      }
       for (size_t i = 0; i < entries.size(); ++i) {
         const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
         if (!SDL_HasIntersection(&reach, &r)) continue;
@@ -283,9 +306,12 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       if (!im.drawnThisFrame[i]) im.keep(entries[i], toPixels * entries[i].transform);
     im.lastPartial = true;
   } else {
-    SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
-    SDL_RenderClear(im.renderer);
     const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
+    // Nothing to clear beneath a picture that covers the whole window.
+    if (margins || im.plain || !im.firstCovers(frame, toPixels, area)) {
+      SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
+      SDL_RenderClear(im.renderer);
+    }
     if (margins) {
       SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
       SDL_RenderFillRect(im.renderer, &area);
@@ -315,9 +341,10 @@ void SdlBackend::present() {
     SDL_UpdateWindowSurfaceRects(win, im.dirty.data(), static_cast<int>(im.dirty.size()));
 }
 
-void SdlBackend::setPartialDrawing(bool on) {
-  impl_->partialAllowed = on;
-  if (!on) impl_->lastPartial = false;
+void SdlBackend::setPlainDrawing(bool on) {
+  impl_->plain = on;
+  impl_->shapes.setCopies(!on);
+  if (on) impl_->lastPartial = false;
 }
 
 std::span<const SDL_Rect> SdlBackend::lastAreas() const {

@@ -1,13 +1,20 @@
 #include "shapes.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace eng::sdl {
 
 namespace {
 
 constexpr double kMostPieces = 1 << 22;
+
+// A colour's texture or a tile's picture is made when it is asked for a
+// second time within this many frames (not for each step of a fade), and
+// kept while the frames go on asking for it.
+constexpr long kIdleFrames = 30;
 
 SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0) {
   const Point p = m.apply({x, y});
@@ -45,7 +52,43 @@ std::vector<Point> outline(double cx, double cy, double hw, double hh, double r,
 
 Shapes::Shapes(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
-  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
+}
+
+Shapes::~Shapes() { release(true); }
+
+void Shapes::drop(Kept& k) {
+  if (k.texture) SDL_DestroyTexture(k.texture);
+  k.texture = nullptr;
+}
+
+void Shapes::beginFrame(long frame, const SDL_Rect& area) {
+  frame_ = frame;
+  area_ = area;
+}
+
+void Shapes::release(bool all) {
+  for (auto* m : {&colours_}) {
+    for (auto it = m->begin(); it != m->end();) {
+      if (all || frame_ - it->second.lastFrame > kIdleFrames) {
+        drop(it->second);
+        it = m->erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (all || frame_ - it->second.lastFrame > kIdleFrames) {
+      drop(it->second);
+      it = tiles_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 double Shapes::pieceSide(int texSide) {
@@ -128,8 +171,7 @@ void Shapes::fillPolygon(const Affine& m, const std::vector<Point>& pts, Point c
     indices_.push_back(1 + i);
     indices_.push_back(1 + (i + 1) % n);
   }
-  SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  submit();
 }
 
 void Shapes::ring(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c) {
@@ -153,11 +195,195 @@ void Shapes::ring(const Affine& m, const std::vector<Point>& outer, const std::v
       else
         indices_.insert(indices_.end(), {o0, i1, i0});
     }
+  submit();
+}
+
+namespace {
+
+Uint32 packed(SDL_Color c) {
+  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+}
+
+}  // namespace
+
+void Shapes::draw(const DrawEntry& e, const Affine& m) {
+  const SDL_Color fill = vertexColor(e.tint, e.opacity);
+  const SDL_Color stroke =
+      e.strokeWidth > 0 ? vertexColor(e.strokeColor, e.opacity) : SDL_Color{0, 0, 0, 0};
+  if (software_ && copies_) {
+    if (stroke.a == 0 && e.cornerRadius <= 0 && uprightRect(e, m, fill)) return;
+    if (tileFromCopy(e, m, fill, stroke)) return;
+  }
+  drawDirect(e, m, fill, stroke);
+}
+
+// An upright rectangle without a stroke. SDL's software renderer sets a
+// triangle's corners on whole pixels, cutting off the fraction of their
+// position, so the triangles of the rectangle set the pixels of the
+// rectangle so cut: an opaque colour as a filled rectangle does, a blended
+// one as a copy of a texture of that colour does (the two blend alike). A
+// colour's texture is made the second time it is asked for within
+// kIdleFrames.
+bool Shapes::uprightRect(const DrawEntry& e, const Affine& m, SDL_Color fill) {
+  if (fill.a == 0) return true;
+  if (m.b != 0 || m.c != 0) return false;
+  const Bounds& b = e.box;
+  const Point p0 = m.apply({b.xMin, b.yMin}), p1 = m.apply({b.xMax, b.yMax});
+  const double ax0 = area_.x, ay0 = area_.y, ax1 = area_.x + area_.w, ay1 = area_.y + area_.h;
+  // Beyond the area nothing shows; within it, the corners as cut.
+  auto cut = [](double v, double lo, double hi) {
+    if (v <= lo) return static_cast<int>(lo);
+    if (v >= hi) return static_cast<int>(hi);
+    return static_cast<int>(static_cast<float>(v));
+  };
+  const int x0 = cut(std::min(p0.x, p1.x), ax0, ax1), x1 = cut(std::max(p0.x, p1.x), ax0, ax1);
+  const int y0 = cut(std::min(p0.y, p1.y), ay0, ay1), y1 = cut(std::max(p0.y, p1.y), ay0, ay1);
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  if (r.w <= 0 || r.h <= 0) return true;
+  if (e.blend == Blend::Opaque || fill.a == 255) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, fill.a);
+    SDL_RenderFillRect(renderer_, &r);
+    return true;
+  }
+  Kept* k = keptColour(packed(fill), area_.w, area_.h);
+  if (!k || !k->texture || r.w > k->w || r.h > k->h) return false;
+  const SDL_Rect src{0, 0, r.w, r.h};
+  SDL_RenderCopy(renderer_, k->texture, &src, &r);
+  return true;
+}
+
+Shapes::Kept* Shapes::keptColour(Uint32 rgba, int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  auto [it, fresh] = colours_.try_emplace(rgba);
+  Kept& k = it->second;
+  const bool askedBefore = !fresh && k.lastFrame >= frame_ - kIdleFrames;
+  k.lastFrame = frame_;
+  if (k.texture && (k.w < w || k.h < h)) drop(k);
+  if (!k.texture && askedBefore) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+      SDL_FillRect(s, nullptr, rgba);
+      k.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+      if (k.texture) SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
+      k.w = w;
+      k.h = h;
+    }
+  }
+  return &k;
+}
+
+// Untextured triangles: drawn, or kept for a tile while one is captured.
+void Shapes::submit() {
+  if (capturing_) {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    captured_.push_back(Batch{verts_, indices_, mode});
+    return;
+  }
   SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }
 
-void Shapes::draw(const DrawEntry& e, const Affine& m) {
+// An opaque rounded rectangle (fill and stroke each opaque or absent),
+// upright, within the screen's area: SDL's software renderer sets a
+// triangle's corners on whole pixels (cutting off the fraction of its
+// position), so a rounded rectangle whose corners, so cut, lie as those of
+// one drawn before, moved by whole pixels, comes out as that one moved.
+// Such a picture is drawn once into a see-through texture, the second time
+// it is asked for, and copied one to one from then on.
+bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke) {
+  if (!targets_ || e.cornerRadius <= 0) return false;
+  if ((fill.a != 0 && fill.a != 255) || (stroke.a != 0 && stroke.a != 255)) return false;
+  if (m.b != 0 || m.c != 0) return false;
+  capturing_ = true;
+  captured_.clear();
+  drawDirect(e, m, fill, stroke);
+  capturing_ = false;
+  // The corners as the triangles take them, and the box they lie in.
+  int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+  bool inside = true;
+  for (Batch& b : captured_)
+    for (SDL_Vertex& v : b.verts) {
+      if (!(v.position.x >= 0 && v.position.y >= 0 && v.position.x < area_.x + area_.w + 1.0f &&
+            v.position.y < area_.y + area_.h + 1.0f)) {
+        inside = false;
+        break;
+      }
+      const int x = static_cast<int>(v.position.x), y = static_cast<int>(v.position.y);
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  auto direct = [&] {
+    for (Batch& b : captured_) {
+      SDL_SetRenderDrawBlendMode(renderer_, b.mode);
+      SDL_RenderGeometry(renderer_, nullptr, b.verts.data(), static_cast<int>(b.verts.size()), b.indices.data(),
+                         static_cast<int>(b.indices.size()));
+    }
+    return true;
+  };
+  if (!inside || captured_.empty() || x1 - x0 > 1024 || y1 - y0 > 1024) return direct();
+  // What the picture is made of, from its corner: a digest of the corners
+  // moved there, the triangles and their colours and blending.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= (v >> (8 * i)) & 0xFF;
+      h *= 0x100000001b3ull;
+    }
+  };
+  for (const Batch& b : captured_) {
+    mix(static_cast<std::uint64_t>(b.mode));
+    mix(b.verts.size());
+    for (const SDL_Vertex& v : b.verts) {
+      mix(static_cast<std::uint64_t>(static_cast<int>(v.position.x) - x0) |
+          (static_cast<std::uint64_t>(static_cast<int>(v.position.y) - y0) << 32));
+      mix(packed(v.color));
+    }
+    for (int i : b.indices) mix(static_cast<std::uint64_t>(i));
+  }
+  const int w = x1 - x0 + 3, hgt = y1 - y0 + 3;
+  auto [it, fresh] = tiles_.try_emplace(TileKey{h, w, hgt});
+  Kept& k = it->second;
+  const bool askedBefore = !fresh && k.lastFrame >= frame_ - kIdleFrames;
+  k.lastFrame = frame_;
+  if (!k.texture) {
+    if (!askedBefore) return direct();
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, hgt);
+    if (!t) return direct();
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+      SDL_DestroyTexture(t);
+      return direct();
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The same corners, on whole pixels, a pixel in from the texture's.
+    for (Batch& b : captured_) {
+      for (SDL_Vertex& v : b.verts) {
+        v.position.x = static_cast<float>(static_cast<int>(v.position.x) - x0 + 1);
+        v.position.y = static_cast<float>(static_cast<int>(v.position.y) - y0 + 1);
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, b.mode);
+      SDL_RenderGeometry(renderer_, nullptr, b.verts.data(), static_cast<int>(b.verts.size()), b.indices.data(),
+                         static_cast<int>(b.indices.size()));
+    }
+    SDL_SetRenderTarget(renderer_, before);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    k.texture = t;
+    k.w = w;
+    k.h = hgt;
+  }
+  const SDL_Rect dst{x0 - 1, y0 - 1, k.w, k.h};
+  SDL_RenderCopy(renderer_, k.texture, nullptr, &dst);
+  return true;
+}
+
+void Shapes::drawDirect(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke) {
   const Bounds& b = e.box;
   const double hw = b.width() / 2, hh = b.height() / 2;
   const Point c{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
@@ -166,19 +392,15 @@ void Shapes::draw(const DrawEntry& e, const Affine& m) {
   const double pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
   const double rPx = (r + e.strokeWidth / 2) * pxScale;
   const int seg = r > 0 ? std::clamp(static_cast<int>(std::ceil(rPx / 3)) + 2, 3, 24) : 0;
-  const SDL_Color fill = vertexColor(e.tint, e.opacity);
   if (fill.a > 0) {
     SDL_SetRenderDrawBlendMode(renderer_, blendMode(e.blend));
     fillPolygon(m, outline(c.x, c.y, hw, hh, r, 0, seg), c, fill);
   }
-  if (e.strokeWidth > 0) {
-    const SDL_Color stroke = vertexColor(e.strokeColor, e.opacity);
-    if (stroke.a > 0) {
-      const double h = e.strokeWidth / 2;
-      SDL_SetRenderDrawBlendMode(renderer_, blendMode(e.strokeBlend));
-      ring(m, outline(c.x, c.y, hw, hh, r, h, seg),
-           outline(c.x, c.y, std::max(hw - h, 0.0) + h, std::max(hh - h, 0.0) + h, r, -h, seg), stroke);
-    }
+  if (e.strokeWidth > 0 && stroke.a > 0) {
+    const double h = e.strokeWidth / 2;
+    SDL_SetRenderDrawBlendMode(renderer_, blendMode(e.strokeBlend));
+    ring(m, outline(c.x, c.y, hw, hh, r, h, seg),
+         outline(c.x, c.y, std::max(hw - h, 0.0) + h, std::max(hh - h, 0.0) + h, r, -h, seg), stroke);
   }
 }
 

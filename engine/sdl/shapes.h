@@ -1,10 +1,17 @@
 #pragma once
 // Geometry through SDL_RenderGeometry: boxes with a texture (pictures and
 // texts drawn the general way), and rectangles and rounded rectangles with
-// their strokes.
+// their strokes. On SDL's software renderer the shapes that can be had so
+// come out of copies instead, pixel for pixel as the triangles set them:
+// an upright rectangle as a filled rectangle (opaque) or a
+// copy of a texture of its colour (blended), and an opaque rounded
+// rectangle from a picture of it drawn once by the same triangles.
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -21,6 +28,18 @@ inline SDL_BlendMode blendMode(Blend b) { return b == Blend::Opaque ? SDL_BLENDM
 class Shapes {
  public:
   explicit Shapes(SDL_Renderer* renderer);
+  ~Shapes();
+  Shapes(const Shapes&) = delete;
+  Shapes& operator=(const Shapes&) = delete;
+
+  // The frame about to be drawn: its number, and the pixels of the
+  // screen's area, beyond which nothing shows.
+  void beginFrame(long frame, const SDL_Rect& area);
+  // Off: every shape through the triangles (to compare with).
+  void setCopies(bool on) { copies_ = on; }
+  // Gives back what the last few frames did not use; all of it on a new
+  // window size.
+  void release(bool all);
 
   // The box (x0, y0)-(x1, y1) under m, the transform to the window's
   // pixels, showing tex (or nothing but colour c) across it. On the
@@ -41,13 +60,41 @@ class Shapes {
   void draw(const DrawEntry& e, const Affine& m);
 
  private:
+  bool uprightRect(const DrawEntry& e, const Affine& m, SDL_Color fill);
+  bool tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke);
+  void drawDirect(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke);
   void piecewise(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c, int nu,
                  int nv);
   void fillPolygon(const Affine& m, const std::vector<Point>& pts, Point centre, SDL_Color c);
   void ring(const Affine& m, const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c);
 
+  struct Kept {
+    SDL_Texture* texture = nullptr;  // null: asked for once so far
+    long lastFrame = 0;
+    int w = 0, h = 0;
+  };
+  // A blended colour's texture, by its RGBA; a rounded rectangle's picture,
+  // by its size in pixels, radius, stroke, colours and place within a pixel.
+  using TileKey = std::tuple<std::uint64_t, int, int>;
+  struct Batch {
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    SDL_BlendMode mode;
+  };
+  void submit();
+  bool capturing_ = false;
+  std::vector<Batch> captured_;
+  Kept* keptColour(Uint32 rgba, int w, int h);
+  static void drop(Kept& k);
+
   SDL_Renderer* renderer_;
   bool software_ = false;
+  bool copies_ = true;
+  bool targets_ = false;  // the renderer draws into textures
+  long frame_ = 0;
+  SDL_Rect area_{0, 0, 0, 0};
+  std::map<Uint32, Kept> colours_;
+  std::map<TileKey, Kept> tiles_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
 };

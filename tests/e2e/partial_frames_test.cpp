@@ -49,7 +49,7 @@ class Twin : public eng::Backend {
       : w_(w), h_(h), partialCanvas_(w, h), wholeCanvas_(w, h),
         partial_(partialCanvas_.renderer, std::make_unique<eng::sdl::SilentAudio>(), fonts),
         whole_(wholeCanvas_.renderer, std::make_unique<eng::sdl::SilentAudio>(), fonts) {
-    whole_.setPartialDrawing(false);
+    whole_.setPlainDrawing(true);
   }
   bool ready() const { return partialCanvas_.renderer && wholeCanvas_.renderer; }
 

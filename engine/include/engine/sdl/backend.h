@@ -62,8 +62,10 @@ class SdlBackend : public Backend {
   // drawn in part (SDL_UpdateWindowSurfaceRects), else all of it
   // (SDL_RenderPresent).
   void present();
-  // Off: every frame is drawn whole (to compare with frames drawn in part).
-  void setPartialDrawing(bool on);
+  // On: every frame is drawn whole, cleared first, and every shape through
+  // SDL's triangles, the plain way the shortcuts above must match pixel
+  // for pixel (for comparing with them).
+  void setPlainDrawing(bool on);
   // Whether the last frame was drawn whole, and else the rectangles of
   // pixels it was drawn in.
   bool lastDrawnWhole() const;
