@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/draw_list.h"
 #include "engine/fonts.h"
@@ -26,7 +27,9 @@ struct SdlBackend::Impl {
         shapes(r) {
     SDL_RendererInfo info;
     software = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targets = software && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   }
+  ~Impl() { dropLayer(); }
 
   SDL_Renderer* renderer;
   std::function<double()> clock = [] { return static_cast<double>(SDL_GetTicks64()); };
@@ -46,11 +49,38 @@ struct SdlBackend::Impl {
   bool lastPartial = false;    // the last draw drew only the areas in dirty
   std::vector<SDL_Rect> dirty;
   std::vector<char> drawnThisFrame;
+  // The bottom of the picture, kept: the first entries of a frame drawn
+  // into a texture of the window's size and pixel format, from the second
+  // frame in a row that draws them unchanged beneath something that
+  // changed (the screen under an open drawer that scrolls). Frames that
+  // begin with the same entries copy it in place of drawing them.
+  bool targets = false;
+  SDL_Texture* layer = nullptr;
+  std::vector<std::uint64_t> layerDigests;  // the entries it holds, bottom first
+  std::vector<std::uint64_t> lastDigests;   // the frame drawn last
+  long layerUsed = 0;
+
+  void dropLayer() {
+    if (layer) SDL_DestroyTexture(layer);
+    layer = nullptr;
+    layerDigests.clear();
+  }
+
+  // How many of the frame's first entries the layer holds (0: none).
+  size_t layerFor(const DrawList& frame) const {
+    if (!layer || layerDigests.empty() || layerDigests.size() >= frame.size()) return 0;
+    const auto entries = frame.entries();
+    for (size_t i = 0; i < layerDigests.size(); ++i)
+      if (entries[i].digest != layerDigests[i]) return 0;
+    return layerDigests.size();
+  }
 
   void releaseUnused() {
     pictures.release();
     prepared.release();
     shapes.release(false);
+    // A layer no frame has copied for a second goes.
+    if (layer && time.frame - layerUsed > 30) dropLayer();
   }
 
   // Whether the frame's first entry paints every pixel of r: an opaque
@@ -276,6 +306,7 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
   im.shapes.beginFrame(im.time.frame, area);
   if (pixelW != im.viewW || pixelH != im.viewH) {
     im.wholeOnScreen = false;
+    im.dropLayer();
     im.shapes.release(true);
     im.prepared.clear();
     im.viewW = pixelW;
@@ -283,18 +314,40 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
   }
   im.texts.trim(im.time.frame);
   const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
+  const auto entries = frame.entries();
+  const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
+  // The picture from its first entry up to entry `to`, on the margin
+  // colour and black, into whatever the renderer draws into now.
+  auto drawWhole = [&](size_t to) {
+    // Nothing to clear beneath a picture that covers the whole window.
+    if (margins || im.plain || !im.firstCovers(frame, toPixels, area)) {
+      SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
+      SDL_RenderClear(im.renderer);
+    }
+    if (margins) {
+      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
+      SDL_RenderFillRect(im.renderer, &area);
+      SDL_RenderSetClipRect(im.renderer, &area);
+    }
+    for (size_t i = 0; i < to; ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
+    SDL_RenderSetClipRect(im.renderer, nullptr);
+  };
+  size_t base = im.plain ? 0 : im.layerFor(frame);
   if (im.partialAreas(frame, toPixels, area)) {
-    // Only where the frame changed: each area on black, with the entries
-    // that reach into it; the rest of the picture stays as it is.
-    const auto entries = frame.entries();
+    // Only where the frame changed: each area on black (or the layer),
+    // with the entries that reach into it; the rest of the picture stays
+    // as it is.
     im.drawnThisFrame.assign(entries.size(), 0);
     for (const SDL_Rect& r : im.dirty) {
       SDL_RenderSetClipRect(im.renderer, &r);
-      if (!im.firstCovers(frame, toPixels, r)) {
+      if (base > 0) {
+        SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(im.renderer, im.layer, &r, &r);
+      } else if (!im.firstCovers(frame, toPixels, r)) {
         SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(im.renderer, &r);
       }
-      for (size_t i = 0; i < entries.size(); ++i) {
+      for (size_t i = base; i < entries.size(); ++i) {
         const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
         if (!SDL_HasIntersection(&reach, &r)) continue;
         im.drawEntry(entries[i], toPixels * entries[i].transform);
@@ -306,24 +359,52 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       if (!im.drawnThisFrame[i]) im.keep(entries[i], toPixels * entries[i].transform);
     im.lastPartial = true;
   } else {
-    const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
-    // Nothing to clear beneath a picture that covers the whole window.
-    if (margins || im.plain || !im.firstCovers(frame, toPixels, area)) {
-      SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
-      SDL_RenderClear(im.renderer);
+    if (base == 0 && im.targets && !im.plain && im.wholeOnScreen) {
+      // The entries at the bottom that this frame and the one before share,
+      // beneath some that changed: kept from now on.
+      size_t same = 0;
+      while (same < entries.size() && same < im.lastDigests.size() && entries[same].digest == im.lastDigests[same])
+        ++same;
+      if (same >= 2 && same < entries.size()) {
+        im.dropLayer();
+        SDL_Window* win = SDL_RenderGetWindow(im.renderer);
+        const Uint32 format = win ? SDL_GetWindowPixelFormat(win) : SDL_PIXELFORMAT_ARGB8888;
+        im.layer = SDL_CreateTexture(im.renderer, format == SDL_PIXELFORMAT_UNKNOWN ? SDL_PIXELFORMAT_ARGB8888 : format,
+                                     SDL_TEXTUREACCESS_TARGET, pixelW, pixelH);
+        if (im.layer && SDL_SetRenderTarget(im.renderer, im.layer) == 0) {
+          drawWhole(same);
+          SDL_SetRenderTarget(im.renderer, nullptr);
+          for (size_t i = 0; i < same; ++i) im.layerDigests.push_back(entries[i].digest);
+          base = same;
+        } else {
+          im.dropLayer();
+        }
+      }
     }
-    if (margins) {
-      SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-      SDL_RenderFillRect(im.renderer, &area);
-      SDL_RenderSetClipRect(im.renderer, &area);
+    if (base > 0) {
+      SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(im.renderer, im.layer, nullptr, nullptr);
+      if (margins) SDL_RenderSetClipRect(im.renderer, &area);
+      for (size_t i = 0; i < base; ++i) im.keep(entries[i], toPixels * entries[i].transform);
+      for (size_t i = base; i < entries.size(); ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
+      SDL_RenderSetClipRect(im.renderer, nullptr);
+    } else {
+      drawWhole(entries.size());
     }
-    for (const DrawEntry& e : frame.entries()) im.drawEntry(e, toPixels * e.transform);
-    if (margins) SDL_RenderSetClipRect(im.renderer, nullptr);
     im.lastPartial = false;
     im.wholeOnScreen = true;
   }
+  if (base > 0) im.layerUsed = im.time.frame;
+  im.lastDigests.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) im.lastDigests[i] = entries[i].digest;
   for (const std::string& file : frame.held()) im.pictures.hold(file);
   im.releaseUnused();
+}
+
+void SdlBackend::setMarginColor(Color c) {
+  margin_ = c;
+  impl_->dropLayer();
+  impl_->wholeOnScreen = false;
 }
 
 void SdlBackend::present() {

@@ -354,7 +354,12 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
     if (!askedBefore) return direct();
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, hgt);
     if (!t) return direct();
+    // Back to the target drawn into before, with its clip (SDL keeps the
+    // window's alone).
     SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{0, 0, 0, 0};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
     if (SDL_SetRenderTarget(renderer_, t) != 0) {
       SDL_DestroyTexture(t);
       return direct();
@@ -373,6 +378,7 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
                          static_cast<int>(b.indices.size()));
     }
     SDL_SetRenderTarget(renderer_, before);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     k.texture = t;
     k.w = w;

@@ -26,10 +26,11 @@
 
 namespace {
 
-// A software renderer on a surface of w x h pixels.
+// A software renderer on a surface of w x h pixels, without alpha, as an
+// X window's is.
 struct Canvas {
   Canvas(int w, int h) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
   }
   ~Canvas() {
@@ -77,6 +78,7 @@ class Twin : public eng::Backend {
   std::string moment;  // where the bot is, for the report
   std::vector<std::string> faults;
   int frames() const { return frames_; }
+  // Frames that changed in a few places and were drawn there alone.
   int partialFrames() const { return partialFrames_; }
 
  private:
@@ -90,7 +92,7 @@ class Twin : public eng::Backend {
       const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
       if (std::memcmp(ra, rb, static_cast<size_t>(w_) * 4) == 0) continue;
       for (int x = 0; x < w_; ++x)
-        if (ra[x] != rb[x]) {
+        if ((ra[x] ^ rb[x]) & 0xFFFFFF) {
           if (differing++ == 0) {
             fx = x;
             fy = y;

@@ -78,7 +78,7 @@ class SdlBackend : public Backend {
   // The same on pixelW x pixelH pixels of the renderer.
   void draw(const DrawList& frame, int pixelW, int pixelH);
   // The colour of the margins beside the screen (black at first).
-  void setMarginColor(Color c) { margin_ = c; }
+  void setMarginColor(Color c);
   // Pictures that no draw has met (drawn, held outside the window or
   // hidden) for three seconds are let go: those of a screen that was
   // left. So are decoded pixels that only prepared copies have needed
