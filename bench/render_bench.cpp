@@ -437,6 +437,81 @@ BENCHMARK(BM_Moment_DrawerScrolled_Plain)->Apply(moments);
 BENCHMARK(BM_Moment_FiftyOneDragged)->Apply(moments);
 BENCHMARK(BM_Moment_FiftyOneDragged_Plain)->Apply(moments);
 
+// --------------------------------------------------------- scene switches
+
+// The bot plays a rainbow milkshake, menu to menu, on the SDL backend as
+// the window's frame loop runs it: each frame's steps, its drawing and its
+// present timed, and a picture of the next screen decoded ahead after it
+// (untimed: the spare time of a frame). The counters are the slowest frame
+// of each switch (the frame that switched and the two after it), in ms;
+// the benchmark's time is the slowest of them.
+void BM_Milkshake_SwitchFrames(benchmark::State& state) {
+  Sdl sdl;
+  const WindowSize size = windowFor(state);
+  SDL_Window* win = SDL_CreateWindow("render bench", 0, 0, size.w, size.h, 0);
+  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  if (!sdl.ok() || !ren) return state.SkipWithError("no offscreen window");
+  std::map<std::string, double> slowest;
+  bool played = false;
+  {
+    eng::Resources files;
+    files.setResourceDir(kResources);
+    auto owner = std::make_unique<eng::sdl::SdlBackend>(ren, std::make_unique<eng::sdl::SilentAudio>(),
+                                                        eng::standardFonts(files, eng::Console([](const std::string&) {})));
+    eng::sdl::SdlBackend& backend = *owner;
+    eng::EngineConfig cfg;
+    cfg.consoleSink = [](const std::string&) {};
+    cfg.resourceDir = kResources;
+    eng::Engine engine(cfg, std::move(owner));
+    backend.setClock([e = &engine] { return e->now(); });
+    FastDrawer drawer(ren, backend);
+    auto game = game::startup(engine);
+    std::string scene = engine.scenes().currentName(), into;
+    int after = 0;
+    auto frame = [&] {
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.step();
+      drawer.frame(engine);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (engine.scenes().currentName() != scene) {
+        scene = engine.scenes().currentName();
+        into = scene;
+        after = 3;
+      }
+      if (after > 0) {
+        --after;
+        double& worst = slowest["to " + into];
+        worst = std::max(worst, ms);
+      }
+      backend.decodeAhead();
+    };
+    // Input can switch the screen between frames: that frame counts too.
+    auto input = [&] {
+      if (engine.scenes().currentName() != scene) {
+        scene = engine.scenes().currentName();
+        into = scene;
+        after = 3;
+      }
+    };
+    bot::Bot bot(engine, {frame, {}, input});
+    for (auto _ : state) {
+      if (!played) {
+        played = bot.playMilkshake("rainbow");
+        bot.wait(200);  // the menu's first frames
+      }
+      double worst = 0;
+      for (auto& [name, ms] : slowest) worst = std::max(worst, ms);
+      state.SetIterationTime(worst / 1000);
+    }
+    game.reset();
+  }
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+  if (!played) return state.SkipWithError("the milkshake did not come back to the menu");
+  for (auto& [name, ms] : slowest) state.counters[name] = ms;
+}
+BENCHMARK(BM_Milkshake_SwitchFrames)->Apply(moments);
+
 // A full-screen opaque picture under a full-screen touch catcher at
 // opacity 0.01 that is not drawn: the menu's and the picker's backdrop,
 // redrawn every frame (the still-screen rule is not asked).

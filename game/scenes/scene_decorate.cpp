@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "scenes/game.h"
+#include "scenes/scene_menu.h"
 #include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/console.h"
@@ -430,6 +431,9 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
   game_.engine().bus().dispatchEvent(eng::Event("decorate_music"));
   eventManager::addEvent(game_.engine().bus(), "spawnItem", placing_, kTag);
+  // The menu's pictures are decoded in the spare time of this screen's
+  // frames, so that the way home opens at once.
+  game_.engine().preloadImages(scene_menu::pictures(game_.kit()));
 }
 
 void Scene::hide(eng::ScenePhase) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "scenes/game.h"
+#include "scenes/scene_mix.h"
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "engine/physics.h"
@@ -184,6 +185,9 @@ void Scene::buildIngredients() {
 void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   if (phase != eng::ScenePhase::Did) return;
   game_.engine().bus().dispatchEvent(eng::Event("ingredients_music"));
+  // The blending screen's pictures are decoded in the spare time of this
+  // screen's frames, so that it opens at once.
+  game_.engine().preloadImages(scene_mix::pictures(game_.kit()));
   nextIngredient();
 }
 

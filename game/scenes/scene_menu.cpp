@@ -12,6 +12,8 @@
 
 namespace scene_menu {
 
+std::vector<std::string> pictures(const game::Kit& kit) { return assetManager::pictures(kit, kLayout); }
+
 namespace {
 constexpr double kBobDistance = 30;
 constexpr double kDemoSize = 180;
@@ -54,7 +56,7 @@ void Scene::openLink(const std::string& link) {
 void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   game_.engine().print("creating menu scene");
   view_ = view;
-  assets_ = assetManager::getAssets(game_.kit(), "menu/menu", view);
+  assets_ = assetManager::getAssets(game_.kit(), kLayout, view);
   // Without a play button the menu leads nowhere: it goes on by itself.
   const bool canPlay = std::any_of(assets_.begin(), assets_.end(), [](const auto& a) {
     const auto* f = a.second ? factory::findFields(a.second) : nullptr;

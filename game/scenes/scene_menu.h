@@ -4,8 +4,10 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene.h"
+#include "utility/kit.h"
 
 namespace game {
 class Game;
@@ -14,6 +16,10 @@ class Game;
 namespace scene_menu {
 
 inline constexpr const char* kTag = "menu";
+inline constexpr const char* kLayout = "menu/menu";
+// The pictures of the menu's layout, for the screen before to have decoded
+// ahead.
+std::vector<std::string> pictures(const game::Kit& kit);
 
 class Scene : public eng::Scene {
  public:

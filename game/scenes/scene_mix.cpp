@@ -18,6 +18,8 @@
 
 namespace scene_mix {
 
+std::vector<std::string> pictures(const game::Kit& kit) { return assetManager::pictures(kit, kLayout); }
+
 std::string promptPicture(const std::string& name) { return "assets/images/prompt/" + name + ".png"; }
 
 Scene::Scene(game::Game& game) : game_(game), hand_(game.engine()) {

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/touch_event.h"
+#include "utility/kit.h"
 #include "utility/catalogue.h"
 #include "utility/flavors.h"
 #include "utility/hintHand.h"
@@ -33,6 +34,9 @@ inline constexpr const char* kShakeTag = "mixeroo";  // the shaking cup
 inline constexpr const char* kPulseTag = hintHand::kPulseTag;  // the blinking hint hand
 
 inline constexpr const char* kLayout = "gameplay/mix";
+// The pictures of the screen's layout, for the screen before to have
+// decoded ahead.
+std::vector<std::string> pictures(const game::Kit& kit);
 // "assets/images/prompt/" + name + ".png"
 std::string promptPicture(const std::string& name);
 

@@ -1,5 +1,7 @@
 #include "utility/assetManager.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "utility/factory.h"
@@ -65,6 +67,26 @@ Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng:
   loadFault::Fault fault;
   const auto data = fileParsing::loadData(kit.engine->resources(), file, eng::Folder::Resource, fault);
   return build(kit, file, data, group, fault);
+}
+
+std::vector<std::string> pictures(const game::Kit& kit, const std::string& layoutName) {
+  loadFault::Fault fault;
+  const auto data = fileParsing::loadData(kit.engine->resources(), "assetData/" + layoutName + ".json",
+                                          eng::Folder::Resource, fault);
+  std::vector<std::string> out;
+  if (!data || !data->is_object()) return out;
+  const auto records = data->find("display_objects");
+  if (records == data->end() || !records->is_array()) return out;
+  for (const auto& r : *records) {
+    if (!r.is_object()) continue;
+    for (const auto& [key, value] : r.items()) {
+      const bool names = key == "filename" || (key.size() > 4 && key.compare(key.size() - 4, 4, "File") == 0);
+      if (!names || !value.is_string()) continue;
+      const std::string file = value.get<std::string>();
+      if (!file.empty() && std::find(out.begin(), out.end(), file) == out.end()) out.push_back(file);
+    }
+  }
+  return out;
 }
 
 Assets buildLayout(const game::Kit& kit, const std::string& file, std::string_view text, const eng::GroupPtr& group) {

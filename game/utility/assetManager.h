@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/display.h"
 
@@ -26,6 +27,12 @@ using Assets = std::map<std::string, eng::ObjectPtr>;
 // is skipped, each with one console line; the rest of the screen is built.
 // Nothing is kept between calls.
 Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng::GroupPtr& group);
+
+// The picture files the records of "assetData/" + layoutName + ".json"
+// name ("filename" and the states' "...File"), in record order, each once,
+// for the screen before to have them decoded ahead; none, and no console
+// line, for a file that cannot be read (building it will say so).
+std::vector<std::string> pictures(const game::Kit& kit, const std::string& layoutName);
 
 // Builds a layout from its text, as getAssets does from its file (file
 // names it in console lines).

@@ -193,6 +193,16 @@ TEST(DecorateNoFlavor, SaysSoAndShowsTheRainbowDrink) {
   EXPECT_EQ(drink(g.driver)->path, "assets/images/fill/rainbow.png");
 }
 
+// The menu's pictures are decoded while the drink is decorated, so that
+// the way home stays within a frame.
+TEST_F(DecorateTest, AsksForTheMenusPicturesAhead) {
+  const auto& asked = d.backend().preloaded;
+  for (const char* file : {"menu/menu_bg.png", "menu/title.png", "menu/play_button.png"})
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                            [&](const std::string& f) { return f.find(file) != std::string::npos; }))
+        << file;
+}
+
 TEST_F(DecorateTest, ForwardDrawersAndDrinkingWorkDuringTheFillUp) {
   tapControl(d, "toppings");
   EXPECT_TRUE(drawer(d, "toppings")->isVisible);

@@ -178,6 +178,18 @@ TEST_F(Ingredients, BuildsTheScreenWithEverythingWaitingOffTheRightEdge) {
   EXPECT_NEAR(prompt->y, 908.8, 1e-9);
 }
 
+// The blending screen's pictures, all of its layout's, are decoded while
+// the cup fills, so that the switch to it stays within a frame.
+TEST_F(Ingredients, AsksForTheBlendingScreensPicturesAhead) {
+  enter(g, "rainbow");
+  const auto& asked = d.backend().preloaded;
+  for (const char* file : {"mix/mix_bg.png", "mix/machine.png", "mix/cup_filled.png", "mix/button_whip_glow.png"})
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+                            [&](const std::string& f) { return f.find(file) != std::string::npos; }))
+        << file;
+  EXPECT_EQ(asked.size(), 10u);  // the layout's ten pictures, each once
+}
+
 TEST_F(Ingredients, RowPiecesLineUpAcrossTheTopAtAHundredUnits) {
   enter(g, "banana");
   auto row = d.engine().scenes().currentView()->findByName("cupContents");
