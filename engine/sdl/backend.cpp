@@ -425,6 +425,7 @@ void SdlBackend::present() {
 void SdlBackend::setPlainDrawing(bool on) {
   impl_->plain = on;
   impl_->shapes.setCopies(!on);
+  impl_->prepared.setSplit(!on);
   if (on) impl_->lastPartial = false;
 }
 
