@@ -425,7 +425,6 @@ void SdlBackend::present() {
 void SdlBackend::setPlainDrawing(bool on) {
   impl_->plain = on;
   impl_->shapes.setCopies(!on);
-  impl_->prepared.setSplit(!on);
   if (on) impl_->lastPartial = false;
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shapes.h"
-
 namespace eng::sdl {
 
 namespace {
@@ -72,7 +70,7 @@ Uint32 PreparedCopies::formatForOpaque() {
 // The picture stretched (linearly, as the renderer would) to the pixels it
 // covers, turned and mirrored as it lies there; an opaque one in the
 // window's own format.
-SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Rect* inner) {
+SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes) {
   SDL_Surface* px = pictures_.pixelsOf(p);
   if (!px) return nullptr;
   const int w = u.rect.w, h = u.rect.h;
@@ -107,7 +105,6 @@ SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, 
     if (out) SDL_FreeSurface(out);
     return nullptr;
   }
-  if (inner && !opaque && software_) *inner = opaqueInterior(out->pixels, out->w, out->h, out->pitch);
   const Uint32 format = opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
   if (format != out->format->format) {
     if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, format, 0)) {
@@ -139,7 +136,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   k.lastMs = time_.now;
   if (k.failed) return false;  // the general path draws it from now on
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
-    k.texture = prepare(p, *u, opaque, k.bytes, &k.inner);
+    k.texture = prepare(p, *u, opaque, k.bytes);
     if (!k.texture) {
       k.failed = true;
       return false;
@@ -147,7 +144,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
     bytes_ += k.bytes;
   }
   if (k.texture) {
-    copy(k.texture, u->rect, c, opaque, k.inner);
+    copy(k.texture, u->rect, c, opaque);
     return true;
   }
   // Not kept (yet): on the software renderer a copy made for this draw
@@ -156,10 +153,9 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   // mirrored as a half turn.)
   if (!software_) return false;
   size_t onceBytes = 0;
-  SDL_Rect inner{0, 0, 0, 0};
-  SDL_Texture* once = prepare(p, *u, opaque, onceBytes, &inner);
+  SDL_Texture* once = prepare(p, *u, opaque, onceBytes);
   if (!once) return false;
-  copy(once, u->rect, c, opaque, inner);
+  copy(once, u->rect, c, opaque);
   SDL_DestroyTexture(once);
   return true;
 }
@@ -221,15 +217,9 @@ SDL_Texture* PreparedCopies::turned(const DrawEntry& e, Picture& p, const Affine
   return once;
 }
 
-void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const SDL_Rect& inner) {
+void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-  // Untinted and at full opacity, the opaque interior of a blended picture
-  // is copied as it is.
-  if (!opaque && software_ && split_ && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && inner.w > 0) {
-    copySplit(renderer_, t, rect, inner);
-    return;
-  }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, t, nullptr, &rect);
 }

@@ -45,9 +45,6 @@ class PreparedCopies {
   bool copiesOneToOne(const DrawEntry& e, const Affine& m) const;
   // Whether a box under m lies upright, mirrored or at a right angle.
   static bool isUpright(const Affine& m, const Bounds& box) { return upright(m, box).has_value(); }
-  // Off: blended copies are blended whole, their opaque interiors too (to
-  // compare with).
-  void setSplit(bool on) { split_ = on; }
   // Drops every copy: they were made for another window size.
   void clear();
   // Gives back the copies no draw has met for Pictures::kIdleMs and the
@@ -75,7 +72,6 @@ class PreparedCopies {
   };
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
-    SDL_Rect inner{0, 0, 0, 0};      // its opaque interior, for a blended copy
     bool failed = false;
     size_t bytes = 0;
     long lastDraw = 0;
@@ -83,9 +79,9 @@ class PreparedCopies {
   };
 
   static std::optional<Upright> upright(const Affine& m, const Bounds& b);
-  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Rect* inner = nullptr);
+  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes);
   Uint32 formatForOpaque();
-  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const SDL_Rect& inner);
+  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque);
 
   SDL_Renderer* renderer_;
   const FrameTime& time_;
@@ -98,7 +94,6 @@ class PreparedCopies {
   // made for one draw costs what its stretching would. Other renderers
   // stretch on the graphics card.
   bool software_ = false;
-  bool split_ = true;
 };
 
 }  // namespace eng::sdl

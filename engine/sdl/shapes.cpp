@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kMostPieces = 1 << 22;
 
-// A colour's texture is made when it is asked for a second time within
-// this many frames (not for each step of a fade); it and a tile's picture
-// are kept while the frames go on asking for them.
+// A colour's texture or a tile's picture is made when it is asked for a
+// second time within this many frames (not for each step of a fade), and
+// kept while the frames go on asking for it.
 constexpr long kIdleFrames = 30;
 
 SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0) {
@@ -49,64 +49,6 @@ std::vector<Point> outline(double cx, double cy, double hw, double hh, double r,
 }
 
 }  // namespace
-
-SDL_Rect opaqueInterior(const void* pixels, int w, int h, int pitch) {
-  const SDL_Rect none{0, 0, 0, 0};
-  if (!pixels || w < 8 || h < 8) return none;
-  auto row = [&](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch); };
-  auto opaque = [](Uint32 p) { return (p >> 24) == 0xFF; };
-  const int my = h / 2;
-  const Uint32* mid = row(my);
-  // The longest opaque run of the middle row.
-  int bestL = 0, bestR = 0;
-  for (int x = 0; x < w;) {
-    if (!opaque(mid[x])) {
-      ++x;
-      continue;
-    }
-    int e = x;
-    while (e < w && opaque(mid[e])) ++e;
-    if (e - x > bestR - bestL) {
-      bestL = x;
-      bestR = e;
-    }
-    x = e;
-  }
-  if (bestR - bestL < w / 4) return none;
-  auto full = [&](int y) {
-    const Uint32* r = row(y);
-    for (int x = bestL; x < bestR; ++x)
-      if (!opaque(r[x])) return false;
-    return true;
-  };
-  int top = my, bottom = my + 1;
-  while (top > 0 && full(top - 1)) --top;
-  while (bottom < h && full(bottom)) ++bottom;
-  if (bottom - top < h / 4) return none;
-  return SDL_Rect{bestL, top, bestR - bestL, bottom - top};
-}
-
-void copySplit(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst, const SDL_Rect& inner) {
-  if (inner.w <= 0 || inner.h <= 0) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(r, t, nullptr, &dst);
-    return;
-  }
-  // Above, below, left and right of the interior, blended; the interior not.
-  const SDL_Rect parts[4] = {{0, 0, dst.w, inner.y},
-                             {0, inner.y + inner.h, dst.w, dst.h - inner.y - inner.h},
-                             {0, inner.y, inner.x, inner.h},
-                             {inner.x + inner.w, inner.y, dst.w - inner.x - inner.w, inner.h}};
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  for (const SDL_Rect& p : parts) {
-    if (p.w <= 0 || p.h <= 0) continue;
-    const SDL_Rect to{dst.x + p.x, dst.y + p.y, p.w, p.h};
-    SDL_RenderCopy(r, t, &p, &to);
-  }
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-  const SDL_Rect to{dst.x + inner.x, dst.y + inner.y, inner.w, inner.h};
-  SDL_RenderCopy(r, t, &inner, &to);
-}
 
 Shapes::Shapes(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info;
@@ -349,9 +291,8 @@ void Shapes::submit() {
 // triangle's corners on whole pixels (cutting off the fraction of its
 // position), so a rounded rectangle whose corners, so cut, lie as those of
 // one drawn before, moved by whole pixels, comes out as that one moved.
-// Such a picture is drawn once into a see-through texture (which costs
-// what drawing it does) and copied one to one from then on: a drawer that
-// scrolls meets a few dozen of them, and draws each once.
+// Such a picture is drawn once into a see-through texture, the second time
+// it is asked for, and copied one to one from then on.
 bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke) {
   if (!targets_ || e.cornerRadius <= 0) return false;
   if ((fill.a != 0 && fill.a != 255) || (stroke.a != 0 && stroke.a != 255)) return false;
@@ -407,8 +348,10 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
   const int w = x1 - x0 + 3, hgt = y1 - y0 + 3;
   auto [it, fresh] = tiles_.try_emplace(TileKey{h, w, hgt});
   Kept& k = it->second;
+  const bool askedBefore = !fresh && k.lastFrame >= frame_ - kIdleFrames;
   k.lastFrame = frame_;
   if (!k.texture) {
+    if (!askedBefore) return direct();
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, hgt);
     if (!t) return direct();
     // Back to the target drawn into before, with its clip (SDL keeps the
@@ -434,16 +377,15 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
       SDL_RenderGeometry(renderer_, nullptr, b.verts.data(), static_cast<int>(b.verts.size()), b.indices.data(),
                          static_cast<int>(b.indices.size()));
     }
-    std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(hgt));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0)
-      k.inner = opaqueInterior(px.data(), w, hgt, w * 4);
     SDL_SetRenderTarget(renderer_, before);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     k.texture = t;
     k.w = w;
     k.h = hgt;
   }
-  copySplit(renderer_, k.texture, SDL_Rect{x0 - 1, y0 - 1, k.w, k.h}, k.inner);
+  const SDL_Rect dst{x0 - 1, y0 - 1, k.w, k.h};
+  SDL_RenderCopy(renderer_, k.texture, nullptr, &dst);
   return true;
 }
 

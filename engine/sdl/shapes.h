@@ -25,15 +25,6 @@ inline SDL_Color vertexColor(const Color& c, double opacity) {
 
 inline SDL_BlendMode blendMode(Blend b) { return b == Blend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND; }
 
-// The largest block of wholly opaque pixels about the middle of an ARGB
-// picture of w x h pixels (pitch in bytes), found from its middle row out;
-// empty when there is none worth the split.
-SDL_Rect opaqueInterior(const void* pixels, int w, int h, int pitch);
-// A blended one-to-one copy of t (w x h) to dst, its opaque interior copied
-// without blending: an opaque pixel blends to itself, so the picture is the
-// same, at a fraction of the cost. Colour and alpha modulation must be off.
-void copySplit(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& dst, const SDL_Rect& inner);
-
 class Shapes {
  public:
   explicit Shapes(SDL_Renderer* renderer);
@@ -81,7 +72,6 @@ class Shapes {
     SDL_Texture* texture = nullptr;  // null: asked for once so far
     long lastFrame = 0;
     int w = 0, h = 0;
-    SDL_Rect inner{0, 0, 0, 0};  // its opaque interior (a tile's)
   };
   // A blended colour's texture, by its RGBA; a rounded rectangle's picture,
   // by its size in pixels, radius, stroke, colours and place within a pixel.

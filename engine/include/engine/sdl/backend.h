@@ -62,10 +62,9 @@ class SdlBackend : public Backend {
   // drawn in part (SDL_UpdateWindowSurfaceRects), else all of it
   // (SDL_RenderPresent).
   void present();
-  // On: every frame is drawn whole, cleared first, every shape through
-  // SDL's triangles and every blended picture blended whole, the plain way
-  // the shortcuts above must match pixel for pixel (for comparing with
-  // them).
+  // On: every frame is drawn whole, cleared first, and every shape through
+  // SDL's triangles, the plain way the shortcuts above must match pixel
+  // for pixel (for comparing with them).
   void setPlainDrawing(bool on);
   // Whether the last frame was drawn whole, and else the rectangles of
   // pixels it was drawn in.
