@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kMostPieces = 1 << 22;
 
-// A colour's texture or a tile's picture is made when it is asked for a
-// second time within this many frames (not for each step of a fade), and
-// kept while the frames go on asking for it.
+// A colour's texture is made when it is asked for a second time within
+// this many frames (not for each step of a fade); it and a tile's picture
+// are kept while the frames go on asking for them.
 constexpr long kIdleFrames = 30;
 
 SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0) {
@@ -291,8 +291,9 @@ void Shapes::submit() {
 // triangle's corners on whole pixels (cutting off the fraction of its
 // position), so a rounded rectangle whose corners, so cut, lie as those of
 // one drawn before, moved by whole pixels, comes out as that one moved.
-// Such a picture is drawn once into a see-through texture, the second time
-// it is asked for, and copied one to one from then on.
+// Such a picture is drawn once into a see-through texture (which costs
+// what drawing it does) and copied one to one from then on: a drawer that
+// scrolls meets a few dozen of them, and draws each once.
 bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke) {
   if (!targets_ || e.cornerRadius <= 0) return false;
   if ((fill.a != 0 && fill.a != 255) || (stroke.a != 0 && stroke.a != 255)) return false;
@@ -348,10 +349,8 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
   const int w = x1 - x0 + 3, hgt = y1 - y0 + 3;
   auto [it, fresh] = tiles_.try_emplace(TileKey{h, w, hgt});
   Kept& k = it->second;
-  const bool askedBefore = !fresh && k.lastFrame >= frame_ - kIdleFrames;
   k.lastFrame = frame_;
   if (!k.texture) {
-    if (!askedBefore) return direct();
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, hgt);
     if (!t) return direct();
     // Back to the target drawn into before, with its clip (SDL keeps the
