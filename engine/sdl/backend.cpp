@@ -368,9 +368,9 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       if (same >= 2 && same < entries.size()) {
         im.dropLayer();
         SDL_Window* win = SDL_RenderGetWindow(im.renderer);
-        const Uint32 format = win ? SDL_GetWindowPixelFormat(win) : SDL_PIXELFORMAT_ARGB8888;
-        im.layer = SDL_CreateTexture(im.renderer, format == SDL_PIXELFORMAT_UNKNOWN ? SDL_PIXELFORMAT_ARGB8888 : format,
-                                     SDL_TEXTUREACCESS_TARGET, pixelW, pixelH);
+        Uint32 format = win ? SDL_GetWindowPixelFormat(win) : Uint32{SDL_PIXELFORMAT_ARGB8888};
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        im.layer = SDL_CreateTexture(im.renderer, format, SDL_TEXTUREACCESS_TARGET, pixelW, pixelH);
         if (im.layer && SDL_SetRenderTarget(im.renderer, im.layer) == 0) {
           drawWhole(same);
           SDL_SetRenderTarget(im.renderer, nullptr);
@@ -382,8 +382,18 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       }
     }
     if (base > 0) {
+      // The layer holds the pixels drawn on; beyond them (a window shown
+      // smaller than the renderer's output) the margin colour, as a frame
+      // drawn whole has it.
+      int outW = 0, outH = 0;
+      SDL_GetRendererOutputSize(im.renderer, &outW, &outH);
+      if (outW > pixelW || outH > pixelH) {
+        SDL_SetRenderDrawColor(im.renderer, channelByte(margin_.r), channelByte(margin_.g), channelByte(margin_.b), 255);
+        SDL_RenderClear(im.renderer);
+      }
+      const SDL_Rect all{0, 0, pixelW, pixelH};
       SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(im.renderer, im.layer, nullptr, nullptr);
+      SDL_RenderCopy(im.renderer, im.layer, nullptr, &all);
       if (margins) SDL_RenderSetClipRect(im.renderer, &area);
       for (size_t i = 0; i < base; ++i) im.keep(entries[i], toPixels * entries[i].transform);
       for (size_t i = base; i < entries.size(); ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
