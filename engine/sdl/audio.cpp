@@ -46,6 +46,14 @@ MixerAudio::MixerAudio() {
 }
 
 MixerAudio::~MixerAudio() {
+  {
+    std::lock_guard<std::mutex> lock(aheadMutex_);
+    aheadStopping_ = true;
+    aheadQueue_.clear();
+  }
+  aheadChanged_.notify_all();
+  if (aheadThread_.joinable()) aheadThread_.join();
+  for (auto& [path, chunk] : aheadDone_) Mix_FreeChunk(chunk);
   Mix_HaltChannel(-1);
   for (auto& s : playing_) s.reset();
   Mix_CloseAudio();
@@ -53,8 +61,53 @@ MixerAudio::~MixerAudio() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void MixerAudio::prepare(const std::string& fullPath) {
+#ifndef __EMSCRIPTEN__
+  std::lock_guard<std::mutex> lock(aheadMutex_);
+  if (aheadStopping_ || aheadDecoding_ == fullPath || aheadDone_.count(fullPath)) return;
+  if (std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath) != aheadQueue_.end()) return;
+  aheadQueue_.push_back(fullPath);
+  if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { decodeAhead(); });
+  aheadChanged_.notify_all();
+#else
+  (void)fullPath;
+#endif
+}
+
+void MixerAudio::decodeAhead() {
+  std::unique_lock<std::mutex> lock(aheadMutex_);
+  while (true) {
+    aheadChanged_.wait(lock, [this] { return aheadStopping_ || !aheadQueue_.empty(); });
+    if (aheadStopping_) return;
+    aheadDecoding_ = aheadQueue_.front();
+    aheadQueue_.pop_front();
+    const std::string path = aheadDecoding_;
+    lock.unlock();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    lock.lock();
+    aheadDone_[path] = chunk;
+    aheadDecoding_.clear();
+    aheadChanged_.notify_all();
+  }
+}
+
 SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
-  Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
+  Mix_Chunk* chunk = nullptr;
+  bool taken = false;
+  {
+    // A file asked for ahead: what was decoded, once it is (one still
+    // waiting its turn is decoded here instead).
+    std::unique_lock<std::mutex> lock(aheadMutex_);
+    auto waiting = std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath);
+    if (waiting != aheadQueue_.end()) aheadQueue_.erase(waiting);
+    aheadChanged_.wait(lock, [&] { return aheadDecoding_ != fullPath; });
+    if (auto done = aheadDone_.find(fullPath); done != aheadDone_.end()) {
+      chunk = done->second;
+      aheadDone_.erase(done);
+      taken = true;
+    }
+  }
+  if (!taken) chunk = Mix_LoadWAV(fullPath.c_str());
   if (!chunk) return nullptr;
   auto s = std::make_shared<MixerSound>(chunk);
   s->path = fullPath;

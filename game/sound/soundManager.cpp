@@ -262,6 +262,14 @@ void SoundManager::initialize() {
     if (engine_.quitRequested()) return;
     tunes_[entry.event] = find(entry.file);
   }
+  // Decoded ahead where the platform can, the menu's tune first: a tune
+  // takes tens of milliseconds to decode, which its first play would
+  // otherwise take from the frame that shows its screen.
+  for (const auto& entry : musicTable())
+    if (!tunes_[entry.event].path.empty()) engine_.audio().prepare(tunes_[entry.event].path);
+  for (const auto& entry : soundTable())
+    for (const auto& f : sounds_[entry.event])
+      if (!f.path.empty()) engine_.audio().prepare(f.path);
   for (int i = 0; i < 3; ++i) (void)engine_.random().next();
 
   auto attach = [&](const std::string& name, eng::Handler h) {

@@ -230,6 +230,31 @@ TEST_F(MixerTest, RefusesSoundsItDidNotLoad) {
   EXPECT_FALSE(audio_->isPlaying(1));
 }
 
+// A file decoded ahead is the same sound as one loaded at once, whether
+// it is asked for before, while or after it is decoded; one that will not
+// decode gives nothing either way; the mixer may close with files still
+// waiting (checked for leaks under the sanitizers).
+TEST_F(MixerTest, FilesDecodedAheadAreTheSoundsLoadedAtOnce) {
+  for (int i = 0; i < 6; ++i) sdltest::writeWav(dir_.file("tone" + std::to_string(i) + ".wav"), kSoundMs * (i + 1));
+  for (int i = 0; i < 6; ++i) audio_->prepare(dir_.file("tone" + std::to_string(i) + ".wav"));
+  audio_->prepare(dir_.file("noise.wav"));
+  audio_->prepare(dir_.file("tone0.wav"));  // asked twice: decoded once
+  for (int i : {5, 0, 3, 1, 4, 2}) {
+    SCOPED_TRACE(i);
+    SoundPtr s = audio_->loadSound(dir_.file("tone" + std::to_string(i) + ".wav"));
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(s->lengthMs, kSoundMs * (i + 1), 2);
+    ASSERT_TRUE(audio_->play(1, s, 0));
+    audio_->stop(1);
+  }
+  EXPECT_EQ(audio_->loadSound(dir_.file("noise.wav")), nullptr);
+  // Taken once: a second load decodes again.
+  EXPECT_TRUE(audio_->loadSound(dir_.file("tone0.wav")));
+
+  for (int i = 0; i < 6; ++i) audio_->prepare(dir_.file("tone" + std::to_string(i) + ".wav"));
+  audio_.reset();  // closes with files waiting, one perhaps half decoded
+}
+
 // A sound the game lets go of still plays to its end.
 TEST_F(MixerTest, APlayingSoundOutlivesTheGamesHold) {
   SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));

@@ -22,6 +22,11 @@ class Audio {
   virtual ~Audio() = default;
   // Loads a whole file into memory; nullptr when it cannot be loaded.
   virtual SoundPtr loadSound(const std::string& fullPath) = 0;
+  // Asks for a file to be decoded ahead, away from the game's own thread
+  // where the platform has threads, so that its first play costs the
+  // frame nothing; loadSound of that file then takes what was decoded
+  // (waiting for it if it is not done). Elsewhere it does nothing.
+  virtual void prepare(const std::string& /*fullPath*/) {}
   // loops: 0 plays once, N plays N more times, -1 repeats until stopped.
   // Whatever played on the channel stops first.
   virtual bool play(int channel, const SoundPtr& sound, int loops) = 0;

@@ -1,11 +1,18 @@
 #pragma once
 // Sound on SDL_mixer: game channel n (1..32) is mixer channel n - 1.
 
+#include <condition_variable>
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/audio.h"
 #include "engine/console.h"
+
+struct Mix_Chunk;
 
 namespace eng::sdl {
 
@@ -18,6 +25,9 @@ class MixerAudio : public Audio {
   MixerAudio& operator=(const MixerAudio&) = delete;
 
   SoundPtr loadSound(const std::string& fullPath) override;
+  // Decodes on a thread of its own, one file after another, in the order
+  // asked (none in the browser build, which has no threads).
+  void prepare(const std::string& fullPath) override;
   bool play(int channel, const SoundPtr& sound, int loops) override;
   bool isPlaying(int channel) const override;
   void stop(int channel) override;
@@ -25,9 +35,21 @@ class MixerAudio : public Audio {
   float volume(int channel) const override;
 
  private:
+  void decodeAhead();
   // Keeps each sound alive while its channel may still play it.
   SoundPtr playing_[kChannels + 1];
   float volume_[kChannels + 1];
+
+  // Decoding ahead: the files waiting, the one being decoded and those
+  // done but not yet taken (null where the file would not decode). The
+  // thread is started by the first prepare and ends with the mixer.
+  std::mutex aheadMutex_;
+  std::condition_variable aheadChanged_;
+  std::deque<std::string> aheadQueue_;
+  std::string aheadDecoding_;
+  std::map<std::string, Mix_Chunk*> aheadDone_;
+  bool aheadStopping_ = false;
+  std::thread aheadThread_;
 };
 
 // For a machine without a sound device: takes everything, plays nothing,
