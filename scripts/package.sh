@@ -80,8 +80,12 @@ if ! (cd "$src" && dpkg-buildpackage "${flags[@]}") >"$out/build.log" 2>&1; then
   exit 1
 fi
 [ "$keep" = yes ] || rm -rf "$src"
-if [ -n "${statslog:-}" ]; then
-  hits=$(ccache --show-log-stats | sed -n 's|^ *Hits: *\([0-9]*\) */ *\([0-9]*\).*|\1 of \2|p' | sed -n 1p)
+# (No log where nothing went through the cache, as with CCACHE_DISABLE.)
+if [ -n "$statslog" ]; then
+  hits=""
+  if [ -f "$statslog" ]; then
+    hits=$(ccache --show-log-stats | sed -n 's|^ *Hits: *\([0-9]*\) */ *\([0-9]*\).*|\1 of \2|p' | sed -n 1p) || hits=""
+  fi
   echo "Compiles taken from the cache: ${hits:-none}"
 fi
 ls "$out"/whirlyshake_*.deb
