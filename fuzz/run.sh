@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang into build-fuzz/ and runs each one that
 # is present for SECONDS (default 30) on a copy of its seed corpus, in a
 # temporary folder: nothing is written into the sources. The targets run
-# side by side when there is a core for each. The pictures and sounds are
+# side by side, as many at once as there are cores. The pictures and sounds are
 # the plain build's (build/, made first when missing).
 #
 #   bash fuzz/run.sh [SECONDS]
@@ -130,26 +130,22 @@ for target in media layout catalogue; do
     echo "fuzz: fuzz_$target not built here, skipped"
   fi
 done
-# A fuzzer is one process on one core: with a core for each, the targets
-# run at once, each for its full SECONDS; with fewer, one after the other.
-together=0
-if [ "$(nproc)" -ge "${#targets[@]}" ]; then together=1; fi
+# A fuzzer is one process on one core: as many targets run at once as
+# there are cores, each for its full SECONDS, the rest after them.
+cores="$(nproc)"
 failed=0
-pids=()
-for target in "${targets[@]}"; do
-  fuzz_target "$target" >"$work/$target.out" 2>&1 &
-  pids+=($!)
-  if [ "$together" -eq 0 ]; then
-    wait "${pids[-1]}" || failed=1
-    cat "$work/$target.out"
-  fi
-done
-if [ "$together" -eq 1 ]; then
-  for i in "${!targets[@]}"; do
-    wait "${pids[$i]}" || failed=1
-    cat "$work/${targets[$i]}.out"
+for ((first = 0; first < ${#targets[@]}; first += cores)); do
+  batch=("${targets[@]:first:cores}")
+  pids=()
+  for target in "${batch[@]}"; do
+    fuzz_target "$target" >"$work/$target.out" 2>&1 &
+    pids+=($!)
   done
-fi
+  for i in "${!batch[@]}"; do
+    wait "${pids[$i]}" || failed=1
+    cat "$work/${batch[$i]}.out"
+  done
+done
 rmdir "$build/crashes" 2>/dev/null || true
 
 if [ "$failed" -ne 0 ]; then

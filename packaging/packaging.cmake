@@ -96,7 +96,10 @@ endforeach()
 
 if(TARGET whirlyshake)
   target_compile_definitions(whirlyshake PRIVATE WS_VERSION="${WS_VERSION}")
-
+endif()
+# The sanitizer build leaves the package's tests, which look at these, to
+# the plain build.
+if(TARGET whirlyshake_tour AND NOT WS_SANITIZE)
   # The screenshots the metainfo names: moments of the tour (tools/), drawn
   # by the desktop backend on SDL's offscreen driver.
   set(WS_SCREENSHOTS ${CMAKE_BINARY_DIR}/screenshots/menu.png ${CMAKE_BINARY_DIR}/screenshots/flavors.png

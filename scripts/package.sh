@@ -19,11 +19,16 @@
 # (SOURCE_DATE_EPOCH), so that two builds of one checkout give the same
 # bytes wherever and whenever they run. Where ccache is installed the
 # compiler runs through it, with paths taken relative to the copy, so that
-# a second build in another folder reuses the first one's objects (what the
-# compiler makes of the same input is the same).
+# a second build in another folder reuses the first one's objects, and the
+# first reuses those of scripts/test.sh's plain build, which compiles the
+# game with the same flags in a folder of the same name (what the compiler
+# makes of the same input is the same; ccache hashes the sources, the
+# flags and, with the prefix maps applied, the folder compiled in, so any
+# difference there compiles anew). The build says how many compiles came
+# from the cache.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-binary_only=no keep=no out=""
+binary_only=no keep=no out="" statslog=""
 for arg in "$@"; do
   case $arg in
     --binary-only) binary_only=yes ;;
@@ -41,7 +46,7 @@ src=$out/whirlyshake-$version
 
 mkdir -p "$out"
 rm -rf "$src"
-rm -f "$out"/whirlyshake_* "$out"/whirlyshake-dbgsym_* "$out/build.log"
+rm -f "$out"/whirlyshake_* "$out"/whirlyshake-dbgsym_* "$out/build.log" "$out/ccache-stats.log"
 mkdir "$src"
 # The checkout's files, those deleted but not yet committed left out.
 (cd "$root" && git ls-files -z --cached --others --exclude-standard |
@@ -57,6 +62,9 @@ if command -v ccache >/dev/null; then
   CCACHE_SLOPPINESS=$(ccache -k sloppiness)
   CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}locale
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$src" CCACHE_DIR CCACHE_SLOPPINESS
+  # This build's own counts, whatever else uses the cache meanwhile.
+  statslog="$out/ccache-stats.log"
+  export CCACHE_STATSLOG="$statslog"
 fi
 # What the packages hold is PNG pictures, MP3 sounds and compressed
 # debugging sections: dpkg-deb's xz makes them no smaller than gzip (within
@@ -72,4 +80,12 @@ if ! (cd "$src" && dpkg-buildpackage "${flags[@]}") >"$out/build.log" 2>&1; then
   exit 1
 fi
 [ "$keep" = yes ] || rm -rf "$src"
+# (No log where nothing went through the cache, as with CCACHE_DISABLE.)
+if [ -n "$statslog" ]; then
+  hits=""
+  if [ -f "$statslog" ]; then
+    hits=$(ccache --show-log-stats | sed -n 's|^ *Hits: *\([0-9]*\) */ *\([0-9]*\).*|\1 of \2|p' | sed -n 1p) || hits=""
+  fi
+  echo "Compiles taken from the cache: ${hits:-none}"
+fi
 ls "$out"/whirlyshake_*.deb

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Brings the native build's resource folder up to date and prints its path.
-# The plain build (WS_NATIVE_BUILD, default build/, RelWithDebInfo) draws
+# The plain build (WS_NATIVE_BUILD, default build/) draws
 # the pictures and synthesizes the sounds; the sanitizer build, the fuzz
 # build and the web build take them from there instead of making their own.
 #

@@ -5,9 +5,35 @@
 # the sanitizers of their own).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# A line per phase with the seconds it took, to show where the time goes.
+phase_start=$SECONDS
+phase() {
+  echo "test.sh${1:+ $1}: $2 took $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
+pass="${1:-}"
 "$root/scripts/setup.sh"
+phase "$pass" "set-up"
 dir="$root/build"
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The plain build compiles with the flags the Debian package is built with
+# (dpkg-buildflags with debian/rules' options, CMake's None type, as
+# debhelper configures it), so the tests run the code the package ships.
+# Through ccache, with paths taken relative to the checkout (the package's
+# builds take theirs relative to their copy, scripts/package.sh), in a
+# folder of the name the package builds in: the package's builds
+# (tests/packaging) find the game's objects in the cache. (Linking is not
+# cached: the test programs keep the linker's defaults, which start each
+# of the many test processes sooner than the package's -z now.)
+deb_flags() {
+  (cd "$root" && DEB_BUILD_MAINT_OPTIONS="$(sed -n 's/^export DEB_BUILD_MAINT_OPTIONS *= *//p' debian/rules)" \
+    dpkg-buildflags --get "$1")
+}
+flags=(-DCMAKE_BUILD_TYPE=None
+  "-DCMAKE_C_FLAGS=$(deb_flags CFLAGS) $(deb_flags CPPFLAGS)"
+  "-DCMAKE_CXX_FLAGS=$(deb_flags CXXFLAGS) $(deb_flags CPPFLAGS)")
+export CCACHE_BASEDIR="$root"
+CCACHE_SLOPPINESS=$(ccache -k sloppiness 2>/dev/null || true)
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}locale
 if [ "${1:-}" = "--sanitize" ]; then
   dir="$root/build-sanitize"
   flags=(-DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_BUILD_BENCH=OFF)
@@ -34,6 +60,7 @@ if [ "${1:-}" != "--sanitize" ]; then
 fi
 built=0
 cmake -S "$root" -B "$dir" "${flags[@]}" && cmake --build "$dir" -j"$(nproc)" && built=1
+phase "$pass" "build"
 if [ -n "$libs" ]; then
   if ! wait "$libs_pid"; then
     cat "$libs"
@@ -41,13 +68,17 @@ if [ -n "$libs" ]; then
     exit 1
   fi
   cat "$libs"
+  phase "$pass" "waiting for the web build's libraries"
 fi
 [ "$built" -eq 1 ] || exit 1
 cd "$dir"
 ctest --output-on-failure -j"$(nproc)"
+phase "$pass" "ctest"
 if [ "${1:-}" != "--sanitize" ]; then
   bash "$root/fuzz/run.sh" 30
+  phase "$pass" "fuzzing"
   # The web build, played by touches in headless chromium (once, here in
   # the plain pass). It fails, never skips, where it cannot be set up.
   bash "$root/scripts/web.sh" --test
+  phase "$pass" "web build and browser test"
 fi

@@ -3,6 +3,11 @@
 # checkout, later, in another folder, in another time zone and locale and
 # with another umask, gives .deb files byte for byte the same as the first
 # build's. On a difference, diffoscope (where installed) names it.
+# Where ccache is installed, both builds take the compiler's objects from
+# the cache when their input is the same (scripts/package.sh): what the
+# compiler is given (sources, flags, the folder once the prefix maps are
+# applied) must then be the same in both folders, else it compiles anew;
+# everything else the build does runs again here.
 #
 #   reproducible_test.sh SOURCE FIRST SECOND
 set -euo pipefail
