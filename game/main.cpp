@@ -9,6 +9,7 @@
 #include "app/commandLine.h"
 #include "utility/language.h"
 #include "engine/sdl/app.h"
+#include "engine/user_files.h"
 
 #ifndef WS_VERSION
 #define WS_VERSION "unknown"
@@ -42,6 +43,17 @@ int main(int argc, char** argv) {
   options.onStop = [&] { game.reset(); };
   game::StartOptions start;
   start.muted = cmd.options.mute;
+  start.version = WS_VERSION;
+  if (cmd.options.fullscreen || cmd.options.window) start.fullscreen = cmd.options.fullscreen;
+  // The grown-ups' settings and the photos, kept in the user's folders (in
+  // the browser, folders the page keeps in its own storage).
+  const auto folder = [](eng::UserFolder which, const char* sub) {
+    const auto base = eng::userFolder(which);
+    return base ? *base + sub : std::string();
+  };
+  start.settingsFolder = folder(eng::UserFolder::Config, "/whirlyshake");
+  start.photoFolder = folder(eng::UserFolder::Data, "/whirlyshake/photos");
+  start.picturesFolder = folder(eng::UserFolder::Pictures, "/Whirly Shake");
   // The language the system asks for; in the browser, the languages the
   // page found in the browser come first.
   start.systemLanguages = language::wishesFrom([](const char* name) { return std::getenv(name); });

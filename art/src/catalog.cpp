@@ -14,6 +14,7 @@ Catalog fullCatalog() {
     addDecorateGlassPictures(c);
     addDecorateControlPictures(c);
     addDecorateItemPictures(c);
+    addKeepingPictures(c);
     return c;
 }
 

@@ -43,6 +43,7 @@ void addIconPictures(Catalog& c);
 void addDecorateGlassPictures(Catalog& c);
 void addDecorateControlPictures(Catalog& c);
 void addDecorateItemPictures(Catalog& c);
+void addKeepingPictures(Catalog& c);
 
 // Every family the game ships.
 Catalog fullCatalog();

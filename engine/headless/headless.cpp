@@ -1,11 +1,35 @@
 #include "engine/headless/headless.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "engine/fonts.h"
 #include "engine/media_info.h"
+#include "engine/png_write.h"
 
 namespace eng::headless {
+
+std::optional<std::string> HeadlessBackend::snapshot(const DrawList& frame, const Bounds& area) {
+  if (failSnapshots || !area.valid) return std::nullopt;
+  const int w = std::max(1, static_cast<int>((area.xMax - area.xMin) / kSnapshotStep));
+  const int h = std::max(1, static_cast<int>((area.yMax - area.yMin) / kSnapshotStep));
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Point p{area.xMin + (x + 0.5) * kSnapshotStep, area.yMin + (y + 0.5) * kSnapshotStep};
+      for (const DrawEntry* e : frame.at(p)) {
+        if (e->kind == DrawKind::Text) continue;
+        unsigned char* px = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        px[0] = channelByte(e->tint.r);
+        px[1] = channelByte(e->tint.g);
+        px[2] = channelByte(e->tint.b);
+        break;
+      }
+    }
+  ++snapshots;
+  return encodePng(w, h, rgb.data(), static_cast<size_t>(w) * 3);
+}
 
 SoundPtr HeadlessAudio::loadSound(const std::string& fullPath) {
   auto len = soundLengthMs(fullPath);

@@ -141,17 +141,6 @@ bool needsRedraw(const SDL_Event& e) {
   }
 }
 
-// Full screen, or the window it came from. In full screen the keyboard
-// belongs to the game, so that the system's own shortcuts (the Super key,
-// Alt+Tab, a launcher's chords) do not take a child out of it; F11 gives
-// the window, and the keyboard, back.
-void setFullscreen(SDL_Window* win, bool on) {
-  SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  SDL_SetWindowKeyboardGrab(win, on ? SDL_TRUE : SDL_FALSE);
-}
-
-bool isFullscreen(SDL_Window* win) { return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
-
 bool truthy(const char* v) {
   if (!v) return false;
   for (const char* yes : {"1", "true", "yes", "y"})
@@ -232,6 +221,8 @@ class Session {
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
     backend_->setMarginColor(options.margin);
+    backend_->setWindow(win);
+    if (options.fullscreen) backend_->setFullscreen(true);
     engine_ = std::make_unique<Engine>(options.engine, std::move(backendOwner));
     start(*engine_);
     if (!backend_->quitRequested()) engine_->bus().dispatchEvent(Event("system", SystemEvent{"applicationStart"}));
@@ -330,7 +321,9 @@ class Session {
       engine_->bus().dispatchEvent(Event("system", SystemEvent{type}));
     }
     if (isKeyboardEvent(e)) {
-      if (keyAction(e) == KeyAction::ToggleFullscreen) setFullscreen(win_, !isFullscreen(win_));
+      // F11 turns full screen on and off, unless a grown-up locked it.
+      if (keyAction(e) == KeyAction::ToggleFullscreen && !backend_->fullscreenLocked())
+        backend_->setFullscreen(!backend_->fullscreen());
       return;
     }
     if (windowW_ <= 0) followWindowSize();
@@ -392,7 +385,6 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   }
   // Nothing is typed: no input method opens its window over the game.
   SDL_StopTextInput();
-  if (options.fullscreen) setFullscreen(win, true);
 
 #ifdef __EMSCRIPTEN__
   // The browser owns the loop: it calls a pass at each of its frames, and

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/fonts.h"
+#include "engine/png_write.h"
 #include "engine/screen.h"
 #include "engine/sdl/quit_signals.h"
 #include "pictures.h"
@@ -444,6 +446,46 @@ std::span<const SDL_Rect> SdlBackend::lastAreas() const {
 }
 
 bool SdlBackend::lastDrawnWhole() const { return !impl_->lastPartial; }
+
+void SdlBackend::setFullscreen(bool on) {
+  if (!window_) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool SdlBackend::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+std::optional<std::string> SdlBackend::snapshot(const DrawList& frame, const Bounds& area) {
+  SDL_Renderer* r = impl_->renderer;
+  if (!r || !area.valid) return std::nullopt;
+  const int sw = static_cast<int>(std::lround(frame.screen().width));
+  const int sh = static_cast<int>(std::lround(frame.screen().height));
+  SDL_Rect rect{static_cast<int>(std::lround(area.xMin)), static_cast<int>(std::lround(area.yMin)), 0, 0};
+  rect.x = std::clamp(rect.x, 0, sw);
+  rect.y = std::clamp(rect.y, 0, sh);
+  rect.w = std::clamp(static_cast<int>(std::lround(area.xMax)), rect.x, sw) - rect.x;
+  rect.h = std::clamp(static_cast<int>(std::lround(area.yMax)), rect.y, sh) - rect.y;
+  if (rect.w <= 0 || rect.h <= 0) return std::nullopt;
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+  if (!target) {
+    console().print("cannot take a picture of the screen:", SDL_GetError());
+    return std::nullopt;
+  }
+  SDL_Texture* before = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, target);
+  draw(frame, sw, sh);
+  // What the list shows, opaque: RGB, three bytes a pixel.
+  std::vector<std::uint8_t> rgb(static_cast<size_t>(rect.w) * rect.h * 3);
+  std::optional<std::string> png;
+  if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGB24, rgb.data(), rect.w * 3) == 0)
+    png = encodePng(rect.w, rect.h, rgb.data(), static_cast<size_t>(rect.w) * 3);
+  if (!png) console().print("cannot take a picture of the screen:", SDL_GetError());
+  SDL_SetRenderTarget(r, before);
+  SDL_DestroyTexture(target);
+  return png;
+}
 
 void SdlBackend::releaseUnused() {
   impl_->time.now = impl_->clock();

@@ -87,6 +87,13 @@ bool Engine::draw() {
   return true;
 }
 
+std::optional<std::string> Engine::snapshot(const Bounds& area) {
+  auto png = backend_->snapshot(drawList(), area);
+  // The backend may have drawn where the next frame draws.
+  redraw();
+  return png;
+}
+
 bool Engine::openURL(const std::string& url) {
   const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
   if (!web || url.find_first_of(" \t\r\n\"'`") != std::string::npos) {
@@ -129,6 +136,23 @@ ImagePtr Engine::makeImage(const GroupPtr& parent, const std::string& path, std:
   const Size s = size ? *size : natural ? *natural : Size{kPlaceholderSize, kPlaceholderSize};
   img->width = s.width;
   img->height = s.height;
+  if (parent) parent->insert(img);
+  return img;
+}
+
+ImagePtr Engine::newUserImage(const GroupPtr& parent, const std::string& fullPath, double w, double h) {
+  auto img = std::make_shared<Image>();
+  img->path = fullPath;
+  const ImageHeader header = readImageHeader(fullPath);
+  if (header.size && !header.tooLarge) {
+    img->resolvedPath = fullPath;
+    img->opaque = header.opaque;
+  } else {
+    img->missing = true;
+    console_.print(header.tooLarge ? "picture too large:" : "picture missing or unreadable:", fullPath);
+  }
+  img->width = w;
+  img->height = h;
   if (parent) parent->insert(img);
   return img;
 }

@@ -179,4 +179,12 @@ std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t
   return out;
 }
 
+#ifdef __EMSCRIPTEN__
+// web/library.js: copies the page's folders of user files to its storage.
+extern "C" void ws_keep_user_files();
+void userFilesChanged() { ws_keep_user_files(); }
+#else
+void userFilesChanged() {}
+#endif
+
 }  // namespace eng

@@ -16,8 +16,10 @@ Parsed parse(const std::vector<std::string>& args) {
   for (const std::string& a : args) {
     if (a == "--fullscreen") {
       p.options.fullscreen = true;
+      p.options.window = false;
     } else if (a == "--window") {
       p.options.fullscreen = false;
+      p.options.window = true;
     } else if (a == "--mute") {
       p.options.mute = true;
     } else {

@@ -11,6 +11,7 @@ namespace commandLine {
 
 struct Options {
   bool fullscreen = false;  // --fullscreen; --window undoes it (the last one wins)
+  bool window = false;      // --window came last: a window even where full screen was chosen in the game
   bool mute = false;        // --mute
 };
 

@@ -121,9 +121,11 @@ void paintSlots(State& s, eng::Color fill) {
     if (auto slot = w.lock()) slot->tint = fill;
 }
 
-void setQuestion(const eng::ObjectPtr& gate, Question q) {
+void setQuestion(eng::Engine& en, const eng::ObjectPtr& gate, Question q) {
   Question& shown = gate->fields<Question>();
   shown = std::move(q);
+  // On the console only (which no child reads), for tests of the real window.
+  en.print("parental gate asks:", shown.text);
   if (auto t = state(gate).questionText.lock()) showQuestion(*t, shown.text);
 }
 
@@ -147,7 +149,7 @@ void unlock(eng::Engine& en, const eng::ObjectPtr& gate) {
   Question q = makeQuestion(en.random(), s.words);
   const std::string asked = gate->fields<Question>().text;
   for (int i = 0; i < 10 && q.text == asked; ++i) q = makeQuestion(en.random(), s.words);
-  setQuestion(gate, std::move(q));
+  setQuestion(en, gate, std::move(q));
   s.locked = false;
   paintSlots(s, kWhite);
   if (auto k = s.keypad.lock()) en.tweens().to(k, {.alpha = 1}, kFadeMs, kTag);
@@ -291,7 +293,7 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, const catalogue
   auto q = label(en, gate, "", cx, top + 185, kQuestionSize, 500);
   q->name = "gateQuestion";
   s.questionText = q;
-  setQuestion(gate, makeQuestion(en.random(), s.words));
+  setQuestion(en, gate, makeQuestion(en.random(), s.words));
 
   // The entry: two slots that fill as digits are typed.
   auto entry = eng::newGroup(gate);

@@ -1,6 +1,11 @@
 #include "scenes/game.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "build_settings.h"
+#include "engine/user_files.h"
 #include "utility/events.h"
 #include "utility/language.h"
 #include "utility/touchResponses.h"
@@ -25,6 +30,10 @@ Game::~Game() {
   if (touchPrinter_) engine_.touch().removeGlobalListener(touchPrinter_);
   if (pressFeedback_) engine_.touch().removeGlobalListener(pressFeedback_);
   if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
+  if (onSwitch_) {
+    engine_.bus().removeEventListener("toggle_sound", onSwitch_);
+    engine_.bus().removeEventListener("toggle_music", onSwitch_);
+  }
 }
 
 void Game::changeScene(const std::string& sceneName, const eng::SceneParams& params) {
@@ -56,13 +65,28 @@ void Game::start(const StartOptions& options,
   globals_._testMode = options.testMode.value_or(WS_TEST_MODE != 0);
   globals_.parentalGate = options.parentalGate.value_or(WS_PARENTAL_GATE != 0);
 
+  // What a grown-up chose before, where the game keeps it.
+  if (options.settingsFolder) {
+    settingsStore_.emplace(*options.settingsFolder, engine_.console());
+    settings_ = settingsStore_->load();
+    const auto onOff = [](bool b) { return b ? "on" : "off"; };
+    engine_.print("settings: sound", onOff(settings_.sound), "music", onOff(settings_.music), "fullscreen",
+                  onOff(settings_.fullscreen), "stay", onOff(settings_.stayInFullscreen), "language",
+                  settings_.language.empty() ? std::string("system") : settings_.language);
+  }
+  if (options.photoFolder) photos_.emplace(*options.photoFolder, engine_.console());
+  picturesFolder_ = options.picturesFolder;
+  version_ = options.version;
+
   // The language: a grown-up's choice, else the system's, else English.
-  const std::string lang = language::choose(options.language, options.systemLanguages, [this](const std::string& l) {
-    return engine_.resources().pathFor(catalogue::pathFor(l)).has_value();
-  });
-  catalogue_ = catalogue::load(engine_.resources(), lang, engine_.console());
-  engine_.backend().setTextLanguage(catalogue_.language());
-  engine_.print("language", catalogue_.language().empty() ? std::string("en") : catalogue_.language());
+  systemLanguages_ = options.systemLanguages;
+  useLanguage(options.language.empty() ? settings_.language : options.language);
+
+  // The window as a grown-up left it; the command line wins for this run.
+  const bool fullscreen = options.fullscreen.value_or(settings_.fullscreen);
+  if (fullscreen && !engine_.backend().fullscreen()) engine_.backend().setFullscreen(true);
+  if (!fullscreen && engine_.backend().fullscreen()) engine_.backend().setFullscreen(false);
+  engine_.backend().lockFullscreen(settings_.stayInFullscreen && engine_.backend().fullscreen());
 
   // 3. Every scene; the scene manager discards the screen of the scene left.
   // Module state lives as long as the game: each scene object is made once.
@@ -83,12 +107,21 @@ void Game::start(const StartOptions& options,
   registry_.initialize();
   sounds_.initialize();
   if (engine_.quitRequested()) return;
-  // Muted, the game starts with both switches off: the effects first, so
-  // that the music switch's click is not heard.
-  if (options.muted) {
-    engine_.bus().dispatchEvent(eng::Event("toggle_sound", events::Toggle{"off"}));
-    engine_.bus().dispatchEvent(eng::Event("toggle_music", events::Toggle{"off"}));
-  }
+  // The switches as they were left: the effects first, so that the music
+  // switch's click is not heard. Muted (--mute), the game starts with both
+  // off for this run and leaves them as kept.
+  if (options.muted || !settings_.sound) engine_.bus().dispatchEvent(eng::Event("toggle_sound", events::Toggle{"off"}));
+  if (options.muted || !settings_.music) engine_.bus().dispatchEvent(eng::Event("toggle_music", events::Toggle{"off"}));
+  // From now on each change of a switch is kept.
+  onSwitch_ = eng::Handler([this](const eng::Event&) {
+    const bool sound = !globals_.SOUND_MUTED, music = !globals_.MUSIC_MUTED;
+    if (sound == settings_.sound && music == settings_.music) return;
+    settings_.sound = sound;
+    settings_.music = music;
+    keepSettings();
+  });
+  engine_.bus().addEventListener("toggle_sound", onSwitch_);
+  engine_.bus().addEventListener("toggle_music", onSwitch_);
 
   // 7. The diagnostic touch printer.
   touchPrinter_ = engine_.touch().addGlobalListener([en = &engine_](const eng::TouchEvent& e) {
@@ -104,6 +137,58 @@ void Game::start(const StartOptions& options,
     globals_.SELECTED_FLAVOR = "rainbow";
     changeScene("scene_decorate");
   }
+}
+
+void Game::useLanguage(const std::string& chosen) {
+  const std::string lang = language::choose(chosen, systemLanguages_, [this](const std::string& l) {
+    return engine_.resources().pathFor(catalogue::pathFor(l)).has_value();
+  });
+  catalogue_ = catalogue::load(engine_.resources(), lang, engine_.console());
+  engine_.backend().setTextLanguage(catalogue_.language());
+  engine_.print("language", catalogue_.language().empty() ? std::string("en") : catalogue_.language());
+}
+
+void Game::keepSettings() {
+  if (settingsStore_ && settingsStore_->save(settings_)) eng::userFilesChanged();
+}
+
+void Game::setFullscreen(bool on) {
+  engine_.backend().setFullscreen(on);
+  engine_.backend().lockFullscreen(on && settings_.stayInFullscreen);
+  if (settings_.fullscreen == on) return;
+  settings_.fullscreen = on;
+  keepSettings();
+}
+
+void Game::setStayInFullscreen(bool on) {
+  engine_.backend().lockFullscreen(on && engine_.backend().fullscreen());
+  if (settings_.stayInFullscreen == on) return;
+  settings_.stayInFullscreen = on;
+  keepSettings();
+}
+
+void Game::setLanguage(const std::string& lang) {
+  useLanguage(lang);
+  if (settings_.language == lang) return;
+  settings_.language = lang;
+  keepSettings();
+}
+
+std::vector<std::string> Game::languages() const {
+  std::vector<std::string> out = {""};
+  std::error_code ec;
+  const auto dir = std::filesystem::path(engine_.resources().resourceDir()) / "locale";
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // Test languages ("en@pseudo") are not offered.
+    const bool code = !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    });
+    if (!code) continue;
+    if (engine_.resources().pathFor(catalogue::pathFor(name))) out.push_back(name);
+  }
+  std::sort(out.begin() + 1, out.end());
+  return out;
 }
 
 }  // namespace game

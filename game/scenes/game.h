@@ -18,6 +18,8 @@
 #include "utility/eventManager.h"
 #include "utility/globals.h"
 #include "utility/kit.h"
+#include "utility/photoStore.h"
+#include "utility/settings.h"
 
 namespace game {
 
@@ -34,6 +36,16 @@ struct StartOptions {
   // neither given, the game speaks English.
   std::string language;
   std::vector<std::string> systemLanguages;
+  // Where the grown-ups' settings and the photos are kept (the user's
+  // folders; "" where the user has none). Not given, the game keeps
+  // nothing between runs and reads nothing.
+  std::optional<std::string> settingsFolder, photoFolder;
+  // Where the grown-ups' corner copies the photos to.
+  std::string picturesFolder;
+  // The game's version, for the about page.
+  std::string version;
+  // --fullscreen or --window: wins over the setting for this run.
+  std::optional<bool> fullscreen;
 };
 
 class Game {
@@ -53,6 +65,21 @@ class Game {
   // The words of the language the game speaks, chosen at start.
   const catalogue::Catalogue& catalogue() const { return catalogue_; }
   std::string tr(std::string_view text) const { return catalogue_.tr(text); }
+
+  // The grown-ups' settings as they are kept. The sound and music switches
+  // follow "toggle_sound" and "toggle_music" by themselves.
+  const settings::Settings& settings() const { return settings_; }
+  // Sets the full screen, and whether it stays (no key leaves it); kept.
+  void setFullscreen(bool on);
+  void setStayInFullscreen(bool on);
+  // Speaks language from now on ("" for the system's); kept.
+  void setLanguage(const std::string& language);
+  // The languages the game can speak: "" (English) and the catalogues'.
+  std::vector<std::string> languages() const;
+  // The photos; null when the game keeps nothing.
+  photoStore::Store* photos() { return photos_ ? &*photos_ : nullptr; }
+  const std::string& picturesFolder() const { return picturesFolder_; }
+  const std::string& version() const { return version_; }
 
   // changeScene: goes to the scene of that name at once, handing it params;
   // ignored for 100 ms after each switch.
@@ -75,6 +102,15 @@ class Game {
   soundManager::SoundManager sounds_;
   Kit kit_;
   catalogue::Catalogue catalogue_;
+  void useLanguage(const std::string& chosen);
+  void keepSettings();
+  std::vector<std::string> systemLanguages_;
+  settings::Settings settings_;
+  std::optional<settings::Store> settingsStore_;
+  std::optional<photoStore::Store> photos_;
+  std::string picturesFolder_;
+  std::string version_;
+  eng::Handler onSwitch_;
   std::vector<std::shared_ptr<eng::Scene>> scenes_;
   // Calls before this time (ms, engine clock) are dropped.
   double guardUntil_ = 0;

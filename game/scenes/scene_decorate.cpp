@@ -5,6 +5,7 @@
 
 #include "scenes/game.h"
 #include "scenes/scene_menu.h"
+#include "engine/user_files.h"
 #include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/console.h"
@@ -49,13 +50,22 @@ const std::array<Control, 8> kDecorateControls = {{
 }};
 
 // Drink controls: refill at the top left, drink at the top centre, home at
-// the top right, the back arrow at the bottom left.
-const std::array<Control, 4> kDrinkControls = {{
+// the top right, the back arrow at the bottom left, the camera at the
+// bottom right (where the forward arrow stood), clear of the glass.
+const std::array<Control, 5> kDrinkControls = {{
     {"refill", "assets/images/buttons/button_refill.png", 530, 430, 0.3, 0.14 * W, kTopRowY},
     {"drink", "assets/images/buttons/button_drink.png", 530, 430, 0.3, 0.5 * W, kTopRowY},
     {"home", "assets/images/buttons/button_home.png", 374, 407, 0.3, 0.88 * W, kTopRowY},
     {"back", "assets/images/buttons/arrow_left.png", 412, 451, 0.3, 0.13 * W, 0.9 * H},
+    {"camera", "assets/images/buttons/camera.png", 400, 400, 0.3, 0.87 * W, 0.9 * H},
 }};
+
+// The photo: the glass and what stands on it and in it, below the top row
+// of controls (which are left out of it).
+const eng::Bounds kPhotoArea{84, 170, 684, 1070, true};
+// The little frame the photo flies into, above the camera.
+constexpr double kFrameW = 96, kFrameH = 144, kFrameX = 0.87 * W, kFrameY = 0.74 * H;
+constexpr double kFlashMs = 350, kFlyMs = 600, kFrameStayMs = 1500, kFrameFadeMs = 300;
 
 }  // namespace
 
@@ -203,8 +213,81 @@ void Scene::buildControls() {
   // The back arrow and home take every touch that lands on them.
   for (const char* name : {"back", "home"})
     drink->findByName(name)->addTouchListener([](const eng::TouchEvent&) { return true; });
+  drink->findByName("camera")->addTapListener([this](const eng::TapEvent&) {
+    takePhoto();
+    return true;
+  });
   drinkButton_ = drink->findByName("drink");
   drinkButton_->addTouchListener([this](const eng::TouchEvent& e) { return drinkTouch(e); });
+}
+
+// The camera: a picture of what is drawn in the glass's place, without the
+// controls, kept as the newest photo. Kept, it answers with a flash, the
+// shutter and the photo flying into a little frame; not kept (no place to
+// keep it, a full disk, a folder that cannot be written), it does nothing
+// that a child would take for a photo.
+void Scene::takePhoto() {
+  eng::Engine& en = game_.engine();
+  photoStore::Store* store = game_.photos();
+  if (!store) {
+    en.print("camera: photos are not kept in this run");
+    return;
+  }
+  const eng::GroupPtr& controls = controlSets_[2];
+  controls->isVisible = false;
+  const std::optional<std::string> png = en.snapshot(kPhotoArea);
+  controls->isVisible = true;
+  const std::optional<photoStore::Photo> kept = png ? store->add(*png) : std::nullopt;
+  if (!kept) {
+    en.print("camera: no photo taken");
+    return;
+  }
+  eng::userFilesChanged();
+  en.print("camera: photo", kept->name);
+  en.bus().dispatchEvent(eng::Event("camera_sound"));
+
+  // The flash, over the whole scene, owned by itself.
+  auto flash = eng::newRect(view_, W / 2, H / 2, W, H);
+  flash->name = "cameraFlash";
+  flash->tint = {1, 1, 1, 1};
+  flash->alpha = 0.9;
+  const eng::WeakObject weakFlash = flash;
+  en.tweens().to(flash, {.alpha = 0}, kFlashMs, kTag, [weakFlash] {
+    if (auto f = weakFlash.lock()) f->removeSelf();
+  });
+
+  // The photo shrinks from the glass into the little frame, which stays a
+  // moment and fades.
+  if (auto old = view_->findByName("photoFrame")) old->removeSelf();
+  auto frame = eng::newGroup(view_);
+  frame->name = "photoFrame";
+  frame->x = kFrameX;
+  frame->y = kFrameY;
+  auto border = eng::newRoundedRect(frame, 0, 0, kFrameW + 14, kFrameH + 14, 10);
+  border->tint = {1, 1, 1, 1};
+  border->strokeColor = {0x3B / 255.f, 0x2A / 255.f, 0x3A / 255.f, 1};
+  border->strokeWidth = 5;
+  border->alpha = 0;
+  const double areaW = kPhotoArea.xMax - kPhotoArea.xMin, areaH = kPhotoArea.yMax - kPhotoArea.yMin;
+  auto photo = en.newUserImage(frame, kept->path, kFrameW, kFrameH);
+  photo->name = "photoInFrame";
+  photo->x = (kPhotoArea.xMin + kPhotoArea.xMax) / 2 - kFrameX;
+  photo->y = (kPhotoArea.yMin + kPhotoArea.yMax) / 2 - kFrameY;
+  photo->xScale = areaW / kFrameW;
+  photo->yScale = areaH / kFrameH;
+  en.tweens().to(border, {.alpha = 1}, kFlyMs, kTag);
+  const eng::WeakObject weakFrame = frame;
+  en.tweens().to(photo, {.x = 0, .y = 0, .xScale = 1, .yScale = 1}, kFlyMs, kTag, [this, weakFrame] {
+    auto f = weakFrame.lock();
+    if (!f) return;
+    game_.engine().tweens().wait(f, kFrameStayMs, kTag, [this, weakFrame] {
+      auto ff = weakFrame.lock();
+      if (!ff) return;
+      game_.engine().tweens().to(ff, {.alpha = 0}, kFrameFadeMs, kTag, [weakFrame] {
+        if (auto f3 = weakFrame.lock()) f3->removeSelf();
+      });
+    });
+  });
 }
 
 void Scene::showSet(int index, bool shown) {

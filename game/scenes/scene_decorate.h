@@ -85,6 +85,7 @@ class Scene : public eng::Scene {
   void drinkStep();
   void stopDrinking();
   void refill();
+  void takePhoto();
   void emptied();
   void onSpawnItem(const eng::Event& e);
   bool decorationTouch(const eng::ObjectPtr& item, const eng::TouchEvent& e);

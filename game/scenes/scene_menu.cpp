@@ -4,6 +4,8 @@
 #include "engine/engine.h"
 #include "engine/console.h"
 #include "gameplay/parentalGate.h"
+#include "scenes/corner.h"
+#include "scenes/shelf.h"
 #include "scenes/scene_flavors.h"
 #include "utility/assetManager.h"
 #include "utility/eventManager.h"
@@ -17,6 +19,9 @@ std::vector<std::string> pictures(const game::Kit& kit) { return assetManager::p
 namespace {
 constexpr double kBobDistance = 30;
 constexpr double kDemoSize = 180;
+constexpr double kShelfSize = 140;
+using game::H;
+using game::W;
 }  // namespace
 
 // Down 30 in 1000 ms, up 30 in 1500 ms, rest 100 ms, again; each step from
@@ -66,6 +71,24 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   auto it = assets_.find("title");
   if (it != assets_.end() && it->second) bob(it->second);
   showSoundState();
+  addKeepingButtons(view);
+}
+
+// The grown-ups' corner (a small quiet button, held) and the shelf of the
+// child's photos.
+void Scene::addKeepingButtons(const eng::GroupPtr& view) {
+  corner::addButton(game_, view);
+  auto shelfButton = game_.engine().newImageRect(view, "assets/images/menu/shelf_button.png", kShelfSize, kShelfSize);
+  shelfButton->name = "shelfButton";
+  shelfButton->x = W / 2;
+  shelfButton->y = H - 10 - kShelfSize / 2;
+  touchResponses::squashOnPress(shelfButton);
+  shelfButton->addTapListener([this](const eng::TapEvent&) {
+    if (!view_ || view_->findByName("shelf") || view_->findByName("corner")) return true;
+    game_.engine().bus().dispatchEvent(eng::Event("button_sound"));
+    shelf::show(game_, view_);
+    return true;
+  });
 }
 
 // A toggle is built switched on; the sound and music switches are turned to
@@ -108,6 +131,9 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
                            openLink(game_.globals().MORE_GAMES_LINK);
                          }),
                          kTag);
+  // The switches may be turned in the grown-ups' corner too.
+  for (const char* sw : {"toggle_sound", "toggle_music"})
+    eventManager::addEvent(game_.engine().bus(), sw, eng::Handler([this](const eng::Event&) { showSoundState(); }), kTag);
   game_.engine().bus().dispatchEvent(eng::Event("menu_music"));
   // Play leads to the picker: its pictures are decoded while the menu runs.
   game_.engine().preloadImages(scene_flavors::pictures());

@@ -31,6 +31,7 @@ class Scene : public eng::Scene {
 
  private:
   void showSoundState();
+  void addKeepingButtons(const eng::GroupPtr& view);
   void bob(const eng::WeakObject& title);
   void pulse(const eng::WeakObject& button);
   void openLink(const std::string& link);

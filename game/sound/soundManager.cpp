@@ -43,6 +43,7 @@ const std::vector<SoundEntry>& soundTable() {
       {"remove_sound", {"remove.ogg"}},                             // one taken off by undo
       {"empty_sound", {"empty.ogg"}},                               // the glass drunk empty
       {"refill_sound", {"refill.ogg"}},
+      {"camera_sound", {"camera.wav"}},                             // the camera's shutter
   };
   return table;
 }

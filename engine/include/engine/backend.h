@@ -48,6 +48,17 @@ class Backend {
   // taken (FontTable::chainFor).
   virtual void setTextLanguage(const std::string& /*language*/) {}
 
+  // The window, where there is one: full screen or not, and whether the
+  // keyboard's one key (F11) may change that. Locked, no key changes it.
+  virtual bool hasWindow() const { return false; }
+  virtual void setFullscreen(bool /*on*/) {}
+  virtual bool fullscreen() const { return false; }
+  virtual void lockFullscreen(bool /*locked*/) {}
+  // A picture of what the list shows inside area (logical units), one
+  // pixel to a unit, as the bytes of a PNG file; nothing where the backend
+  // cannot make one. It shows nothing on the screen.
+  virtual std::optional<std::string> snapshot(const DrawList& /*frame*/, const Bounds& /*area*/) { return std::nullopt; }
+
   // Where the backend reports its faults: the console of the engine it
   // serves, from the moment that engine is made (standard output before).
   void useConsole(Console console) { console_ = std::move(console); }

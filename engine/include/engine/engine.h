@@ -100,6 +100,10 @@ class Engine {
   // The next draw() hands its list over whatever it shows: the window lost
   // its picture (exposed again, resized, its renderer reset).
   void redraw() { onScreen_.reset(); }
+  // A picture of what a frame drawn now shows inside area (logical
+  // units), as PNG bytes (Backend::snapshot); nothing where the backend
+  // cannot make one.
+  std::optional<std::string> snapshot(const Bounds& area);
 
   // Pictures and texts. parent may be null: the object is then in no
   // group until someone inserts it. A picture at the file's natural size,
@@ -108,6 +112,10 @@ class Engine {
   ImagePtr newImage(const GroupPtr& parent, const std::string& path);
   ImagePtr newImageRect(const GroupPtr& parent, const std::string& path, double w, double h);
   TextPtr newText(const GroupPtr& parent, const TextOptions& opt);
+  // A picture from one of the user's own files (a photo the game took),
+  // by its full path, at the given size; a placeholder, with one line,
+  // when it is missing, unreadable or too large.
+  ImagePtr newUserImage(const GroupPtr& parent, const std::string& fullPath, double w, double h);
   // Pictures (paths inside the resource folder) that the next screen will
   // draw, for the backend to decode ahead while this one runs.
   void preloadImages(const std::vector<std::string>& relativePaths);

@@ -40,4 +40,9 @@ const char* describe(ReadFault fault);
 // Reads a whole file of at most maxBytes; on failure fault says why.
 std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t maxBytes, ReadFault& fault);
 
+// Says that the user's files changed (written, removed). In a browser the
+// page's storage is brought up to date with them; elsewhere the file
+// system already is.
+void userFilesChanged();
+
 }  // namespace eng

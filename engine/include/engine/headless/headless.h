@@ -67,6 +67,15 @@ class HeadlessBackend : public Backend {
   void setStatusBarHidden(bool hidden) override { statusBarHidden = hidden; }
   void setBusyIndicator(bool on) override { busyIndicator = on; }
   bool quitRequested() const override { return quit; }
+  bool hasWindow() const override { return window; }
+  void setFullscreen(bool on) override { isFullscreen = window && on; }
+  bool fullscreen() const override { return isFullscreen; }
+  void lockFullscreen(bool locked) override { fullscreenLocked = locked; }
+  // A small picture of the list in area: each pixel (one for every
+  // kSnapshotStep units) the colour of the frontmost shape or picture
+  // there. Nothing while failSnapshots is set.
+  static constexpr int kSnapshotStep = 8;
+  std::optional<std::string> snapshot(const DrawList& frame, const Bounds& area) override;
   void preload(const std::vector<Ahead>& pictures) override {
     preloaded.clear();
     for (const Ahead& p : pictures) preloaded.push_back(p.file);
@@ -79,6 +88,12 @@ class HeadlessBackend : public Backend {
   bool quit = false;
   std::vector<std::string> preloaded;  // the pictures last asked for ahead
   long framesDrawn = 0;
+  // A window to put in full screen (the desktop's), and its state.
+  bool window = true;
+  bool isFullscreen = false;
+  bool fullscreenLocked = false;
+  bool failSnapshots = false;
+  int snapshots = 0;  // made
 };
 
 struct DriverOptions {

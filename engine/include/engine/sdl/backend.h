@@ -15,6 +15,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Window;
 
 namespace eng::sdl {
 
@@ -41,6 +42,20 @@ class SdlBackend : public Backend {
   // Call it from the thread that made the window: it pumps SDL's events.
   bool quitRequested() const override;
   void requestQuit() { quit_ = true; }
+
+  // The window drawn into (none for a backend that only measures). In full
+  // screen the keyboard belongs to the game, so that the system's own
+  // shortcuts (the Super key, Alt+Tab, a launcher's chords) do not take a
+  // child out of it; leaving full screen gives the keyboard back.
+  void setWindow(SDL_Window* window) { window_ = window; }
+  bool hasWindow() const override { return window_ != nullptr; }
+  void setFullscreen(bool on) override;
+  bool fullscreen() const override;
+  void lockFullscreen(bool locked) override { fullscreenLocked_ = locked; }
+  bool fullscreenLocked() const { return fullscreenLocked_; }
+  // Draws the list into a picture of the logical screen's own size and
+  // reads area of it back.
+  std::optional<std::string> snapshot(const DrawList& frame, const Bounds& area) override;
 
   // Draws a frame's list over the renderer's output: the list's
   // screen at its own shape, as large as fits and centred (fitScreen,
@@ -110,6 +125,8 @@ class SdlBackend : public Backend {
   struct Impl;
   std::unique_ptr<Audio> audio_;
   bool quit_ = false;
+  SDL_Window* window_ = nullptr;
+  bool fullscreenLocked_ = false;
   std::optional<std::pair<int, int>> shown_;
   Color margin_{0, 0, 0, 1};
   std::unique_ptr<Impl> impl_;
