@@ -63,7 +63,16 @@ eng::GroupPtr key(eng::Engine& en, const eng::GroupPtr& parent, const std::strin
   k->x = x;
   k->y = y;
   box(k, 0, 0, w, h, fill);
-  if (!text.empty()) fitWidth(label(en, k, text, 0, 0, fontSize), w - 36);
+  if (!text.empty()) {
+    auto t = label(en, k, text, 0, 0, fontSize);
+    fitWidth(t, w - 36);
+    // Scripts with tall lines (Arabic, Devanagari) are drawn smaller to keep
+    // within the key's height.
+    while (t->height > h - 16 && t->fontSize > 12) {
+      t->fontSize -= 2;
+      t->remeasure();
+    }
+  }
   touchResponses::squashOnPress(k);
   k->addTapListener([onTap = std::move(onTap)](const eng::TapEvent& e) {
     if (onTap) onTap(e.target);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -24,11 +25,13 @@
 #include "bot.h"
 #include "engine/engine.h"
 #include "engine/fonts.h"
+#include "engine/png_write.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
 #include "gameplay/numberWords.h"
 #include "gameplay/parentalGate.h"
 #include "utility/catalogue.h"
+#include "utility/photoStore.h"
 
 namespace {
 
@@ -100,11 +103,22 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
     game::StartOptions start;
     start.language = GetParam();
     start.parentalGate = true;
+    // Photos enough for two pages of the corner's and the shelf's.
+    photoDir_ = ::testing::TempDir() + "languages_photos_" + label(GetParam());
+    std::filesystem::remove_all(photoDir_);
+    {
+      photoStore::Store store(photoDir_, eng::Console());
+      const std::vector<std::uint8_t> rgb(6 * 9 * 3, 200);
+      for (int i = 0; i < 14; ++i) store.add(eng::encodePng(6, 9, rgb.data(), 6 * 3));
+    }
+    start.photoFolder = photoDir_;
+    start.version = "1.0";
     game_ = game::startup(*engine_, start);
   }
   void TearDown() override {
     game_.reset();
     engine_.reset();
+    std::filesystem::remove_all(photoDir_);
   }
 
   // Every text now on screen, each checked; the moment names the place.
@@ -141,7 +155,11 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
             EXPECT_TRUE(inside(p.box, c->contentBounds(), 6)) << what << " " << describe(p.box) << " is wider than its key";
           }
       }
-      if (GetParam() == "en@pseudo" && !symbol(p.text->text)) {
+      // The works' names and licences, and each language's name in itself,
+      // are not the catalogue's to translate.
+      const bool foreign = p.where.find("cornerLanguage_") != std::string::npos ||
+                           p.text->name == "aboutCredits" || p.text->name == "aboutName";
+      if (GetParam() == "en@pseudo" && !symbol(p.text->text) && !foreign) {
         EXPECT_NE(p.text->text.find('['), std::string::npos) << what << " is not from the catalogue";
       }
     }
@@ -163,10 +181,58 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
       }
     }
   }
-  // Digits and the close button's cross are the same in every language.
+  // Digits, page numbers ("1 / 2"), arrows and the close button's cross
+  // are the same in every language.
   static bool symbol(const std::string& s) {
-    return s == "X" || std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return s == "X" || s == "<" || s == ">" ||
+           std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == ' ' || c == '/'; });
   }
+
+  // Every text of the corner's page inside its panel, clear of each other.
+  void checkCornerPage(const std::string& moment) {
+    check(moment);
+    auto page = bot_->find("cornerPage");
+    auto panel = bot_->find("cornerPanel");
+    ASSERT_TRUE(page && panel) << moment;
+    std::vector<Placed> texts;
+    collect(page, "", texts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const std::string what = label(GetParam()) + ", " + moment + ": \"" + texts[i].text->text + "\"";
+      EXPECT_TRUE(inside(texts[i].box, panel->contentBounds(), 8)) << what << " " << describe(texts[i].box) << " leaves the panel";
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        if (overlap(texts[i].box, texts[j].box))
+          ADD_FAILURE() << what << " " << describe(texts[i].box) << " runs into \"" << texts[j].text->text << "\" "
+                        << describe(texts[j].box);
+    }
+    // A key's or a switch row's words inside their key, clear of the switch.
+    for (const Placed& p : texts) {
+      auto parent = p.text->parentGroup();
+      if (!parent || parent->name == "cornerPage") continue;
+      for (const auto& c : parent->children())
+        if (c->kind() == eng::Kind::RoundedRect) {
+          EXPECT_TRUE(inside(p.box, c->contentBounds(), 6))
+              << label(GetParam()) << ", " << moment << ": \"" << p.text->text << "\" is wider than its key";
+          break;
+        }
+    }
+    for (const char* sw : {"cornerSound", "cornerMusic", "cornerFullscreen", "cornerStay"}) {
+      auto words = bot_->find(std::string(sw) + "Label");
+      auto control = bot_->find(sw);
+      if (words && control)
+        EXPECT_FALSE(overlap(words->contentBounds(), control->contentBounds()))
+            << label(GetParam()) << ": the words of " << sw << " run into its switch";
+    }
+  }
+
+  // Taps a key of the corner by name.
+  void tapNamed(const std::string& name) {
+    auto o = bot_->find(name);
+    ASSERT_TRUE(o) << label(GetParam()) << ": no " << name;
+    bot_->tap(bot::Bot::centre(o));
+    bot_->wait(300);
+  }
+
+  std::string photoDir_;
 
   std::unique_ptr<eng::Engine> engine_;
   std::shared_ptr<game::Game> game_;
@@ -209,10 +275,46 @@ TEST_P(LanguagesTest, EveryTextFitsItsPlaceOnEveryScreen) {
   if (auto close = bot_->find("gateClose")) bot_->tap(bot::Bot::centre(close));
   bot_->wait(300);
 
+  // The grown-ups' corner, page by page, behind its button held and the check.
+  auto button = bot_->find("cornerButton");
+  ASSERT_TRUE(button);
+  bot_->press(bot::Bot::centre(button));
+  bot_->wait(2200);
+  bot_->release(bot::Bot::centre(button));
+  ASSERT_TRUE(bot_->within([&] { return bot_->find("gateQuestion") != nullptr; }, 1000));
+  const int answer = bot_->find("parentalGate")->fields<parentalGate::Question>().answer;
+  for (char d : std::to_string(answer)) tapNamed(std::string("gateKey") + d);
+  ASSERT_TRUE(bot_->within([&] { return bot_->find("corner") != nullptr; }, 1000));
+  checkCornerPage("the grown-ups' corner");
+  tapNamed("cornerLanguage");
+  checkCornerPage("the corner's languages");
+  tapNamed("cornerBack");
+  tapNamed("cornerPhotos");
+  checkCornerPage("the corner's photos");
+  tapNamed("cornerDeleteAll");
+  checkCornerPage("the corner's photos, asking again before deleting");
+  tapNamed("cornerPhotosNext");
+  checkCornerPage("the corner's second page of photos");
+  tapNamed("cornerBack");
+  tapNamed("cornerAbout");
+  checkCornerPage("the corner's about page");
+  tapNamed("cornerClose");
+  ASSERT_FALSE(bot_->find("corner"));
+
+  // The shelf.
+  tapNamed("shelfButton");
+  check("the shelf");
+  if (auto t = bot_->find("shelfTitle"), home = bot_->find("shelfHome"); t && home)
+    EXPECT_FALSE(overlap(t->contentBounds(), home->contentBounds())) << label(GetParam()) << ": the shelf's title runs into home";
+  tapNamed("shelfHome");
+
   ASSERT_TRUE(bot_->playMilkshake("vanilla")) << bot_->failure();
   // The prompts were all on screen at some moment.
   for (const char* prompt : {"Add ingredients to the cup!", "Power on the machine!", "Press the mix button!",
-                             "Press the whipped topping button!", "For grown-ups", "Clear"})
+                             "Press the whipped topping button!", "For grown-ups", "Clear", "Sound", "Music",
+                             "About this game", "More games", "Back", "Delete all", "Tap again to delete all",
+                             "Free software under the MIT licence.", "Made with these fonts and libraries:",
+                             "My milkshakes"})
     EXPECT_TRUE(seen_.count(words.tr(prompt))) << label(GetParam()) << ": \"" << words.tr(prompt) << "\" never shown";
 }
 
