@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   };
   start.settingsFolder = folder(eng::UserFolder::Config, "/whirlyshake");
   start.photoFolder = folder(eng::UserFolder::Data, "/whirlyshake/photos");
-  start.picturesFolder = folder(eng::UserFolder::Pictures, "/Whirly Shake");
+  start.picturesFolder = folder(eng::UserFolder::Pictures, "");
   // The language the system asks for; in the browser, the languages the
   // page found in the browser come first.
   start.systemLanguages = language::wishesFrom([](const char* name) { return std::getenv(name); });

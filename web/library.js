@@ -4,4 +4,42 @@
 mergeInto(LibraryManager.library, {
   ws_sdl_audio_deps__deps: ['$autoResumeAudioContext', '$dynCall'],
   ws_sdl_audio_deps: function () {},
+
+  // The page's folders of the user's files (/keep, in the browser's
+  // IndexedDB, read in before the game started: page.js) are written out
+  // after each change; one that comes while a write is under way is
+  // written after it.
+  ws_keep_user_files__deps: ['$FS'],
+  ws_keep_user_files: function () {
+    if (Module.wsKeeping) {
+      Module.wsKeepAgain = true;
+      return;
+    }
+    Module.wsKeeping = true;
+    const done = (err) => {
+      if (err) console.warn('page: the settings and photos could not be kept:', String(err));
+      if (Module.wsKeepAgain) {
+        Module.wsKeepAgain = false;
+        FS.syncfs(false, done);
+        return;
+      }
+      Module.wsKeeping = false;
+      console.log('page: kept');
+    };
+    FS.syncfs(false, done);
+  },
+  // A photo handed to the browser as a download (of the page's own bytes:
+  // nothing leaves the device).
+  ws_download_file__deps: ['$FS', '$UTF8ToString'],
+  ws_download_file: function (path, name) {
+    const bytes = FS.readFile(UTF8ToString(path));
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  },
 });

@@ -162,6 +162,24 @@
     },
     monitorRunDependencies: (left) => { if (left === 0) progress(1); },
     preRun: [() => {
+      // The grown-ups' settings and the photos live under /keep, which the
+      // page keeps in the browser's own storage (IndexedDB); it is read in
+      // before the game starts, and the game writes it out after each
+      // change (web/library.js).
+      const M = window.Module;
+      M.ENV.XDG_CONFIG_HOME = '/keep/config';
+      M.ENV.XDG_DATA_HOME = '/keep/data';
+      try {
+        M.FS.mkdir('/keep');
+        M.FS.mount(M.FS.filesystems.IDBFS, {}, '/keep');
+        M.addRunDependency('keep');
+        M.FS.syncfs(true, (err) => {
+          if (err) console.warn('page: the settings and photos kept before could not be read:', String(err));
+          M.removeRunDependency('keep');
+        });
+      } catch (e) {
+        console.warn('page: nothing can be kept in this browser:', String(e));
+      }
       // ?stats=1 prints the game's frame statistics every second.
       if (query.get('stats') === '1') window.Module.ENV.WS_FRAME_STATS = '1';
       // The browser's languages in the order of the reader's wishes

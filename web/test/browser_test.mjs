@@ -5,8 +5,9 @@
 // that sound was unlocked by the first touch, that nothing is fetched from
 // elsewhere, that the page's policy refuses scripts and requests from
 // elsewhere, that a new version waits for the menu, that the page fits a
-// turned screen, that it opens again offline from its service worker, and
-// that two copies on one origin keep their offline files apart.
+// turned screen, that it opens again offline from its service worker,
+// that the settings and a photo survive a reload, and that two copies on
+// one origin keep their offline files apart.
 // Screenshots and figures (bytes of the first load, time to the menu's
 // first frame, frame times while the strip is dragged) go to the output
 // folder.
@@ -111,7 +112,7 @@ function cleanup() {
     }
   }
 }
-const timer = setTimeout(() => fatal('took longer than four minutes'), 240000);
+const timer = setTimeout(() => fatal('took longer than five minutes'), 300000);
 
 let nextId = 1;
 const pending = new Map();
@@ -506,6 +507,92 @@ await sleep(1000);
 const tabsAfter = (await send('Target.getTargets')).targetInfos.filter((t) => t.type === 'page').length;
 check(tabsAfter === tabsBefore, 'a link waits behind the grown-ups check (no tab opened)');
 await screenshot('09_grown_ups_check');
+
+// ---- kept on the device: the sound switched off and a photo survive a reload
+// The check closed, the menu's sound switch (where its layout puts it) is
+// tapped; a milkshake is made and photographed in drinking mode. After a
+// reload the sound is still off and the photo is on the shelf, from the
+// page's own storage.
+{
+  const menuLayout = JSON.parse(fs.readFileSync(new URL('../../resources/assetData/menu/menu.json', import.meta.url), 'utf8'));
+  const soundSwitch = menuLayout.display_objects.find((o) => o.dispatch === 'toggle_sound');
+  mark = consoleLines.length;
+  await tap(609, 135);  // the check's close button
+  await waitForLine('parental gate closed', 10000, mark);
+  await sleep(400);
+  mark = consoleLines.length;
+  await tap(soundSwitch.xPos * W, soundSwitch.yPos * H);
+  await waitForLine('toggle_sound', 10000, mark);
+  await waitForLine('page: kept', 10000, mark);
+  // A rainbow milkshake, step by step, as the desktop's window test makes it.
+  const slowDrag = (x0, y0, x1, y1) => drag({ x: x0, y: y0 }, { x: x1, y: y1 }, 8, 40);
+  mark = consoleLines.length;
+  await tap(384, 590);
+  await waitForLine('scenes.scene_flavors', 15000, mark);
+  await sleep(1900);
+  await tap(138, 341);
+  await waitForLine('ingredient: sugar', 15000, mark);
+  await sleep(1000);
+  await slowDrag(384, 227, 384, 540);
+  await waitForLine('ingredient: milk', 15000, mark);
+  await sleep(1000);
+  await slowDrag(384, 227, 384, 540);
+  await waitForLine('ingredient: ice', 15000, mark);
+  for (const key of ['ice', 'scoop']) {
+    await sleep(1300);
+    const points = [];
+    for (let i = 0; i < 3; ++i) {
+      for (const y of [320, 260, 200, 150]) points.push({ x: 300, y });
+      for (const y of [250, 350, 450, 520]) points.push({ x: 384, y });
+    }
+    await touch('touchStart', [toPage(384, 377)]);
+    for (const pt of points) {
+      await sleep(40);
+      await touch('touchMove', [toPage(pt.x, pt.y)]);
+    }
+    await sleep(40);
+    await touch('touchEnd', []);
+    if (key === 'ice') await waitForLine('ingredient: scoop', 15000, mark);
+  }
+  await waitForLine('scenes.scene_mix', 15000, mark);
+  await sleep(1700);
+  await slowDrag(142, 665, 340, 665);
+  await sleep(900);
+  await tap(264, 1006);
+  await sleep(400);
+  await tap(384, 1006);
+  await sleep(4600);
+  await tap(504, 1006);
+  await sleep(1500);
+  await slowDrag(384, 665, 384, 900);
+  await waitForLine('scenes.scene_decorate', 15000, mark);
+  await sleep(2600);
+  await tap(668, 1022);  // forward: drinking mode
+  await sleep(700);
+  mark = consoleLines.length;
+  await tap(668, 1022);  // the camera
+  await waitForLine('camera: photo milkshake-', 10000, mark);
+  await sleep(80);
+  await screenshot('11_camera_flash');
+  await waitForLine('page: kept', 10000, mark);
+  await sleep(1500);
+  mark = consoleLines.length;
+  await page('Page.reload', { ignoreCache: false });
+  await waitForLine('scenes.scene_menu', 30000, mark);
+  check(hasLine('settings: sound off', mark), 'after a reload the sound is still off (the page kept the settings)');
+  await sleep(800);
+  await measureCanvas();
+  const shelfMark = consoleLines.length;
+  await tap(384, 1056);  // the shelf
+  await waitForLine('shelf shown 1', 10000, shelfMark);
+  check(true, 'after a reload the photo is on the shelf (the page kept it)');
+  await sleep(500);
+  await screenshot('12_shelf_after_reload');
+  await tap(690, 86);  // the shelf's home
+  await sleep(300);
+  const elsewhere = requested.filter((u) => !u.startsWith(origin) && !u.startsWith('data:') && !u.startsWith('blob:'));
+  check(elsewhere.length === 0, 'keeping settings and photos asked nothing of any other address' + (elsewhere.length ? ': ' + elsewhere.join(' ') : ''));
+}
 
 // ---- two copies of the game on one origin, /a/ and /b/ --------------------
 // From a host that sends no headers: the page's own policy holds alone.
