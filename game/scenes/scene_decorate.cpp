@@ -65,7 +65,7 @@ const std::array<Control, 5> kDrinkControls = {{
 const eng::Bounds kPhotoArea{84, 170, 684, 1070, true};
 // The little frame the photo flies into, above the camera.
 constexpr double kFrameW = 96, kFrameH = 144, kFrameX = 0.87 * W, kFrameY = 0.74 * H;
-constexpr double kFlashMs = 350, kFlyMs = 600, kFrameStayMs = 1500, kFrameFadeMs = 300;
+constexpr double kFlashMs = 500, kFlyMs = 600, kFrameStayMs = 1500, kFrameFadeMs = 300;
 
 }  // namespace
 
@@ -250,7 +250,7 @@ void Scene::takePhoto() {
   auto flash = eng::newRect(view_, W / 2, H / 2, W, H);
   flash->name = "cameraFlash";
   flash->tint = {1, 1, 1, 1};
-  flash->alpha = 0.9;
+  flash->alpha = 1;
   const eng::WeakObject weakFlash = flash;
   en.tweens().to(flash, {.alpha = 0}, kFlashMs, kTag, [weakFlash] {
     if (auto f = weakFlash.lock()) f->removeSelf();

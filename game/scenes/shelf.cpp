@@ -102,6 +102,13 @@ void build(game::Game& g, const eng::ObjectPtr& shelf) {
     words->tint = panel::kWhite;
     words->name = "shelfEmptyWords";
   }
+  // Two wooden planks for the photos to stand on.
+  for (int row = 0; !all.empty() && row < kPerPage / kCols; ++row) {
+    auto plank = eng::newRoundedRect(page, 768 / 2.0, kTop + kThumbH + 30 + row * kStepY, 740, 30, 12);
+    plank->tint = {0.91f, 0.66f, 0.42f, 1};
+    plank->strokeColor = panel::kPlum;
+    plank->strokeWidth = 5;
+  }
   for (int i = 0; i < kPerPage; ++i) {
     const size_t at = static_cast<size_t>(s.page * kPerPage + i);
     if (at >= all.size()) break;

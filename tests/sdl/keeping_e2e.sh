@@ -207,8 +207,7 @@ sleep 2.5
 click 668 1022  # forward: drinking mode
 sleep 0.6
 shot drinking
-click 668 1022  # the camera
-sleep 0.05
+move 668 1022; sleep 0.1; xdotool click 1; sleep 0.12  # the camera
 shot flash
 wait_line "camera: photo milkshake-.*"
 sleep 1
