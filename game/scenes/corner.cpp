@@ -45,7 +45,7 @@ constexpr double kHoldScale = 1.35;
 constexpr double kConfirmMs = 3000;
 // The photos page: a grid of small photos, each with its delete key.
 constexpr int kCols = 4, kRows = 3;
-constexpr double kThumbW = 132, kThumbH = 198, kThumbStepX = 156, kThumbStepY = 226;
+constexpr double kThumbW = 120, kThumbH = 180, kThumbStepX = 150, kThumbStepY = 204;
 
 // TRANSLATORS: the switches of the grown-ups' corner; a parent reads them.
 const char* const kSound = N_("Sound");
@@ -200,7 +200,7 @@ void photosPage(game::Game& g, const eng::GroupPtr& page, State& s) {
   const int pages = std::max(1, static_cast<int>((all.size() + perPage - 1) / perPage));
   s.photoPage = std::clamp(s.photoPage, 0, pages - 1);
   if (all.empty()) panel::label(g.engine(), page, g.tr(kNoPhotos), 768 / 2.0, kTop + 420, kLabelSize)->name = "cornerNoPhotos";
-  const double gridLeft = 768 / 2.0 - (kCols - 1) * kThumbStepX / 2, gridTop = kTop + 150 + kThumbH / 2;
+  const double gridLeft = 768 / 2.0 - (kCols - 1) * kThumbStepX / 2, gridTop = kTop + 170 + kThumbH / 2;
   for (int i = 0; i < perPage; ++i) {
     const size_t at = static_cast<size_t>(s.photoPage * perPage + i);
     if (at >= all.size()) break;
@@ -220,7 +220,7 @@ void photosPage(game::Game& g, const eng::GroupPtr& page, State& s) {
     (void)del;
   }
   // Paging, when there is more than one page.
-  const double navY = kTop + 150 + kRows * kThumbStepY - 10;
+  const double navY = gridTop + (kRows - 1) * kThumbStepY + kThumbH / 2 + 50;
   if (pages > 1) {
     auto turn = [gp](int by) {
       return [gp, by](const eng::ObjectPtr& k) {
@@ -235,7 +235,7 @@ void photosPage(game::Game& g, const eng::GroupPtr& page, State& s) {
     if (s.photoPage + 1 < pages)
       panel::key(g.engine(), page, "cornerPhotosNext", 768 / 2.0 + 200, navY, 110, 80, ">", 48, panel::kKey, turn(1));
   }
-  const double keysY = navY + 100;
+  const double keysY = navY + 90;
   if (!all.empty()) {
     panel::key(g.engine(), page, "cornerCopyAll", 768 / 2.0 - 160, keysY, 300, kKeyH, g.tr(kDownloads ? kDownloadAll : kCopyAll),
                30, panel::kKey, [gp](const eng::ObjectPtr& k) {
@@ -283,9 +283,20 @@ void photosPage(game::Game& g, const eng::GroupPtr& page, State& s) {
                  build(*gp, c);
                });
   }
+  // What a copy did, over the photos for a few seconds.
   if (!s.note.empty()) {
-    auto note = panel::label(g.engine(), page, s.note, 768 / 2.0, keysY + 80, 24, kPanelW - 80, "Arial");
+    auto note = eng::newGroup(page);
     note->name = "cornerNote";
+    note->x = 768 / 2.0;
+    note->y = 1136 / 2.0;
+    panel::box(note, 0, 0, kPanelW - 60, 150, panel::kWhite);
+    auto words = panel::label(g.engine(), note, s.note, 0, 0, 28, kPanelW - 110, "Arial");
+    panel::fitWidth(words, kPanelW - 100);
+    s.note.clear();
+    const eng::WeakObject weak = note;
+    g.engine().tweens().wait(note, kConfirmMs, kTag, [gp, weak] {
+      if (auto n = weak.lock()) gp->engine().tweens().to(n, {.alpha = 0}, 300, kTag);
+    });
   }
   backKey(g, page);
 }
@@ -310,9 +321,11 @@ void aboutPage(game::Game& g, const eng::GroupPtr& page) {
       bool started = false;
       for (std::string line; std::getline(in, line);) {
         if (line == "Fonts" || line == "Libraries") started = true;
-        // The works' own lines: two spaces in, a name and a licence.
+        // The works' own lines: two spaces in, a name, " - " and a licence;
+        // a name too long for one line goes on in the next.
         if (started && line.size() > 2 && line.rfind("  ", 0) == 0 && line[2] != ' ') {
-          if (!credits.empty()) credits += "\n";
+          const bool goesOn = !credits.empty() && credits.substr(credits.rfind('\n') + 1).find(" - ") == std::string::npos;
+          if (!credits.empty()) credits += goesOn ? " " : "\n";
           credits += line.substr(2);
         }
       }

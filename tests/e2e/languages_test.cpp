@@ -215,6 +215,14 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
           break;
         }
     }
+    // The keys and switches stand clear of each other.
+    std::vector<eng::ObjectPtr> keys;
+    for (const auto& c : std::static_pointer_cast<eng::Group>(page)->children())
+      if (c->isGroup() && c->name.rfind("corner", 0) == 0 && c->name != "cornerNote") keys.push_back(c);
+    for (size_t i = 0; i < keys.size(); ++i)
+      for (size_t j = i + 1; j < keys.size(); ++j)
+        EXPECT_FALSE(overlap(keys[i]->contentBounds(), keys[j]->contentBounds()))
+            << label(GetParam()) << ", " << moment << ": " << keys[i]->name << " runs into " << keys[j]->name;
     for (const char* sw : {"cornerSound", "cornerMusic", "cornerFullscreen", "cornerStay"}) {
       auto words = bot_->find(std::string(sw) + "Label");
       auto control = bot_->find(sw);

@@ -9,14 +9,14 @@
 # and after another start the photo is on the menu's shelf and opens large.
 # Keeps its screenshots in WORKDIR.
 #
-#   keeping_e2e.sh PROGRAM XWD_CHECK WORKDIR MENU_LAYOUT
+#   keeping_e2e.sh PROGRAM XWD_CHECK WORKDIR MENU_LAYOUT PO_DIR
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
   exec xvfb-run -a -s "-screen 0 900x1300x24 -nolisten tcp" bash "$0" --inside "$@"
 fi
 shift
-program=$1 xwd_check=$2 work=$3 layout=$4
+program=$1 xwd_check=$2 work=$3 layout=$4 podir=$5
 mkdir -p "$work"
 rm -rf "$work"/*.png "$work"/*.xwd "$work"/out*.txt "$work/config" "$work/data" "$work/home"
 mkdir -p "$work/home"
@@ -102,24 +102,41 @@ for o in json.load(open(sys.argv[1]))["display_objects"]:
         print(round(o["xPos"] * 768), round(o["yPos"] * 1136))' "$layout")
 switch_box() { echo "$((sx - 80)) $((sy - 80)) $((sx + 80)) $((sy + 80))"; }
 
-# The grown-ups check's sum, answered on its keypad (in English words).
+# The grown-ups check's sum, answered on its keypad: read in the words of
+# the language it asks in (LANG, "" for English), as its catalogue has them.
 answer_gate() {
+  local lang=${1:-}
   wait_line "parental gate asks: .*"
-  local q
+  local q n
   q=$(grep -E "^parental gate asks: " "$out" | tail -n 1 | sed 's/^parental gate asks: //')
-  local n
-  n=$(python3 -c '
+  n=$(python3 - "$q" "${lang:+$podir/$lang.po}" <<'PY'
 import re, sys
+question, po = sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else ""
+english = {"plus": "What is %1$s plus %2$s?", "minus": "What is %1$s minus %2$s?", "times": "What is %1$s times %2$s?"}
 ones = "zero one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen seventeen eighteen nineteen".split()
-tens = {"twenty": 20, "thirty": 30, "forty": 40, "fifty": 50, "sixty": 60, "seventy": 70, "eighty": 80, "ninety": 90}
-def num(w):
-    v = 0
-    for part in w.split("-"):
-        v += tens[part] if part in tens else ones.index(part)
-    return v
-m = re.match(r"What is ([a-z-]+) (plus|minus|times) ([a-z-]+)\?", sys.argv[1])
-a, op, b = num(m.group(1)), m.group(2), num(m.group(3))
-print(a + b if op == "plus" else a - b if op == "minus" else a * b)' "$q") || fail "cannot read the question \"$q\""
+tens = "twenty thirty forty fifty sixty seventy eighty ninety".split()
+names = ones + [t + ("-" + ones[k] if k else "") for t in tens for k in range(10)]
+words = {w: i for i, w in enumerate(names)}
+patterns = dict(english)
+if po:
+    text = open(po, encoding="utf-8").read()
+    for ctx, mid, mstr in re.findall(r'(?m)^(?:msgctxt "([^"]*)"\n)?msgid "([^"]*)"\nmsgstr "([^"]*)"', text):
+        if ctx == "number" and mid in words and mstr:
+            words = {**words, mstr: words[mid]}
+        for op, pat in english.items():
+            if mid == pat and mstr:
+                patterns[op] = mstr
+for op, pat in patterns.items():
+    rx = "^" + re.escape(pat).replace(re.escape("%1$s"), "(.+)").replace(re.escape("%2$s"), "(.+)") + "$"
+    m = re.match(rx, question)
+    if m and m.group(1) in words and m.group(2) in words:
+        a, b = words[m.group(1)], words[m.group(2)]
+        print(a + b if op == "plus" else a - b if op == "minus" else a * b)
+        break
+else:
+    sys.exit(1)
+PY
+) || fail "cannot read the question \"$q\""
   echo "the check asks \"$q\": $n"
   for d in $(echo "$n" | grep -o .); do
     if [ "$d" = 0 ]; then col=1 row=3; else col=$(((d - 1) % 3)) row=$(((d - 1) / 3)); fi
@@ -146,6 +163,16 @@ wait_line "corner: sound off"
 sleep 0.4
 shot corner_sound_off
 grep -q '"sound": false' "$settings" || fail "the sound switched off is not in $settings"
+click 384 900  # about
+sleep 0.5
+shot corner_about
+click 384 1028  # back
+sleep 0.4
+click 384 788  # the photos
+sleep 0.5
+shot corner_photos
+click 384 1028  # back
+sleep 0.4
 click 384 676  # the language
 sleep 0.5
 shot corner_languages
@@ -232,5 +259,23 @@ shot shelf_large
 large=$(differ shelf shelf_large 100 200 660 1000)
 [ "$large" -gt 20000 ] || fail "the photo did not open large ($large pixels changed)"
 echo "after a restart the photo is on the shelf and opens large"
+click 384 568  # the large photo goes back
+sleep 0.4
+click 690 86  # the shelf's home
+sleep 0.4
+# In the corner (asked in Spanish now), the photos copied to Pictures.
+press 698 90; sleep 2.6; release
+answer_gate es
+wait_line "corner shown"
+sleep 0.4
+click 384 788  # the photos
+sleep 0.5
+shot corner_photos_one
+click 224 926  # copy all to Pictures
+wait_line "photos: copied 1 to .*"
+sleep 0.4
+shot corner_photos_copied
+[ "$(find "$HOME/Pictures" -name 'milkshake-*.png' | wc -l)" -eq 1 ] || fail "the photo is not in $HOME/Pictures"
+echo "the corner copied the photo to $HOME/Pictures"
 stop
 echo "keeping e2e passed"
