@@ -30,7 +30,7 @@ mergeInto(LibraryManager.library, {
   },
   // A photo handed to the browser as a download (of the page's own bytes:
   // nothing leaves the device).
-  ws_download_file__deps: ['$FS', '$UTF8ToString'],
+  ws_download_file__deps: ['$FS'],
   ws_download_file: function (path, name) {
     const bytes = FS.readFile(UTF8ToString(path));
     const url = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));

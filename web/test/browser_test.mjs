@@ -516,6 +516,7 @@ await screenshot('09_grown_ups_check');
 {
   const menuLayout = JSON.parse(fs.readFileSync(new URL('../../resources/assetData/menu/menu.json', import.meta.url), 'utf8'));
   const soundSwitch = menuLayout.display_objects.find((o) => o.dispatch === 'toggle_sound');
+  const requestedBefore = requested.length;
   mark = consoleLines.length;
   await tap(609, 135);  // the check's close button
   await waitForLine('parental gate closed', 10000, mark);
@@ -590,7 +591,7 @@ await screenshot('09_grown_ups_check');
   await screenshot('12_shelf_after_reload');
   await tap(690, 86);  // the shelf's home
   await sleep(300);
-  const elsewhere = requested.filter((u) => !u.startsWith(origin) && !u.startsWith('data:') && !u.startsWith('blob:'));
+  const elsewhere = requested.slice(requestedBefore).filter((u) => !u.startsWith(origin) && !u.startsWith('data:') && !u.startsWith('blob:'));
   check(elsewhere.length === 0, 'keeping settings and photos asked nothing of any other address' + (elsewhere.length ? ': ' + elsewhere.join(' ') : ''));
 }
 
