@@ -46,6 +46,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
+# What the game keeps (settings, photos) goes to the run's own folder.
+export XDG_CONFIG_HOME="$out/keep/config" XDG_DATA_HOME="$out/keep/data"
 
 "$program" --window "$@" >"$out/out.txt" 2>"$out/err.txt" &
 pid=$!
