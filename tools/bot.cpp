@@ -129,11 +129,15 @@ bool Bot::finishMilkshake(const std::string& flavor) {
   return fail("an unknown screen");
 }
 
-// A grown-ups check left open is closed as a child would: by its cross.
+// A grown-ups check, the grown-ups' corner or the shelf of photos left open
+// is closed as a child would: by its cross or the shelf's home button (a
+// photo shown large first goes back to the shelf).
 void Bot::closeGate() {
-  if (auto close = find("gateClose"); close && touchable(close)) {
-    tap(centre(close));
-    wait(300);
+  for (const char* name : {"gateClose", "cornerClose", "shelfLargePhoto", "shelfHome"}) {
+    if (auto close = find(name); close && touchable(close)) {
+      tap(centre(close));
+      wait(300);
+    }
   }
 }
 

@@ -314,7 +314,7 @@ void aboutPage(game::Game& g, const eng::GroupPtr& page) {
   made->name = "aboutMadeWith";
   // The works' names and licences, as the package's credits give them.
   std::string credits;
-  if (auto path = en.resources().pathFor("credits.txt")) {
+  if (auto path = en.resources().pathFor("assetData/credits.txt")) {
     eng::ReadFault fault;
     if (auto text = eng::readFileUpTo(*path, 64 * 1024, fault)) {
       std::istringstream in(*text);
@@ -331,7 +331,7 @@ void aboutPage(game::Game& g, const eng::GroupPtr& page) {
       }
     }
   }
-  if (credits.empty()) en.print("about: credits.txt is missing from the resource folder");
+  if (credits.empty()) en.print("about: assetData/credits.txt is missing from the resource folder");
   auto list = panel::label(en, page, credits, 768 / 2.0, kTop + 470, 24, kPanelW - 80, "Arial");
   list->anchorY = 0;
   list->name = "aboutCredits";

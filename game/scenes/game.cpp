@@ -30,7 +30,7 @@ Game::~Game() {
   if (touchPrinter_) engine_.touch().removeGlobalListener(touchPrinter_);
   if (pressFeedback_) engine_.touch().removeGlobalListener(pressFeedback_);
   if (onSystem_) engine_.bus().removeEventListener("system", onSystem_);
-  if (onSwitch_) {
+  if (onSwitch_ && settingsStore_) {
     engine_.bus().removeEventListener("toggle_sound", onSwitch_);
     engine_.bus().removeEventListener("toggle_music", onSwitch_);
   }
@@ -112,7 +112,8 @@ void Game::start(const StartOptions& options,
   // off for this run and leaves them as kept.
   if (options.muted || !settings_.sound) engine_.bus().dispatchEvent(eng::Event("toggle_sound", events::Toggle{"off"}));
   if (options.muted || !settings_.music) engine_.bus().dispatchEvent(eng::Event("toggle_music", events::Toggle{"off"}));
-  // From now on each change of a switch is kept.
+  // From now on each change of a switch is kept, where the game keeps its
+  // settings.
   onSwitch_ = eng::Handler([this](const eng::Event&) {
     const bool sound = !globals_.SOUND_MUTED, music = !globals_.MUSIC_MUTED;
     if (sound == settings_.sound && music == settings_.music) return;
@@ -120,8 +121,10 @@ void Game::start(const StartOptions& options,
     settings_.music = music;
     keepSettings();
   });
-  engine_.bus().addEventListener("toggle_sound", onSwitch_);
-  engine_.bus().addEventListener("toggle_music", onSwitch_);
+  if (settingsStore_) {
+    engine_.bus().addEventListener("toggle_sound", onSwitch_);
+    engine_.bus().addEventListener("toggle_music", onSwitch_);
+  }
 
   // 7. The diagnostic touch printer.
   touchPrinter_ = engine_.touch().addGlobalListener([en = &engine_](const eng::TouchEvent& e) {

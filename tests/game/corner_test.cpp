@@ -173,6 +173,28 @@ TEST_F(Corner, ClosingLeavesTheMenuAsItWasAndPlayable) {
   EXPECT_TRUE(said("scenes.scene_flavors"));
 }
 
+TEST_F(Corner, TheAboutPageNamesTheVersionTheLicenceAndEveryCreditedWork) {
+  start();
+  openCorner();
+  tap("cornerAbout");
+  auto text = [&](const char* name) {
+    auto t = std::static_pointer_cast<eng::Text>(d().find(name));
+    return t ? t->text : std::string();
+  };
+  EXPECT_EQ(text("aboutVersion"), "Version 9.9");
+  EXPECT_NE(text("aboutLicence").find("MIT"), std::string::npos);
+  // Each work of the package's credits, on a line of its own.
+  std::ifstream credits(WS_SOURCE_DIR "/packaging/credits.txt");
+  int works = 0;
+  for (std::string line; std::getline(credits, line);) {
+    if (line.rfind("  ", 0) != 0 || line[2] == ' ' || line.find(" - ") == std::string::npos) continue;
+    const std::string name = line.substr(2, line.find(" - ") - 2);
+    EXPECT_NE(text("aboutCredits").find(name), std::string::npos) << name;
+    ++works;
+  }
+  EXPECT_GE(works, 8);
+}
+
 // ---- settings kept between runs -----------------------------------------------------
 
 TEST_F(Corner, TheSoundSwitchedOffInTheCornerIsTheMenusAndStaysOffAfterARestart) {

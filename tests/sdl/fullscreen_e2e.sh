@@ -37,8 +37,9 @@ for _ in $(seq 150); do
   sleep 0.1
 done
 sleep 1.5
-# The purple button of the menu's bottom row, and the band at the bottom.
-checks="0.30,0.78=a77be8 0.50,0.97=ff8fb8"
+# The purple button of the menu's bottom row, and the band at the bottom
+# (beside the shelf's button in its middle).
+checks="0.30,0.78=a77be8 0.72,0.97=ff8fb8"
 shot() {
   xwd -name "Whirly Shake" -silent >"$work/$1.xwd" || fail "no screenshot"
   # shellcheck disable=SC2086
