@@ -24,13 +24,14 @@ Signal tick(std::uint64_t seed, double centreHz, double decayS, double thumpHz, 
     Rng rng(seed);
     Biquad band;
     band.setBandpass(centreHz, 1.4);
-    Biquad soft;
-    soft.setLowpass(4200, 0.7);
+    Biquad soft, softer;
+    soft.setLowpass(3200, 0.7);
+    softer.setLowpass(4500, 0.7);
     double phase = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double env = (1.0 - std::exp(-t / 0.0006)) * std::exp(-t / decayS);
-        const double noise = soft.process(band.process(rng.bipolar()));
+        const double noise = softer.process(soft.process(band.process(rng.bipolar())));
         phase += kTwoPi * thumpHz * (1.0 + 0.6 * std::exp(-t / 0.004)) / kSampleRate;
         s[i] = static_cast<float>(env * (1.6 * noise + thumpGain * std::sin(phase) * std::exp(-t / 0.012)));
     }
@@ -42,21 +43,22 @@ Signal whirr(double ms) {
     const std::size_t n = samplesFor(ms);
     Signal s(n);
     Rng rng(0x5A79);
-    Biquad band;
+    Biquad band, soft;
     band.setBandpass(1500, 2.0);
+    soft.setLowpass(2500, 0.7);
     for (std::size_t i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(n);
         const double env = std::sin(kPi * x);
-        s[i] = static_cast<float>(0.9 * env * band.process(rng.bipolar()));
+        s[i] = static_cast<float>(0.9 * env * soft.process(band.process(rng.bipolar())));
     }
     return s;
 }
 
 Signal renderShutter() {
     Signal s(samplesFor(230), 0.0f);
-    mixInto(s, tick(0x5A77, 1900, 0.03, 190, 0.9), 0);
-    mixInto(s, whirr(90), samplesFor(25), 0.8);
-    mixInto(s, tick(0x5A78, 2600, 0.024, 280, 0.6), samplesFor(110), 0.8);
+    mixInto(s, tick(0x5A77, 1900, 0.03, 190, 0.6), 0);
+    mixInto(s, whirr(90), samplesFor(25), 1.0);
+    mixInto(s, tick(0x5A78, 2200, 0.024, 280, 0.45), samplesFor(110), 0.8);
     return s;
 }
 

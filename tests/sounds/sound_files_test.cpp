@@ -70,6 +70,7 @@ const std::vector<SoundFile> kFiles = {
     {"remove.ogg", false, 120, 400, 60},
     {"empty.ogg", false, 800, 1600, 5},
     {"refill.ogg", false, 800, 1300, 30},
+    {"camera.wav", false, 150, 300, 5},  // the camera's shutter (sounds/shutter.cpp)
     // One tune for each screen, 30 to 60 s, 8 to 10 LU below the effects.
     {"music_menu.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
     {"music_picker.ogg", true, 30000, 60000, 0, synth::kMusicLufs},
@@ -430,6 +431,7 @@ TEST(SoundGen, WritesIdenticalFilesOnEveryRun) {
     const std::string command = std::string("\"") + WS_SOUNDGEN + "\" \"" + out.string() + "\" > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const SoundFile& f : kFiles) {
+        if (std::string(f.name) == "camera.wav") continue;  // shuttergen's, not soundgen's
         EXPECT_EQ(readBytes(out / f.name), readBytes(kSoundDir / f.name)) << f.name;
     }
     fs::remove_all(out);
