@@ -52,7 +52,7 @@ void cameraGlyph(Canvas& c, Pt o, double r) {
 void addKeepingPictures(Catalog& cat) {
     // Small and quiet, for grown-ups: it does not call a child to tap it.
     cat.add(tokenPicture("assets/images/menu/corner_button.png", 88, 88, 1, hex("#C9B8D9"), gearGlyph));
-    cat.add(tokenPicture("assets/images/menu/shelf_button.png", 140, 140, 1, hex("#FFB547"), shelfGlyph));
+    cat.add(tokenPicture("assets/images/menu/shelf_button.png", 140, 140, 1, hex("#46C2B2"), shelfGlyph));
     cat.add(tokenPicture("assets/images/buttons/camera.png", 400, 400, 0.3, hex("#4D96FF"), cameraGlyph));
 }
 
