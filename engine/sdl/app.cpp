@@ -312,6 +312,13 @@ class Session {
 
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
+      // While a grown-up has the game stay in full screen, a request to
+      // close the window (Alt+F4 and other keys of the system's) is
+      // refused; a signal still ends the game.
+      if (backend_->fullscreenLocked()) {
+        engine_->print("the window stays: the game is to stay in full screen");
+        return;
+      }
       backend_->requestQuit();
       return;
     }

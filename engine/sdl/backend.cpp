@@ -265,6 +265,7 @@ std::optional<Size> SdlBackend::imageSize(const std::string& fullPath) {
 
 bool SdlBackend::quitRequested() const {
   if (quit_ || QuitSignals::raised()) return true;
+  if (fullscreenLocked_) return false;  // a close waiting in the queue will be refused
   // While the game starts up nothing takes events from the queue: a window
   // closed meanwhile waits there.
   SDL_PumpEvents();

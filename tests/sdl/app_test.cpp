@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +90,26 @@ TEST_F(AppTest, AWindowClosedDuringStartUpEndsBeforeTheFirstFrame) {
   EXPECT_FALSE(before);
   EXPECT_TRUE(after);
   EXPECT_EQ(frames, 0);
+}
+
+// While the game is to stay in full screen, closing its window (as
+// Alt+F4 asks) is refused with one line, and the game plays on.
+TEST_F(AppTest, AWindowThatIsToStayInFullScreenRefusesToClose) {
+  long frames = 0;
+  const int rc = eng::sdl::runApp(options(30), [&](eng::Engine& en) {
+    en.backend().lockFullscreen(true);
+    en.frames().add(
+        [&frames](double) {
+          if (++frames != 5) return;
+          SDL_Event quit{};
+          quit.type = SDL_QUIT;
+          SDL_PushEvent(&quit);
+        },
+        eng::Owner::none());
+  });
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(frames, 30);
+  EXPECT_EQ(std::count(console_.begin(), console_.end(), "the window stays: the game is to stay in full screen"), 1);
 }
 
 TEST_F(AppTest, FrameStatsOnRequest) {
