@@ -52,7 +52,7 @@ MixerAudio::~MixerAudio() {
     aheadQueue_.clear();
   }
   aheadChanged_.notify_all();
-  if (aheadThread_.joinable()) aheadThread_.join();
+  if (aheadThread_) SDL_WaitThread(aheadThread_, nullptr);
   for (auto& [path, chunk] : aheadDone_) Mix_FreeChunk(chunk);
   Mix_HaltChannel(-1);
   for (auto& s : playing_) s.reset();
@@ -67,7 +67,19 @@ void MixerAudio::prepare(const std::string& fullPath) {
   if (aheadStopping_ || aheadDecoding_ == fullPath || aheadDone_.count(fullPath)) return;
   if (std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath) != aheadQueue_.end()) return;
   aheadQueue_.push_back(fullPath);
-  if (!aheadThread_.joinable()) aheadThread_ = std::thread([this] { decodeAhead(); });
+  if (!aheadThread_) {
+    aheadThread_ = SDL_CreateThread(
+        [](void* self) {
+          static_cast<MixerAudio*>(self)->decodeAhead();
+          return 0;
+        },
+        "sound decoder", this);
+    // Without a thread the file is decoded when it is first played.
+    if (!aheadThread_) {
+      aheadQueue_.clear();
+      return;
+    }
+  }
   aheadChanged_.notify_all();
 #else
   (void)fullPath;

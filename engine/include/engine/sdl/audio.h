@@ -7,12 +7,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "engine/audio.h"
 #include "engine/console.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace eng::sdl {
 
@@ -49,7 +49,9 @@ class MixerAudio : public Audio {
   std::string aheadDecoding_;
   std::map<std::string, Mix_Chunk*> aheadDone_;
   bool aheadStopping_ = false;
-  std::thread aheadThread_;
+  // An SDL thread, so that what SDL keeps for it (its error text) ends
+  // with it.
+  SDL_Thread* aheadThread_ = nullptr;
 };
 
 // For a machine without a sound device: takes everything, plays nothing,
