@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gameplay/numberWords.h"
+#include "utility/panel.h"
 #include "utility/globals.h"
 #include "engine/engine.h"
 #include "engine/console.h"
@@ -14,14 +15,12 @@
 namespace parentalGate {
 
 namespace {
-const eng::Color kPlum{0x3B / 255.f, 0x2A / 255.f, 0x3A / 255.f, 1};
 const eng::Color kCream{1, 0.97f, 0.92f, 1};
 const eng::Color kWhite{1, 1, 1, 1};
 const eng::Color kKey{0.62f, 0.85f, 1, 1};
 const eng::Color kClearKey{1, 0.88f, 0.45f, 1};
 const eng::Color kCloseKey{1, 0.6f, 0.62f, 1};
 const eng::Color kWrong{1, 0.45f, 0.45f, 1};
-const char* const kBold = "ArialBold";
 
 // The layout, on the 768 x 1136 screen.
 constexpr double kPanelW = 600, kPanelH = 1016;
@@ -51,36 +50,6 @@ const char* const kMinus = N_("What is %1$s minus %2$s?");
 Question question(const catalogue::Catalogue& words, const char* pattern, int a, int b, int answer) {
   return {catalogue::format(words.tr(pattern), {numberWords::inWords(words, a), numberWords::inWords(words, b)}),
           answer};
-}
-
-eng::TextPtr label(eng::Engine& en, const eng::GroupPtr& g, const std::string& s, double x, double y, double size,
-                   double box = 0, const std::string& font = "Arial") {
-  eng::TextOptions o;
-  o.font = font;
-  o.text = s;
-  o.x = x;
-  o.y = y;
-  o.fontSize = size;
-  o.width = box;
-  auto t = en.newText(g, o);
-  t->tint = kPlum;
-  return t;
-}
-
-// A label too wide for its place is drawn smaller (a long word for
-// "Clear" on its key, a long title beside the close button).
-void fitWidth(const eng::TextPtr& t, double maxWidth) {
-  if (t->width <= maxWidth || t->width <= 0) return;
-  t->fontSize = std::floor(t->fontSize * maxWidth / t->width);
-  t->remeasure();
-}
-
-eng::ShapePtr roundedBox(const eng::GroupPtr& g, double x, double y, double w, double h, eng::Color fill) {
-  auto b = eng::newRoundedRect(g, x, y, w, h, std::min(w, h) * 0.3);
-  b->tint = fill;
-  b->strokeColor = kPlum;
-  b->strokeWidth = 5;
-  return b;
 }
 
 // What the check's handlers share, a record of the check's group. It holds
@@ -210,8 +179,8 @@ eng::GroupPtr key(eng::Engine& en, const eng::GroupPtr& parent, const std::strin
   k->name = name;
   k->x = x;
   k->y = y;
-  roundedBox(k, 0, 0, kKeySize, kKeySize, fill);
-  fitWidth(label(en, k, text, 0, 0, fontSize, 0, kBold), kKeySize - 24);
+  panel::box(k, 0, 0, kKeySize, kKeySize, fill);
+  panel::fitWidth(panel::label(en, k, text, 0, 0, fontSize, 0, panel::kBold), kKeySize - 24);
   return k;
 }
 
@@ -281,16 +250,16 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, const catalogue
   });
 
   const double cx = W / 2, top = (H - kPanelH) / 2;
-  auto panel = roundedBox(gate, cx, H / 2, kPanelW, kPanelH, kCream);
-  panel->name = "gatePanel";
-  panel->cornerRadius = 48;
-  panel->addTouchListener([](const eng::TouchEvent&) { return true; });
-  panel->addTapListener([](const eng::TapEvent&) { return true; });
+  auto face = panel::box(gate, cx, H / 2, kPanelW, kPanelH, kCream);
+  face->name = "gatePanel";
+  face->cornerRadius = 48;
+  face->addTouchListener([](const eng::TouchEvent&) { return true; });
+  face->addTapListener([](const eng::TapEvent&) { return true; });
   // The title stands a little left of the middle, clear of the close button.
-  auto title = label(en, gate, words.tr("For grown-ups"), cx - 36, top + 80, 44, 0, kBold);
+  auto title = panel::label(en, gate, words.tr("For grown-ups"), cx - 36, top + 80, 44, 0, panel::kBold);
   title->name = "gateTitle";
-  fitWidth(title, kTitleMaxWidth);
-  auto q = label(en, gate, "", cx, top + 185, kQuestionSize, 500);
+  panel::fitWidth(title, kTitleMaxWidth);
+  auto q = panel::label(en, gate, "", cx, top + 185, kQuestionSize, 500, "Arial");
   q->name = "gateQuestion";
   s.questionText = q;
   setQuestion(en, gate, makeQuestion(en.random(), s.words));
@@ -301,10 +270,10 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, const catalogue
   s.entryGroup = entry;
   for (size_t i = 0; i < 2; ++i) {
     const double sx = cx + (i == 0 ? -1 : 1) * (kSlotW / 2 + 10);
-    auto slot = roundedBox(entry, sx, kEntryY, kSlotW, kSlotH, kWhite);
+    auto slot = panel::box(entry, sx, kEntryY, kSlotW, kSlotH, kWhite);
     slot->name = "gateSlot" + std::to_string(i + 1);
     s.slots[i] = slot;
-    auto d = label(en, entry, "", sx, kEntryY, 84, 0, kBold);
+    auto d = panel::label(en, entry, "", sx, kEntryY, 84, 0, panel::kBold);
     d->name = "gateDigit" + std::to_string(i + 1);
     s.digits[i] = d;
   }
@@ -336,10 +305,10 @@ eng::GroupPtr show(eng::Engine& en, const eng::GroupPtr& parent, const catalogue
   });
 
   const double xx = cx + kPanelW / 2 - 75, xy = top + 75;
-  auto x = roundedBox(gate, xx, xy, 110, 110, kCloseKey);
+  auto x = panel::box(gate, xx, xy, 110, 110, kCloseKey);
   x->name = "gateClose";
   x->cornerRadius = 55;
-  label(en, gate, "X", xx, xy, 56, 0, kBold);
+  panel::label(en, gate, "X", xx, xy, 56, 0, panel::kBold);
   x->addTapListener([engine](const eng::TapEvent& e) {
     close(*engine, gateOf(e.target), false);
     return true;

@@ -9,7 +9,7 @@
 #include "engine/user_files.h"
 #include "gameplay/parentalGate.h"
 #include "scenes/game.h"
-#include "scenes/panel.h"
+#include "utility/panel.h"
 #include "utility/catalogue.h"
 #include "utility/events.h"
 #include "utility/touchResponses.h"

@@ -4,7 +4,7 @@
 
 #include "engine/engine.h"
 #include "scenes/game.h"
-#include "scenes/panel.h"
+#include "utility/panel.h"
 #include "utility/catalogue.h"
 #include "utility/touchResponses.h"
 

@@ -16,7 +16,7 @@
 #include "game_fixture.h"
 #include "gameplay/parentalGate.h"
 #include "scenes/corner.h"
-#include "scenes/panel.h"
+#include "utility/panel.h"
 #include "scenes/scene_decorate.h"
 #include "utility/factory.h"
 #include "utility/photoStore.h"

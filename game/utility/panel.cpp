@@ -1,4 +1,4 @@
-#include "scenes/panel.h"
+#include "utility/panel.h"
 
 #include <algorithm>
 #include <cmath>
