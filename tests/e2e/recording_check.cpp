@@ -111,8 +111,11 @@ int switches(int argc, char** argv) {
   check(l.peak == -INFINITY, "the music switched off is gone: silence");
   l = say("the sound switch off, and after", levelOf(pcm, at["sound_off"], at["music_on"]));
   check(l.peak == -INFINITY, "the sound switch off makes no click, and the music stays off");
-  l = say("the music switch on", levelOf(pcm, at["music_on"], at["music_on"] + 0.12));
-  check(l.peak < -20, "the music switch on makes no click with the effects off");
+  // The tune fades back in at once, so the first moments are not silent:
+  // a click stands out by its peak. The switch's click peaks about -4 to
+  // -6 dBFS; the tune, even at full level, below -12.
+  l = say("the music switch on", levelOf(pcm, at["music_on"], at["music_on"] + kTap));
+  check(l.peak < -9, "the music switch on makes no click with the effects off");
   l = say("the tune back", levelOf(pcm, at["music_on"] + 0.8, at["sound_on"]));
   check(l.rms > -45, "the music switched on plays again, with the effects off");
   l = say("the sound switch's click", levelOf(pcm, at["sound_on"], at["sound_on"] + kTap));
