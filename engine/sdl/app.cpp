@@ -218,6 +218,10 @@ class Session {
     files_.setResourceDir(options.engine.resourceDir);
     const Console console(options.engine.consoleSink);
     std::unique_ptr<Audio> audio = openAudio(console);
+    if (envFlag("WS_TAP_STATS")) {
+      tapProbe_ = dynamic_cast<MixerAudio*>(audio.get());
+      if (tapProbe_) tapProbe_->measureTapToSound();
+    }
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
     backend_->setMarginColor(options.margin);
@@ -333,6 +337,9 @@ class Session {
         backend_->setFullscreen(!backend_->fullscreen());
       return;
     }
+    if (tapProbe_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
+                      e.type == SDL_FINGERUP))
+      tapProbe_->notePointer(e.common.timestamp);
     if (windowW_ <= 0) followWindowSize();
     input_.setWindowSize(windowW_, windowH_);
     for (const PointerInput& in : input_.translate(e)) engine_->queueInput(in);
@@ -343,6 +350,7 @@ class Session {
   SDL_Renderer* ren_;
   Resources files_;
   SdlBackend* backend_ = nullptr;  // owned by the engine
+  MixerAudio* tapProbe_ = nullptr;  // the backend's mixer, measuring tap to sound (WS_TAP_STATS=1)
   std::unique_ptr<Engine> engine_;
   InputMapper input_{kLogicalWidth, kLogicalHeight};
   WindowSystemSize windowSystem_;

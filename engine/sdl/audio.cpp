@@ -36,7 +36,7 @@ int toMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0
 
 }  // namespace
 
-MixerAudio::MixerAudio() {
+MixerAudio::MixerAudio(Console console) : console_(std::move(console)) {
   Mix_AllocateChannels(kChannels);
   for (int ch = 1; ch <= kChannels; ++ch) {
     volume_[ch] = 1;
@@ -53,6 +53,7 @@ MixerAudio::~MixerAudio() {
   }
   aheadChanged_.notify_all();
   if (aheadThread_) SDL_WaitThread(aheadThread_, nullptr);
+  if (measuring_) Mix_SetPostMix(nullptr, nullptr);
   for (auto& [path, chunk] : aheadDone_) Mix_FreeChunk(chunk);
   Mix_HaltChannel(-1);
   for (auto& s : playing_) s.reset();
@@ -153,6 +154,57 @@ void MixerAudio::setVolume(int channel, float v) {
 
 float MixerAudio::volume(int channel) const { return validChannel(channel) ? volume_[channel] : 0; }
 
+void MixerAudio::measureTapToSound() {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (measuring_ || !Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0) return;
+  frequency_ = freq;
+  frameBytes_ = 2 * channels;
+  measuring_ = true;
+  Mix_SetPostMix(&MixerAudio::onMixed, this);
+}
+
+// On the mixer's thread, with each buffer it has mixed for the device.
+void MixerAudio::onMixed(void* self, std::uint8_t* stream, int len) {
+  auto* a = static_cast<MixerAudio*>(self);
+  const double now = static_cast<double>(SDL_GetTicks64());
+  const auto* samples = reinterpret_cast<const Sint16*>(stream);
+  const int n = len / 2;
+  int first = 0;
+  while (first < n && samples[first] == 0) ++first;
+  if (first == n) {
+    a->mixedSilence_ = true;
+    return;
+  }
+  if (!a->mixedSilence_) return;
+  a->mixedSilence_ = false;
+  // The sample's place in the buffer, as time after the buffer's start.
+  const double offset = 1000.0 * (first * 2 / a->frameBytes_) / a->frequency_;
+  a->onsetMs_.store(now + offset);
+  a->onsets_.fetch_add(1);
+}
+
+void MixerAudio::notePointer(std::uint32_t timestampMs) {
+  if (!measuring_) return;
+  pointers_.push_back(timestampMs);
+  while (pointers_.size() > 1 && pointers_.back() - pointers_.front() > 1000) pointers_.pop_front();
+}
+
+void MixerAudio::update(double) {
+  if (!measuring_) return;
+  const std::uint64_t n = onsets_.load();
+  if (n == onsetsSeen_) return;
+  onsetsSeen_ = n;
+  const double at = onsetMs_.load();
+  // The last event before the sound is the one that made it.
+  double from = -1;
+  while (!pointers_.empty() && pointers_.front() <= at) {
+    from = pointers_.front();
+    pointers_.pop_front();
+  }
+  if (from >= 0 && at - from <= 1000) console_.print("tap to sound", std::lround(at - from), "ms");
+}
+
 SoundPtr SilentAudio::loadSound(const std::string& fullPath) {
   if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
   auto s = std::make_shared<Sound>();
@@ -183,7 +235,7 @@ std::unique_ptr<Audio> openAudio(const Console& console) {
     // of start-up.
     return std::make_unique<SilentAudio>();
   }
-  return std::make_unique<MixerAudio>();
+  return std::make_unique<MixerAudio>(console);
 }
 
 }  // namespace eng::sdl

@@ -36,7 +36,9 @@ struct AppOptions {
 // that a signal asked for. With WS_FRAME_STATS=1 in the environment it
 // prints "fps N" (frames run), "drawn N" (frames drawn), "slowest frame
 // N ms" (the longest frame's steps and drawing) and "mean frame N us" (the
-// same, on average) every second. In a browser the page hands the loop to
+// same, on average) every second; with WS_TAP_STATS=1, "tap to sound N
+// ms" for each sound a press or release made (MixerAudio::
+// measureTapToSound). In a browser the page hands the loop to
 // the browser, which calls a pass at each of its frames; runApp then does
 // not return.
 int runApp(const AppOptions& options, const std::function<void(Engine&)>& start);

@@ -1,7 +1,9 @@
 #pragma once
 // Sound on SDL_mixer: game channel n (1..32) is mixer channel n - 1.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -19,7 +21,8 @@ namespace eng::sdl {
 class MixerAudio : public Audio {
  public:
   // Takes over a mixer opened by openAudio(); closes it at the end.
-  MixerAudio();
+  // Faults go to console.
+  explicit MixerAudio(Console console = {});
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -33,9 +36,21 @@ class MixerAudio : public Audio {
   void stop(int channel) override;
   void setVolume(int channel, float volume) override;
   float volume(int channel) const override;
+  void update(double nowMs) override;
+
+  // Measuring tap to sound: from then on, each moment the mixed output
+  // leaves silence (the first sample that is not zero, in the buffer
+  // SDL_mixer hands the device) is matched with the last pointer event
+  // of the second before it, and "tap to sound N ms" printed at the next
+  // update.
+  void measureTapToSound();
+  // A press or a release came: SDL's event timestamp (SDL_GetTicks).
+  void notePointer(std::uint32_t timestampMs);
 
  private:
   void decodeAhead();
+  static void onMixed(void* self, std::uint8_t* stream, int len);
+  Console console_;
   // Keeps each sound alive while its channel may still play it.
   SoundPtr playing_[kChannels + 1];
   float volume_[kChannels + 1];
@@ -52,6 +67,16 @@ class MixerAudio : public Audio {
   // An SDL thread, so that what SDL keeps for it (its error text) ends
   // with it.
   SDL_Thread* aheadThread_ = nullptr;
+
+  // Tap to sound, when measured: the mixer's thread writes the onsets,
+  // this one reads them.
+  bool measuring_ = false;
+  bool mixedSilence_ = true;  // the last buffer mixed was silent (mixer thread only)
+  int frameBytes_ = 4, frequency_ = 44100;
+  std::atomic<double> onsetMs_{0};
+  std::atomic<std::uint64_t> onsets_{0};
+  std::uint64_t onsetsSeen_ = 0;
+  std::deque<double> pointers_;  // pointer events of the last second not yet followed by a sound
 };
 
 // For a machine without a sound device: takes everything, plays nothing,
