@@ -342,7 +342,10 @@ class Session {
       tapProbe_->notePointer(e.common.timestamp);
     if (windowW_ <= 0) followWindowSize();
     input_.setWindowSize(windowW_, windowH_);
-    for (const PointerInput& in : input_.translate(e)) engine_->queueInput(in);
+    // A touch is handled when it comes, at the clock of the step shown,
+    // so that the sound it makes starts at once; what it moves is drawn
+    // with the next step, which stays on its schedule.
+    for (const PointerInput& in : input_.translate(e)) engine_->inputNow(in);
   }
 
   AppOptions options_;

@@ -32,6 +32,14 @@ double chunkLengthMs(const Mix_Chunk* chunk) {
   return 1000.0 * chunk->alen / frameBytes / freq;
 }
 
+// 512 frames are 11.6 ms at 44.1 kHz. The browser mixes on its page's own
+// thread, between frames, where a short buffer would run dry.
+#ifdef __EMSCRIPTEN__
+constexpr int kBufferFrames = 1024;
+#else
+constexpr int kBufferFrames = 512;
+#endif
+
 int toMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -227,7 +235,11 @@ std::unique_ptr<Audio> openAudio(const Console& console) {
     return std::make_unique<SilentAudio>();
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // A buffer of kBufferFrames (a sound starts within its length of the
+  // call that plays it), or the size the device would rather have; the
+  // rate and the channels too, as the device has them.
+  constexpr int kAllow = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
+  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, kBufferFrames, nullptr, kAllow) != 0) {
     console.print("no sound device, playing silently:", Mix_GetError());
     Mix_Quit();
     // The audio subsystem stays up until SDL_Quit: shutting it down here

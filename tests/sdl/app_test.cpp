@@ -175,6 +175,57 @@ TEST_F(AppTest, DrawsOnlyFramesThatChangeThePicture) {
   EXPECT_EQ(moving[0], passes[0]);
 }
 
+// A press and a release are handled as they come, between two steps, at
+// the clock of the step before them (so that a sound they start is heard
+// at once), not held for the next step; the steps keep their pace. The
+// events are pushed by a step, as SDL queues them from the window system.
+TEST_F(AppTest, TouchesAreHandledWhenTheyComeNotAtTheNextStep) {
+  struct Seen {
+    eng::Phase phase;
+    long frame;
+    double now;
+  };
+  std::vector<Seen> seen;
+  long pushedAt = -1;
+  long frames = 0;
+  ASSERT_EQ(eng::sdl::runApp(options(20),
+                             [&](eng::Engine& en) {
+                               auto pad = eng::newRect(en.sceneLayer(), 384, 568, 768, 1136);
+                               pad->addTouchListener([&seen, &en](const eng::TouchEvent& t) {
+                                 seen.push_back({t.phase, en.frameCount(), en.now()});
+                                 return true;
+                               });
+                               en.frames().add(
+                                   [&, &en = en](double) {
+                                     if (++frames != 5) return;
+                                     pushedAt = en.frameCount();
+                                     int w = 0, h = 0;
+                                     SDL_GetWindowSize(SDL_GetWindowFromID(1), &w, &h);
+                                     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                                       SDL_Event e{};
+                                       e.type = type;
+                                       e.button.windowID = 1;
+                                       e.button.button = SDL_BUTTON_LEFT;
+                                       e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                                       e.button.clicks = 1;
+                                       e.button.x = w / 2;
+                                       e.button.y = h / 2;
+                                       SDL_PushEvent(&e);
+                                     }
+                                   },
+                                   eng::Owner::none());
+                             }),
+            0);
+  EXPECT_EQ(frames, 20);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].phase, eng::Phase::Began);
+  EXPECT_EQ(seen[1].phase, eng::Phase::Ended);
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.frame, pushedAt);
+    EXPECT_DOUBLE_EQ(s.now, pushedAt * 1000.0 / 30);
+  }
+}
+
 // Where OpenGL could only be emulated on the processor, the software
 // renderer is taken without trying OpenGL first; a renderer named by the
 // user is always asked for.

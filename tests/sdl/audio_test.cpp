@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,40 @@ TEST_F(MixerTest, APlayingSoundOutlivesTheGamesHold) {
   EXPECT_TRUE(audio_->isPlaying(3));
   audio_->stop(3);
   EXPECT_FALSE(audio_->isPlaying(3));
+}
+
+// Measuring tap to sound: a sound that follows a pointer event is timed
+// from it, once, where the mixed output leaves silence; a sound with no
+// event in the second before it is not counted.
+TEST(TapToSoundTest, TimesTheFirstSoundAfterAPointerEvent) {
+  sdltest::TempDir dir;
+  sdltest::writeWav(dir.file("tone.wav"), kSoundMs);
+  std::vector<std::string> lines;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto audio = eng::sdl::openAudio(eng::Console([&](const std::string& l) { lines.push_back(l); }));
+  auto* mixer = dynamic_cast<eng::sdl::MixerAudio*>(audio.get());
+  ASSERT_NE(mixer, nullptr);
+  mixer->measureTapToSound();
+  SoundPtr tone = audio->loadSound(dir.file("tone.wav"));
+  ASSERT_TRUE(tone);
+  const auto playToTheEnd = [&] {
+    ASSERT_TRUE(audio->play(1, tone, 0));
+    for (int i = 0; i < 100 && audio->isPlaying(1); ++i) {
+      SDL_Delay(5);
+      audio->update(0);
+    }
+    SDL_Delay(50);  // a silent buffer or two after it
+    audio->update(0);
+  };
+  playToTheEnd();
+  EXPECT_TRUE(lines.empty()) << lines[0];
+
+  mixer->notePointer(static_cast<Uint32>(SDL_GetTicks64()));
+  playToTheEnd();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex("tap to sound [0-9]+ ms"))) << lines[0];
+  playToTheEnd();  // the event was answered already
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST(SilentAudioTest, WithoutADeviceEverythingIsTakenAndNothingPlays) {
