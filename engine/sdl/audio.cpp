@@ -16,12 +16,13 @@ namespace {
 
 class MixerSound : public Sound {
  public:
-  explicit MixerSound(Mix_Chunk* c) : chunk(c) {}
+  explicit MixerSound(Mix_Chunk* c, bool decoding = false) : chunk(c), decoding(decoding) {}
   // Halts any channel still playing it; safe after the mixer has closed.
   ~MixerSound() override { Mix_FreeChunk(chunk); }
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
   Mix_Chunk* chunk;
+  bool decoding;  // the decoder's thread has not finished it yet
 };
 
 double chunkLengthMs(const Mix_Chunk* chunk) {
@@ -64,6 +65,7 @@ MixerAudio::~MixerAudio() {
   if (measuring_) Mix_SetPostMix(nullptr, nullptr);
   for (auto& [path, chunk] : aheadDone_) Mix_FreeChunk(chunk);
   Mix_HaltChannel(-1);
+  for (auto& l : later_) l = Later{};
   for (auto& s : playing_) s.reset();
   Mix_CloseAudio();
   Mix_Quit();
@@ -113,13 +115,29 @@ void MixerAudio::decodeAhead() {
 }
 
 SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
+  // The same file still being decoded for an earlier call: that sound.
+  for (const auto& w : undecided_)
+    if (auto s = w.lock(); s && s->path == fullPath) return s;
+  const double headerMs = soundLengthMs(fullPath).value_or(0);
   Mix_Chunk* chunk = nullptr;
   bool taken = false;
   {
     // A file asked for ahead: what was decoded, once it is (one still
-    // waiting its turn is decoded here instead).
+    // waiting its turn is decoded here instead), unless it is long.
     std::unique_lock<std::mutex> lock(aheadMutex_);
     auto waiting = std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath);
+    const bool ahead = waiting != aheadQueue_.end() || aheadDecoding_ == fullPath;
+    if (ahead && headerMs > kWaitAtMostForMs) {
+      if (waiting != aheadQueue_.end()) {
+        aheadQueue_.erase(waiting);
+        aheadQueue_.push_front(fullPath);
+      }
+      auto s = std::make_shared<MixerSound>(nullptr, true);
+      s->path = fullPath;
+      s->lengthMs = headerMs;
+      undecided_.push_back(s);
+      return s;
+    }
     if (waiting != aheadQueue_.end()) aheadQueue_.erase(waiting);
     aheadChanged_.wait(lock, [&] { return aheadDecoding_ != fullPath; });
     if (auto done = aheadDone_.find(fullPath); done != aheadDone_.end()) {
@@ -136,10 +154,49 @@ SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
   return s;
 }
 
+void MixerAudio::startWaiting() {
+  if (undecided_.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(aheadMutex_);
+    for (auto it = undecided_.begin(); it != undecided_.end();) {
+      auto s = std::static_pointer_cast<MixerSound>(it->lock());
+      auto done = s ? aheadDone_.find(s->path) : aheadDone_.end();
+      if (s && done == aheadDone_.end()) {
+        ++it;
+        continue;
+      }
+      if (s) {
+        s->chunk = done->second;
+        s->decoding = false;
+        aheadDone_.erase(done);
+        if (s->chunk) s->lengthMs = chunkLengthMs(s->chunk);
+        else console_.print("sound could not be decoded:", s->path, "- it stays silent");
+      }
+      it = undecided_.erase(it);
+    }
+  }
+  for (int ch = 1; ch <= kChannels; ++ch) {
+    auto* ms = static_cast<MixerSound*>(later_[ch].sound.get());
+    if (!ms || ms->decoding) continue;
+    const int loops = later_[ch].loops;
+    later_[ch] = Later{};
+    if (!ms->chunk || Mix_PlayChannel(ch - 1, ms->chunk, loops < 0 ? -1 : loops) != ch - 1) playing_[ch].reset();
+  }
+}
+
 bool MixerAudio::play(int channel, const SoundPtr& sound, int loops) {
   if (!validChannel(channel)) return false;
   auto* ms = dynamic_cast<MixerSound*>(sound.get());
-  if (!ms) return false;
+  if (!ms || (!ms->chunk && !ms->decoding)) return false;
+  later_[channel] = Later{};
+  if (ms->decoding) {
+    // Whatever played on the channel stops now; the sound starts once it
+    // is decoded.
+    Mix_HaltChannel(channel - 1);
+    later_[channel] = Later{sound, loops};
+    playing_[channel] = sound;
+    return true;
+  }
   if (Mix_PlayChannel(channel - 1, ms->chunk, loops < 0 ? -1 : loops) != channel - 1) {
     playing_[channel].reset();
     return false;
@@ -148,10 +205,14 @@ bool MixerAudio::play(int channel, const SoundPtr& sound, int loops) {
   return true;
 }
 
-bool MixerAudio::isPlaying(int channel) const { return validChannel(channel) && Mix_Playing(channel - 1) != 0; }
+bool MixerAudio::isPlaying(int channel) const {
+  return validChannel(channel) && (later_[channel].sound || Mix_Playing(channel - 1) != 0);
+}
 
 void MixerAudio::stop(int channel) {
-  if (validChannel(channel)) Mix_HaltChannel(channel - 1);
+  if (!validChannel(channel)) return;
+  later_[channel] = Later{};
+  Mix_HaltChannel(channel - 1);
 }
 
 void MixerAudio::setVolume(int channel, float v) {
@@ -199,6 +260,7 @@ void MixerAudio::notePointer(std::uint32_t timestampMs) {
 }
 
 void MixerAudio::update(double) {
+  startWaiting();
   if (!measuring_) return;
   const std::uint64_t n = onsets_.load();
   if (n == onsetsSeen_) return;

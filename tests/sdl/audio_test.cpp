@@ -256,6 +256,49 @@ TEST_F(MixerTest, FilesDecodedAheadAreTheSoundsLoadedAtOnce) {
   audio_.reset();  // closes with files waiting, one perhaps half decoded
 }
 
+// A long file asked for ahead (a tune) is not waited for: loading it gives
+// a sound at once, and a channel told to play it plays it from the first
+// update after it is decoded, unless it was stopped or given another
+// sound before. Files ahead of it in the queue keep the decoder busy.
+TEST_F(MixerTest, ALongSoundStillDecodingPlaysOnceItIsDecoded) {
+  constexpr double kTuneMs = 30000;
+  for (int i = 0; i < 6; ++i) sdltest::writeWav(dir_.file("before" + std::to_string(i) + ".wav"), kTuneMs, 8000);
+  for (const char* name : {"tune.wav", "other.wav"}) sdltest::writeWav(dir_.file(name), kTuneMs, 8000);
+  for (int i = 0; i < 6; ++i) audio_->prepare(dir_.file("before" + std::to_string(i) + ".wav"));
+  audio_->prepare(dir_.file("tune.wav"));
+  audio_->prepare(dir_.file("other.wav"));
+
+  SoundPtr tune = audio_->loadSound(dir_.file("tune.wav"));
+  ASSERT_TRUE(tune);
+  EXPECT_NEAR(tune->lengthMs, kTuneMs, 2);  // from its header, meanwhile
+  EXPECT_EQ(audio_->loadSound(dir_.file("tune.wav")), tune);  // asked again: the same sound
+  SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));  // not asked for ahead: at once
+  ASSERT_TRUE(tone);
+
+  ASSERT_TRUE(audio_->play(1, tune, -1));  // plays once decoded
+  ASSERT_TRUE(audio_->play(2, tune, -1));  // stopped before
+  ASSERT_TRUE(audio_->play(3, tune, -1));  // given the tone before
+  EXPECT_EQ(Mix_Playing(0), 0);
+  EXPECT_TRUE(audio_->isPlaying(1));
+  audio_->stop(2);
+  EXPECT_FALSE(audio_->isPlaying(2));
+  ASSERT_TRUE(audio_->play(3, tone, -1));
+  EXPECT_EQ(Mix_Playing(2), 1);
+
+  for (int i = 0; i < 400 && Mix_Playing(0) == 0; ++i) {
+    SDL_Delay(5);
+    audio_->update(0);
+  }
+  EXPECT_EQ(Mix_Playing(0), 1);
+  EXPECT_EQ(Mix_Playing(1), 0);
+  EXPECT_FALSE(audio_->isPlaying(2));
+  // Channel 3 kept the tone it was given last.
+  EXPECT_NE(Mix_GetChunk(2), Mix_GetChunk(0));
+  EXPECT_NEAR(tune->lengthMs, kTuneMs, 2);
+  audio_->stop(1);
+  audio_->stop(3);
+}
+
 // A sound the game lets go of still plays to its end.
 TEST_F(MixerTest, APlayingSoundOutlivesTheGamesHold) {
   SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));

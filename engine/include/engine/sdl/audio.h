@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/console.h"
@@ -27,10 +28,18 @@ class MixerAudio : public Audio {
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
 
+  // A file asked for ahead is taken as it was decoded. One of a few
+  // seconds not yet decoded is decoded here (or waited for, while the
+  // thread decodes it); a longer one (a tune) is not waited for: it is
+  // decoded next, and the sound given at once plays from the first update
+  // that finds it decoded, on the channel it was played on, if that has
+  // not been stopped or given another sound meanwhile.
   SoundPtr loadSound(const std::string& fullPath) override;
   // Decodes on a thread of its own, one file after another, in the order
   // asked (none in the browser build, which has no threads).
   void prepare(const std::string& fullPath) override;
+  // Sounds longer than this are not waited for.
+  static constexpr double kWaitAtMostForMs = 5000;
   bool play(int channel, const SoundPtr& sound, int loops) override;
   bool isPlaying(int channel) const override;
   void stop(int channel) override;
@@ -51,8 +60,19 @@ class MixerAudio : public Audio {
   void decodeAhead();
   static void onMixed(void* self, std::uint8_t* stream, int len);
   Console console_;
+  // Takes what the thread decoded for the sounds given before it was done
+  // and starts the channels waiting for them.
+  void startWaiting();
   // Keeps each sound alive while its channel may still play it.
   SoundPtr playing_[kChannels + 1];
+  // Sounds given before they were decoded, and the channels that wait to
+  // play one (with its repeats).
+  std::vector<std::weak_ptr<Sound>> undecided_;
+  struct Later {
+    SoundPtr sound;
+    int loops = 0;
+  };
+  Later later_[kChannels + 1];
   float volume_[kChannels + 1];
 
   // Decoding ahead: the files waiting, the one being decoded and those
