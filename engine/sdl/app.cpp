@@ -218,10 +218,10 @@ class Session {
     files_.setResourceDir(options.engine.resourceDir);
     const Console console(options.engine.consoleSink);
     std::unique_ptr<Audio> audio = openAudio(console);
-    if (envFlag("WS_TAP_STATS")) {
-      tapProbe_ = dynamic_cast<MixerAudio*>(audio.get());
-      if (tapProbe_) tapProbe_->measureTapToSound();
-    }
+    mixer_ = dynamic_cast<MixerAudio*>(audio.get());
+    // Sounds are decoded once the first frame is on screen.
+    if (mixer_) mixer_->holdDecoding(true);
+    if (mixer_ && envFlag("WS_TAP_STATS")) mixer_->measureTapToSound();
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
     backend_->setMarginColor(options.margin);
@@ -266,6 +266,8 @@ class Session {
     // A frame that would show what the window shows is not drawn.
     if (engine.draw()) {
       backend_->present();
+      if (mixer_ && !shownOnce_) mixer_->holdDecoding(false);
+      shownOnce_ = true;
       ++statsDrawn_;
     } else {
       backend_->releaseUnused();
@@ -337,9 +339,9 @@ class Session {
         backend_->setFullscreen(!backend_->fullscreen());
       return;
     }
-    if (tapProbe_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
+    if (mixer_ && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERDOWN ||
                       e.type == SDL_FINGERUP))
-      tapProbe_->notePointer(e.common.timestamp);
+      mixer_->notePointer(e.common.timestamp);
     if (windowW_ <= 0) followWindowSize();
     input_.setWindowSize(windowW_, windowH_);
     // A touch is handled when it comes, at the clock of the step shown,
@@ -353,7 +355,7 @@ class Session {
   SDL_Renderer* ren_;
   Resources files_;
   SdlBackend* backend_ = nullptr;  // owned by the engine
-  MixerAudio* tapProbe_ = nullptr;  // the backend's mixer, measuring tap to sound (WS_TAP_STATS=1)
+  MixerAudio* mixer_ = nullptr;  // the backend's, where there is a sound device
   std::unique_ptr<Engine> engine_;
   InputMapper input_{kLogicalWidth, kLogicalHeight};
   WindowSystemSize windowSystem_;
@@ -366,6 +368,7 @@ class Session {
   double statsSlowest_ = 0;  // ms of the longest frame's work this second
   double statsWork_ = 0;     // ms of all the frames' work this second
   bool running_ = true;
+  bool shownOnce_ = false;  // a frame has been put on screen
 };
 
 }  // namespace

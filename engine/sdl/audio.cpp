@@ -78,22 +78,32 @@ void MixerAudio::prepare(const std::string& fullPath) {
   if (aheadStopping_ || aheadDecoding_ == fullPath || aheadDone_.count(fullPath)) return;
   if (std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath) != aheadQueue_.end()) return;
   aheadQueue_.push_back(fullPath);
-  if (!aheadThread_) {
-    aheadThread_ = SDL_CreateThread(
-        [](void* self) {
-          static_cast<MixerAudio*>(self)->decodeAhead();
-          return 0;
-        },
-        "sound decoder", this);
-    // Without a thread the file is decoded when it is first played.
-    if (!aheadThread_) {
-      aheadQueue_.clear();
-      return;
-    }
-  }
+  startDecoder();
   aheadChanged_.notify_all();
 #else
   (void)fullPath;
+#endif
+}
+
+void MixerAudio::startDecoder() {
+  if (aheadThread_ || aheadHeld_ || aheadQueue_.empty()) return;
+  aheadThread_ = SDL_CreateThread(
+      [](void* self) {
+        static_cast<MixerAudio*>(self)->decodeAhead();
+        return 0;
+      },
+      "sound decoder", this);
+  // Without a thread a file is decoded when it is first played.
+  if (!aheadThread_) aheadQueue_.clear();
+}
+
+void MixerAudio::holdDecoding(bool held) {
+#ifndef __EMSCRIPTEN__
+  std::lock_guard<std::mutex> lock(aheadMutex_);
+  aheadHeld_ = held;
+  startDecoder();
+#else
+  (void)held;
 #endif
 }
 
@@ -161,6 +171,9 @@ void MixerAudio::startWaiting() {
     for (auto it = undecided_.begin(); it != undecided_.end();) {
       auto s = std::static_pointer_cast<MixerSound>(it->lock());
       auto done = s ? aheadDone_.find(s->path) : aheadDone_.end();
+      // No thread will decode it (none could be started): decoded here.
+      if (s && done == aheadDone_.end() && !aheadHeld_ && !aheadThread_)
+        done = aheadDone_.emplace(s->path, Mix_LoadWAV(s->path.c_str())).first;
       if (s && done == aheadDone_.end()) {
         ++it;
         continue;

@@ -38,6 +38,12 @@ class MixerAudio : public Audio {
   // Decodes on a thread of its own, one file after another, in the order
   // asked (none in the browser build, which has no threads).
   void prepare(const std::string& fullPath) override;
+  // Held, the decoder's thread does not start: files asked for ahead wait
+  // in their queue (and are decoded here when loaded, a long one when the
+  // hold ends). Ending the hold starts the thread, if any file waits.
+  // Start-up holds it until the first frame is on screen, which would
+  // otherwise share the processor with it.
+  void holdDecoding(bool held);
   // Sounds longer than this are not waited for.
   static constexpr double kWaitAtMostForMs = 5000;
   bool play(int channel, const SoundPtr& sound, int loops) override;
@@ -58,6 +64,8 @@ class MixerAudio : public Audio {
 
  private:
   void decodeAhead();
+  // With aheadMutex_ held: the decoder's thread, unless it runs or is held.
+  void startDecoder();
   static void onMixed(void* self, std::uint8_t* stream, int len);
   Console console_;
   // Takes what the thread decoded for the sounds given before it was done
@@ -84,6 +92,7 @@ class MixerAudio : public Audio {
   std::string aheadDecoding_;
   std::map<std::string, Mix_Chunk*> aheadDone_;
   bool aheadStopping_ = false;
+  bool aheadHeld_ = false;
   // An SDL thread, so that what SDL keeps for it (its error text) ends
   // with it.
   SDL_Thread* aheadThread_ = nullptr;
