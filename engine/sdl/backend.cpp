@@ -316,6 +316,8 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
     im.viewH = pixelH;
   }
   im.texts.trim(im.time.frame);
+  // A new screen's pictures, decoded side by side before it is drawn.
+  im.pictures.decodeNew(frame);
   const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
   const auto entries = frame.entries();
   const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;

@@ -2,8 +2,14 @@
 
 #include <SDL_image.h>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <limits>
 
@@ -24,6 +30,42 @@ bool readWhole(const std::string& file, std::string& out) {
   out.resize(static_cast<size_t>(n));
   in.seekg(0);
   return static_cast<bool>(in.read(out.data(), n));
+}
+// The cores this process may run on (where the system says).
+int usableCores() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1, SDL_GetCPUCount());
+}
+
+// work(0) to work(n - 1), on this thread and as many more SDL threads as
+// there are usable cores (at most kMostDecoders in all), all ended before
+// it returns. Where no thread can be made (the browser), here alone.
+constexpr int kMostDecoders = 4;
+void inParallel(size_t n, const std::function<void(size_t)>& work) {
+  std::atomic<size_t> next{0};
+  std::function<void()> run = [&] {
+    for (size_t i = next++; i < n; i = next++) work(i);
+  };
+#ifndef __EMSCRIPTEN__
+  const size_t helpers = std::min<size_t>(n, static_cast<size_t>(std::min(usableCores(), kMostDecoders))) - 1;
+  std::vector<SDL_Thread*> threads;
+  for (size_t i = 0; i < helpers; ++i) {
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* f) {
+          (*static_cast<std::function<void()>*>(f))();
+          return 0;
+        },
+        "picture decoder", &run);
+    if (t) threads.push_back(t);
+  }
+  run();
+  for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+#else
+  run();
+#endif
 }
 }  // namespace
 
@@ -101,39 +143,72 @@ bool Pictures::decodeAhead() {
   return false;
 }
 
-// Decodes the file into p.pixels; on failure p is marked failed, with one
-// line.
-void Pictures::decode(Picture& p) {
-  p.pixelsMs = time_.now;
+Pictures::Decoded Pictures::decodeFile(const std::string& file, int maxSide) {
+  Decoded d;
+  const auto over = [maxSide](const Size& s) { return overImageLimit(s) || s.width > maxSide || s.height > maxSide; };
   // Only a header that promises a picture of a sane size is decoded, and
   // what it decodes to is checked again.
   std::string bytes;
-  const ImageHeader header = readImageHeader(p.file);
-  const bool sane = header.size && !refuseTooLarge(p.file, p.path, *header.size);
-  if (sane && !readWhole(p.file, bytes)) {
-    console_.print("image could not be drawn:", p.path, "(unreadable)");
+  const ImageHeader header = readImageHeader(file);
+  if (header.size && over(*header.size)) {
+    d.tooLarge = header.size;
+    return d;
+  }
+  if (header.size && !readWhole(file, bytes)) {
+    d.fault = "(unreadable)";
   } else if (!bytes.empty() && bytes.compare(0, 4, "\x89PNG") == 0 && !pngWhole(bytes)) {
-    console_.print("image could not be drawn:", p.path, "(cut short: not a whole PNG)");
+    d.fault = "(cut short: not a whole PNG)";
   } else if (!bytes.empty()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr) {
-      if (!refuseTooLarge(p.file, p.path, Size{static_cast<double>(s->w), static_cast<double>(s->h)})) {
-        p.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (p.pixels) {
-          p.w = p.pixels->w;
-          p.h = p.pixels->h;
-        } else {
-          console_.print("image could not be drawn:", p.path, SDL_GetError());
-        }
+      const Size size{static_cast<double>(s->w), static_cast<double>(s->h)};
+      if (over(size)) {
+        d.tooLarge = size;
+      } else {
+        d.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!d.pixels) d.fault = SDL_GetError();
       }
       SDL_FreeSurface(s);
     } else {
-      console_.print("image could not be drawn:", p.path, IMG_GetError());
+      d.fault = IMG_GetError();
     }
+  } else {
+    d.fault = "(not a readable PNG or JPEG)";
+  }
+  return d;
+}
+
+void Pictures::take(Picture& p, Decoded d) {
+  p.pixelsMs = time_.now;
+  p.pixels = d.pixels;
+  if (p.pixels) {
+    p.w = p.pixels->w;
+    p.h = p.pixels->h;
+  } else if (d.tooLarge) {
+    refuseTooLarge(p.file, p.path, *d.tooLarge);
   } else if (!tooLarge_.count(p.file)) {
-    console_.print("image could not be drawn:", p.path, "(not a readable PNG or JPEG)");
+    console_.print("image could not be drawn:", p.path, d.fault);
   }
   p.failed = p.pixels == nullptr;
+}
+
+// Decodes the file into p.pixels; on failure p is marked failed, with one
+// line.
+void Pictures::decode(Picture& p) { take(p, decodeFile(p.file, maxSide_)); }
+
+void Pictures::decodeNew(const DrawList& frame) {
+  std::vector<Picture*> fresh;
+  for (const DrawEntry& e : frame.entries()) {
+    if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty() || pictures_.count(e.resolvedPath)) continue;
+    fresh.push_back(&pictures_.emplace(e.resolvedPath, Picture{e.path, e.resolvedPath}).first->second);
+  }
+  if (fresh.empty()) return;
+  std::vector<Decoded> decoded(fresh.size());
+  std::vector<std::string> files;
+  for (const Picture* p : fresh) files.push_back(p->file);
+  const int maxSide = maxSide_;
+  inParallel(fresh.size(), [&](size_t i) { decoded[i] = decodeFile(files[i], maxSide); });
+  for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(decoded[i]));
 }
 
 SDL_Surface* Pictures::pixelsOf(Picture& p) {

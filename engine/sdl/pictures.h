@@ -72,6 +72,12 @@ class Pictures {
   // takes it for a real picture. Null when it cannot be made.
   SDL_Texture* placeholder();
 
+  // Decodes, side by side on a few threads where there are several (the
+  // decoding of a PNG or JPEG into pixels needs no renderer), the
+  // pictures the frame shows that no draw has met yet, so that a new
+  // screen's first frame does not decode them one after another. Faults
+  // are reported as the draws would, in the frame's order.
+  void decodeNew(const DrawList& frame);
   // Pictures to decode ahead, replacing those asked for before; once
   // decoded they are kept until drawn or until another preload.
   void preload(const std::vector<Backend::Ahead>& pictures);
@@ -87,6 +93,18 @@ class Pictures {
   size_t bytes() const;
 
  private:
+  // What decoding a file gives: its pixels, or why there are none.
+  struct Decoded {
+    SDL_Surface* pixels = nullptr;  // ARGB8888
+    std::optional<Size> tooLarge;   // the size that is over the limit
+    std::string fault;              // for "image could not be drawn:"
+  };
+  // Touches nothing but the file and what it returns: any thread may run
+  // it.
+  static Decoded decodeFile(const std::string& file, int maxSide);
+  // Takes what decodeFile gave into p, with the console's line for a
+  // fault.
+  void take(Picture& p, Decoded d);
   void decode(Picture& p);
   void touch(Picture& p);
   // Once per file, the line names it as shown.

@@ -1024,9 +1024,9 @@ TEST_P(PictureFileTest, SizedFromTheHeaderAndDecodedOnlyWhenSane) {
 
 const std::vector<sdltest::Band> kRedBand = {{0, 1, kRed}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Sdl, PictureFileTest,
-    ::testing::Values(
+const std::vector<PictureCase>& pictureCases() {
+  static const std::vector<PictureCase> cases = {
+
         PictureCase{"Png", [](const std::string& p) { sdltest::writePng(p, 40, 20, kRedBand); }, eng::Size{40, 20},
                     nullptr, true},
         PictureCase{"Jpeg", [](const std::string& p) { sdltest::writeJpg(p, 30, 10, kRedBand); }, eng::Size{30, 10},
@@ -1043,7 +1043,56 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"CutShort", [](const std::string& p) { sdltest::writeBytes(p, pngHeader(40, 20)); },
                     eng::Size{40, 20}, "could not be drawn", false},
         PictureCase{"NotAPicture", [](const std::string& p) { sdltest::writeBytes(p, "GIF89a and so on"); },
-                    std::nullopt, "could not be drawn", false}),
+                    std::nullopt, "could not be drawn", false}};
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, PictureFileTest, ::testing::ValuesIn(pictureCases()),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A frame that shows many pictures no draw has met decodes them side by
+// side: each is drawn or refused as it would be alone, with its one line,
+// and the lines come in the frame's order.
+class PicturesInOneFrameTest : public PictureFileTest {};
+
+TEST_F(PicturesInOneFrameTest, AreDecodedTogetherAsEachWouldBeAlone) {
+  auto root = eng::newGroup();
+  const auto& cases = pictureCases();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string name = std::string("sample_") + cases[i].name;
+    cases[i].make(dir_.file(name));
+    auto img = std::make_shared<eng::Image>();
+    img->path = name;
+    img->resolvedPath = dir_.file(name);
+    img->width = img->height = 20;
+    img->x = 10 + 20.0 * static_cast<double>(i % 10);
+    img->y = 10 + 20.0 * static_cast<double>(i / 10);
+    root->insert(img);
+  }
+  eng::DrawList list;
+  list.build(*root, {200, 200});
+  backend_->draw(list, 200, 200);
+  backend_->draw(list, 200, 200);
+
+  size_t drawn = 0, seen = 0;
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.drawn) ++drawn;
+    if (!c.line) continue;
+    // This case's one line, after the lines of the cases before it.
+    const std::string name = std::string("sample_") + c.name;
+    int lines = 0;
+    for (size_t i = 0; i < console_.size(); ++i) {
+      if (console_[i].find(name + " ") == std::string::npos && !console_[i].ends_with(name)) continue;
+      ++lines;
+      EXPECT_EQ(i, seen);
+      EXPECT_NE(console_[i].find(c.line), std::string::npos) << console_[i];
+    }
+    EXPECT_EQ(lines, 1);
+    ++seen;
+  }
+  EXPECT_EQ(console_.size(), seen);
+  EXPECT_EQ(backend_->imageTextureCount(), drawn);
+}
 
 }  // namespace
