@@ -72,10 +72,14 @@ sanitizer_env() {
 
 # Configures and builds the sanitizer build. Its pictures and sounds are
 # the plain build's: their generators need not run under the sanitizers.
+# It is compiled by clang (as the fuzz targets are), which compiles code
+# instrumented and unoptimized in about half the time g++ takes; the plain
+# build stays on g++, the package's compiler, so the two compilers each
+# see all of the code.
 build_sanitize() {
   local resources
   resources="$(bash "$root/scripts/resources.sh" "$jobs")" &&
-    cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_BUILD_BENCH=OFF \
+    cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DWS_SANITIZE=ON -DWS_BUILD_BENCH=OFF \
       -DWS_RESOURCES_FROM="$resources" &&
     cmake --build "$root/build-sanitize" -j"$jobs"
 }
