@@ -6,6 +6,7 @@
 # the plain build's (build/, made first when missing).
 #
 #   bash fuzz/run.sh [SECONDS]
+#   bash fuzz/run.sh --build      build the targets, run nothing
 #
 # A crash, a sanitizer report, one input running over 10 s or the process
 # going over 2 GiB fails the run (non-zero exit). The input that did it is
@@ -14,8 +15,11 @@
 set -euo pipefail
 
 seconds="${1:-30}"
-if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
-  echo "usage: bash fuzz/run.sh [SECONDS]" >&2
+build_only=0
+if [ "$seconds" = "--build" ]; then
+  build_only=1
+elif ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+  echo "usage: bash fuzz/run.sh [SECONDS | --build]" >&2
   exit 2
 fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -37,6 +41,10 @@ if ! { resources="$(bash "$root/scripts/resources.sh")" &&
   tail -n 60 "$build/build.log"
   echo "fuzz: FAILED to build (full log: $build/build.log)"
   exit 1
+fi
+if [ "$build_only" -eq 1 ]; then
+  echo "fuzz: built"
+  exit 0
 fi
 
 work="$(mktemp -d -t ws-fuzz.XXXXXX)"

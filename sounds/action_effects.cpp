@@ -263,7 +263,11 @@ Signal refill() {
         const double hz = 180.0 * std::pow(420.0 / 180.0, k / 6.0);
         mixInto(s, bubble(hz, 0.035, 0.5, 1.0), at(t));
         for (int b = 0; b < 3; ++b) {
-            mixInto(s, bubble(hz * rng.uniform(2.0, 3.5), 0.008, 0.7, 0.25), at(t + rng.uniform(20.0, 120.0)));
+            // Drawn one after another: the order in which a call's arguments
+            // are worked out is the compiler's choice.
+            const double when = rng.uniform(20.0, 120.0);
+            const double pitch = rng.uniform(2.0, 3.5);
+            mixInto(s, bubble(hz * pitch, 0.008, 0.7, 0.25), at(t + when));
         }
     }
     roundOff(s, 4000);

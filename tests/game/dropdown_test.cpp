@@ -29,7 +29,7 @@ eng::Point itemAt(const dropdown::Dropdown& dd, int i) {
   return centre(moving(dd)->child(static_cast<size_t>(i - 1)));
 }
 
-std::vector<std::string> eventNames(const Driver& d) {
+std::vector<std::string> drawerEvents(const Driver& d) {
   std::vector<std::string> out;
   for (const auto& e : d.busEvents()) out.push_back(e.name);
   return out;
@@ -192,7 +192,7 @@ TEST_F(CatalogueDrawer, AnItemTapSoundsAnnouncesAndClosesFiftyMillisecondsLater)
   const eng::Point p = itemAt(dd, 10);
   d.clearEvents();
   d.tap(p.x + 60, p.y - 60);  // on the tile, off the icon
-  EXPECT_EQ(eventNames(d), (std::vector<std::string>{"button_sound", "spawnItem"}));
+  EXPECT_EQ(drawerEvents(d), (std::vector<std::string>{"button_sound", "spawnItem"}));
   const auto* item = d.lastEvent("spawnItem")->data<dropdown::SpawnItem>();
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iconType, "whip");
@@ -230,12 +230,12 @@ TEST_P(CatalogueMiss, ClosesWithItsShuttingSoundAndChoosesNothing) {
   auto& dd = open("whip");  // four rows, the last at 625 holding one item
   d.clearEvents();
   d.tap(GetParam().x, GetParam().y);
-  EXPECT_EQ(eventNames(d), (std::vector<std::string>{"viewBGHit"}));
+  EXPECT_EQ(drawerEvents(d), (std::vector<std::string>{"viewBGHit"}));
   // A second tap before it has shut closes nothing more.
   d.tap(GetParam().x, GetParam().y);
   d.advance(70);
   EXPECT_FALSE(dd.group->isVisible);
-  EXPECT_EQ(eventNames(d), (std::vector<std::string>{"viewBGHit", "viewBGHit", "drawer_close_sound"}));
+  EXPECT_EQ(drawerEvents(d), (std::vector<std::string>{"viewBGHit", "viewBGHit", "drawer_close_sound"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, CatalogueMiss,

@@ -12,7 +12,7 @@
 
 using eng::Folder;
 using eng::headless::Driver;
-using loadFault::Kind;
+using FaultKind = loadFault::Kind;
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,7 +114,7 @@ struct NothingCase {
   const char* what;
   const char* name;
   Folder folder;
-  Kind fault;  // what the caller is told
+  FaultKind fault;  // what the caller is told
   // The name leads to a readable data file: only the path check keeps it out.
   bool leadsToAFile = false;
 };
@@ -146,21 +146,21 @@ TEST_P(YieldsNothing, AndLeavesNoFileOpenAndSaysNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Data, YieldsNothing,
     ::testing::Values(
-        NothingCase{"missing from the resources", "data/nope.json", Folder::Resource, Kind::NoSuchFile},
+        NothingCase{"missing from the resources", "data/nope.json", Folder::Resource, FaultKind::NoSuchFile},
         // The documents folder names any file in it: one not there cannot be read.
-        NothingCase{"missing from the documents", "nope.json", Folder::Documents, Kind::Unreadable},
-        NothingCase{"a folder", "data", Folder::Resource, Kind::NoSuchFile},
-        NothingCase{"a folder in the documents", "", Folder::Documents, Kind::NoSuchFile},
-        NothingCase{"empty", "data/empty.json", Folder::Resource, Kind::Empty},
-        NothingCase{"only spaces", "data/blank.json", Folder::Resource, Kind::NotJson},
-        NothingCase{"cut short", "data/broken.json", Folder::Resource, Kind::NotJson},
-        NothingCase{"two values", "data/trailing.json", Folder::Resource, Kind::NotJson},
-        NothingCase{"climbing out", "../outside.json", Folder::Resource, Kind::NoSuchFile, true},
-        NothingCase{"climbing out of the documents", "../outside.json", Folder::Documents, Kind::NoSuchFile, true},
-        NothingCase{"a link leading out", "data/link.json", Folder::Resource, Kind::NoSuchFile, true},
-        NothingCase{"a link in the documents leading out", "link.json", Folder::Documents, Kind::NoSuchFile, true},
-        NothingCase{"an absolute path", kOutside, Folder::Resource, Kind::NoSuchFile, true},
-        NothingCase{"an absolute path in the documents", kOutside, Folder::Documents, Kind::NoSuchFile, true}),
+        NothingCase{"missing from the documents", "nope.json", Folder::Documents, FaultKind::Unreadable},
+        NothingCase{"a folder", "data", Folder::Resource, FaultKind::NoSuchFile},
+        NothingCase{"a folder in the documents", "", Folder::Documents, FaultKind::NoSuchFile},
+        NothingCase{"empty", "data/empty.json", Folder::Resource, FaultKind::Empty},
+        NothingCase{"only spaces", "data/blank.json", Folder::Resource, FaultKind::NotJson},
+        NothingCase{"cut short", "data/broken.json", Folder::Resource, FaultKind::NotJson},
+        NothingCase{"two values", "data/trailing.json", Folder::Resource, FaultKind::NotJson},
+        NothingCase{"climbing out", "../outside.json", Folder::Resource, FaultKind::NoSuchFile, true},
+        NothingCase{"climbing out of the documents", "../outside.json", Folder::Documents, FaultKind::NoSuchFile, true},
+        NothingCase{"a link leading out", "data/link.json", Folder::Resource, FaultKind::NoSuchFile, true},
+        NothingCase{"a link in the documents leading out", "link.json", Folder::Documents, FaultKind::NoSuchFile, true},
+        NothingCase{"an absolute path", kOutside, Folder::Resource, FaultKind::NoSuchFile, true},
+        NothingCase{"an absolute path in the documents", kOutside, Folder::Documents, FaultKind::NoSuchFile, true}),
     [](const auto& info) { return testutil::caseName(info.param.what); });
 
 TEST_F(FileParsingTest, NestingDeeperThanTheLimitIsRefusedWithOneLine) {

@@ -44,11 +44,11 @@ size_t linesWith(const eng::headless::Driver& d, const std::string& part) {
   return n;
 }
 
-const std::string kMix = "assetData/gameplay/mix.json";
+const std::string kMixLayout = "assetData/gameplay/mix.json";
 
 // The shipped mix layout with one record changed by edit.
 std::string mixWith(const std::function<void(nlohmann::json&)>& edit) {
-  std::ifstream in(fs::path(WS_RESOURCE_DIR) / kMix);
+  std::ifstream in(fs::path(WS_RESOURCE_DIR) / kMixLayout);
   nlohmann::json j = nlohmann::json::parse(in);
   edit(j);
   return j.dump();
@@ -68,7 +68,7 @@ void PrintTo(const MixCase& c, std::ostream* os) { *os << c.what; }
 class BrokenMixLayout : public ::testing::TestWithParam<MixCase> {};
 
 TEST_P(BrokenMixLayout, SaysSoOnceAndGoesOnToDecorating) {
-  OneLayoutChanged res(kMix, GetParam().layout());
+  OneLayoutChanged res(kMixLayout, GetParam().layout());
   testutil::Game g(res.path());
   auto& d = g.driver;
   d.advance(200);

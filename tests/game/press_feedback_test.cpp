@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kFrameMs = 1000.0 / 30;
 
-eng::ObjectPtr inScene(Driver& d, const std::string& name) {
+eng::ObjectPtr pressedObject(Driver& d, const std::string& name) {
   auto view = d.engine().scenes().currentView();
   return view ? view->findByName(name) : nullptr;
 }
@@ -61,14 +61,14 @@ void PrintTo(const Button& b, std::ostream* os) { *os << b.what; }
 
 eng::ObjectPtr onMenu(Game& g, const char* name) {
   g.driver.advance(200);
-  return inScene(g.driver, name);
+  return pressedObject(g.driver, name);
 }
 
 eng::ObjectPtr onDecorate(Game& g, const char* name) {
   toScene(g, "scene_decorate");
-  auto o = inScene(g.driver, name);
+  auto o = pressedObject(g.driver, name);
   if (o && !o->isEffectivelyVisible()) {  // a drink control: in drinking mode
-    const eng::Point f = centre(inScene(g.driver, "forward"));
+    const eng::Point f = centre(pressedObject(g.driver, "forward"));
     g.driver.tap(f.x, f.y);
     g.driver.advance(200);
   }
@@ -77,7 +77,7 @@ eng::ObjectPtr onDecorate(Game& g, const char* name) {
 
 eng::ObjectPtr inDrawer(Game& g, const char* category, size_t i) {
   toScene(g, "scene_decorate");
-  const eng::Point b = centre(inScene(g.driver, category));
+  const eng::Point b = centre(pressedObject(g.driver, category));
   g.driver.tap(b.x, b.y);
   g.driver.advance(400);
   auto drawer = g.driver.engine().topLayer()->findByName(std::string(category) + "Drawer");
@@ -91,17 +91,17 @@ const Button kButtons[] = {
     {"a card of the picker",
      [](Game& g) {
        toScene(g, "scene_flavors");
-       return inScene(g.driver, "strawberry");
+       return pressedObject(g.driver, "strawberry");
      }},
     {"the picker's home button",
      [](Game& g) {
        toScene(g, "scene_flavors");
-       return inScene(g.driver, "home");
+       return pressedObject(g.driver, "home");
      }},
     {"the mixing machine's power button",
      [](Game& g) {
        toScene(g, "scene_mix");
-       return inScene(g.driver, "button_power");
+       return pressedObject(g.driver, "button_power");
      }},
     {"a category button", [](Game& g) { return onDecorate(g, "waffles"); }},
     {"the forward arrow", [](Game& g) { return onDecorate(g, "forward"); }},
@@ -229,7 +229,7 @@ TEST_F(PressFeedbackTest, ASlowPressOnPlayOpensThePicker) {
 TEST_F(PressFeedbackTest, AButtonUnderADecorationDoesNotSquash) {
   auto straws = onDecorate(g, "straws");
   const eng::Point s = centre(straws);
-  auto toppings = inScene(d, "toppings");
+  auto toppings = pressedObject(d, "toppings");
   const eng::Point t = centre(toppings);
   d.tap(t.x, t.y);
   d.advance(400);

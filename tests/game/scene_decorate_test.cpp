@@ -535,7 +535,7 @@ TEST_P(DecoratePlace, PutsTheItemOnTheDrinkAtItsSizeAndHeight) {
   choose(d, c.category, c.item);
   auto item = topmost(d);
   const auto& cat = *std::find_if(dropdown::kCatalogue.begin(), dropdown::kCatalogue.end(),
-                                  [&](const auto& k) { return std::string(k.iconType) == c.category; });
+                                  [category = c.category](const auto& k) { return std::string(k.iconType) == category; });
   EXPECT_EQ(item->name, dropdown::itemName(cat, c.item));
   EXPECT_EQ(std::static_pointer_cast<eng::Image>(item)->path, dropdown::itemFile(cat, c.item));
   EXPECT_NEAR(longerSide(item), c.size, 1e-9);

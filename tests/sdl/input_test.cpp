@@ -65,7 +65,7 @@ struct InputCase {
   std::vector<Want> want;
 };
 
-const InputCase kCases[] = {
+const InputCase kInputCases[] = {
     {"MouseDragInLogicalUnits",
      384, 568,
      {mouseDown(192, 284), mouseMove(100, 50), mouseUp(100, 50)},
@@ -165,7 +165,7 @@ TEST_P(InputTest, MapsEventsToPointerInput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sdl, InputTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Sdl, InputTest, ::testing::ValuesIn(kInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Through the engine: a second finger put down during a drag touches

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kW = 5120, kH = 2880;
-constexpr eng::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+constexpr eng::Color kQuarterRed{1, 0, 0, 1}, kQuarterGreen{0, 1, 0, 1}, kQuarterBlue{0, 0, 1, 1}, kQuarterWhite{1, 1, 1, 1};
 
 struct TurnedCase {
   const char* name;
@@ -104,7 +104,7 @@ TEST_P(TurnedTest, LooksAsThePictureTurned) {
     file = std::string(WS_RESOURCE_DIR) + "/assets/images/ingredients/sugar.png";
   } else {
     file = dir_.file("quarters.png");
-    sdltest::writeQuarters(file, c.fileW, c.fileH, kRed, kGreen, kBlue, kWhite);
+    sdltest::writeQuarters(file, c.fileW, c.fileH, kQuarterRed, kQuarterGreen, kQuarterBlue, kQuarterWhite);
   }
   SDL_Surface* loaded = IMG_Load(file.c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();

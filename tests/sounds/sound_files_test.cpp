@@ -424,17 +424,25 @@ TEST_P(MixedPeakTest, StaysBelowFullScaleWithTheMusic) {
 INSTANTIATE_TEST_SUITE_P(Moments, MixedPeakTest, ::testing::ValuesIn(kMoments),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// soundgen is deterministic: a second run writes the same bytes.
+// soundgen is deterministic: a second run writes the same bytes. Two runs
+// of this build's soundgen are compared, not a run and the resource folder,
+// which may be another build's (WS_RESOURCES_FROM), made by another
+// compiler whose floating point may round otherwise.
 TEST(SoundGen, WritesIdenticalFilesOnEveryRun) {
-    const fs::path out = fs::temp_directory_path() / ("ws-soundgen-" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    const std::string command = std::string("\"") + WS_SOUNDGEN + "\" \"" + out.string() + "\" > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const fs::path base = fs::temp_directory_path() / ("ws-soundgen-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    for (const char* run : {"first", "second"}) {
+        const std::string command =
+            std::string("\"") + WS_SOUNDGEN + "\" \"" + (base / run).string() + "\" > /dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << run;
+    }
     for (const SoundFile& f : kFiles) {
         if (std::string(f.name) == "camera.wav") continue;  // shuttergen's, not soundgen's
-        EXPECT_EQ(readBytes(out / f.name), readBytes(kSoundDir / f.name)) << f.name;
+        const auto first = readBytes(base / "first" / f.name);
+        EXPECT_FALSE(first.empty()) << f.name;
+        EXPECT_EQ(first, readBytes(base / "second" / f.name)) << f.name;
     }
-    fs::remove_all(out);
+    fs::remove_all(base);
 }
 
 TEST(SoundGen, FailsWithoutAnOutputFolder) {
