@@ -9,7 +9,9 @@
 // reads as a ratio to it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <list>
 #include <malloc.h>
@@ -36,10 +38,13 @@ int count(const benchmark::State& state) { return static_cast<int>(state.range(0
 // time per N log N, and the _RMS line how far the sizes stray from that
 // curve (a few per cent when the fit holds). Each round flushes the caches
 // first (CacheFlusher), which costs more than the round itself at the
-// small sizes: a fixed number of rounds keeps the run short.
+// small sizes: a fixed number of rounds keeps the run short
+// (WS_SCALING_ROUNDS, 100 by default; bench/instructions.sh runs a few).
 void nLogNSizes(benchmark::internal::Benchmark* b) {
   for (int n : {1000, 2000, 5000, 10000}) b->Arg(n);
-  b->Iterations(100)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMicrosecond);
+  const char* rounds = std::getenv("WS_SCALING_ROUNDS");
+  b->Iterations(rounds ? std::max(1, std::atoi(rounds)) : 100);
+  b->Complexity(benchmark::oNLogN)->Unit(benchmark::kMicrosecond);
 }
 
 // Writes over a buffer twice the size of the largest cache (32 MB here,

@@ -72,7 +72,8 @@ class LiveList {
 
   // Moves the value of a live entry out and removes the entry, with one
   // search; nothing when there was no live entry of that id (an entry whose
-  // owner was discarded is removed all the same).
+  // owner was discarded is removed all the same). Not for an entry that a
+  // delivery is running: its value would be moved from under it.
   std::optional<T> take(EntryId id) {
     Entry* e = locate(id);
     if (!e || e->dead) return std::nullopt;
