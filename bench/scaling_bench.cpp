@@ -1,12 +1,12 @@
 // How the engine's steps grow with the number of objects. Most cases run
-// at 100, 1,000 and 10,000 and report their fitted complexity (those that
-// must be O(N log N) from 1,000 to 10,000 in five sizes, nLogNSizes below;
-// their instruction counts, which a shared machine does not disturb, come
-// from bench/instructions.sh): a batch of N
-// operations should cost O(N) (or O(N log N)), i.e. the same per object at
-// every size. Beside each case runs a plain program doing the same work with
-// the standard containers (the "Plain" cases), so that the engine's cost
-// reads as a ratio to it.
+// at 100, 1,000 and 10,000 and report their fitted complexity; the four
+// that must be O(N log N) or better run at four sizes from 1,000 to 10,000
+// (nLogNSizes below), and bench/instructions.sh counts their work, which a
+// loaded machine does not disturb. A batch of N operations should cost
+// O(N) (or O(N log N)), i.e. the same per object at every size. Beside
+// each case runs a plain program doing the same work with the standard
+// containers (the "Plain" cases), so that the engine's cost reads as a
+// ratio to it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
