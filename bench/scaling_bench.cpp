@@ -1,12 +1,17 @@
-// How the engine's steps grow with the number of objects. Every case runs
-// at 100, 1,000 and 10,000 and reports its fitted complexity: a batch of N
-// operations should cost O(N) (or O(N log N)), i.e. the same per object at
-// every size. Beside each case runs a plain program doing the same work with
-// the standard containers (the "Plain" cases), so that the engine's cost
-// reads as a ratio to it.
+// How the engine's steps grow with the number of objects. Most cases run
+// at 100, 1,000 and 10,000 and report their fitted complexity; the four
+// that must be O(N log N) or better run at four sizes from 1,000 to 10,000
+// (nLogNSizes below), and bench/instructions.sh counts their work, which a
+// loaded machine does not disturb. A batch of N operations should cost
+// O(N) (or O(N log N)), i.e. the same per object at every size. Beside
+// each case runs a plain program doing the same work with the standard
+// containers (the "Plain" cases), so that the engine's cost reads as a
+// ratio to it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <list>
 #include <malloc.h>
@@ -26,6 +31,44 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 int count(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+// The four cases that must stay O(N log N) or better (the registry's add
+// and remove by name and by tag, timers due at once, removing children)
+// run from 1,000 to 10,000 and are fitted to N log N: the _BigO line is the
+// time per N log N, and the _RMS line how far the sizes stray from that
+// curve (a few per cent when the fit holds). Each round flushes the caches
+// first (CacheFlusher), which costs more than the round itself at the
+// small sizes: a fixed number of rounds keeps the run short
+// (WS_SCALING_ROUNDS, 100 by default; bench/instructions.sh runs a few).
+void nLogNSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {1000, 2000, 5000, 10000}) b->Arg(n);
+  const char* rounds = std::getenv("WS_SCALING_ROUNDS");
+  b->Iterations(rounds ? std::max(1, std::atoi(rounds)) : 100);
+  b->Complexity(benchmark::oNLogN)->Unit(benchmark::kMicrosecond);
+}
+
+// Writes over a buffer twice the size of the largest cache (32 MB here,
+// shared by all cores) before the timed part. Without it the small sizes
+// ran from the caches that their set-up (or the round before) had just
+// filled, while the large ones, a few megabytes of scattered heap blocks,
+// could not: the curve measured where the caches end rather than the work,
+// which grows as N or N log N (bench/instructions.sh counts it). In the
+// game, children are removed, timers fire and listeners go long after they
+// were made, with frames drawn in between: from memory at every size, as
+// here.
+class CacheFlusher {
+ public:
+  void operator()() {
+    for (size_t i = 0; i < buffer_.size(); i += 64) buffer_[i] = static_cast<char>(buffer_[i] + 1);
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  std::vector<char> buffer_ = std::vector<char>(size_t{64} << 20, 1);
+};
+
+// Heap bytes in use, from the C library's allocator.
+double heapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 
 // A driver that keeps no record of the bus, so that sending costs only the
 // delivery.
@@ -172,6 +215,7 @@ BENCHMARK(BM_Scaling_Plain_CancelByHandle)->Apply(sizes);
 
 // N timers due in the same frame, each with its own callback.
 void BM_Scaling_TimersDueAtOnce(benchmark::State& state) {
+  CacheFlusher flushCache;
   Quiet q;
   const int n = count(state);
   auto& timers = q.engine().timers();
@@ -180,15 +224,17 @@ void BM_Scaling_TimersDueAtOnce(benchmark::State& state) {
     state.PauseTiming();
     timers.setBaseTime(q.engine().now());
     for (int i = 0; i < n; ++i) timers.performWithDelay(10, [&fired] { ++fired; }, eng::Owner::none());
+    flushCache();
     state.ResumeTiming();
     q.engine().step();
   }
   benchmark::DoNotOptimize(fired);
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_Scaling_TimersDueAtOnce)->Apply(sizes);
+BENCHMARK(BM_Scaling_TimersDueAtOnce)->Apply(nLogNSizes);
 
 void BM_Scaling_Plain_TimersDueAtOnce(benchmark::State& state) {
+  CacheFlusher flushCache;
   const int n = count(state);
   long fired = 0;
   using Due = std::pair<double, std::uint64_t>;
@@ -200,6 +246,7 @@ void BM_Scaling_Plain_TimersDueAtOnce(benchmark::State& state) {
       queue.push({10, std::uint64_t(i)});
       fns.emplace(i, [&fired] { ++fired; });
     }
+    flushCache();
     state.ResumeTiming();
     while (!queue.empty() && queue.top().first <= 33) {
       auto it = fns.find(queue.top().second);
@@ -212,12 +259,13 @@ void BM_Scaling_Plain_TimersDueAtOnce(benchmark::State& state) {
   benchmark::DoNotOptimize(fired);
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_Scaling_Plain_TimersDueAtOnce)->Apply(sizes);
+BENCHMARK(BM_Scaling_Plain_TimersDueAtOnce)->Apply(nLogNSizes);
 
 // -------------------------------------------------------- removing children
 
 // A group of N children removed one at a time, bottom first, then read.
 void BM_Scaling_RemoveChildren(benchmark::State& state) {
+  CacheFlusher flushCache;
   Quiet q;
   const int n = count(state);
   for (auto _ : state) {
@@ -225,6 +273,7 @@ void BM_Scaling_RemoveChildren(benchmark::State& state) {
     auto root = eng::newGroup(q.engine().sceneLayer());
     std::vector<eng::ObjectPtr> kids;
     for (int i = 0; i < n; ++i) kids.push_back(eng::newRect(root, i, i, 1, 1));
+    flushCache();
     state.ResumeTiming();
     for (auto& k : kids) k->removeSelf();
     benchmark::DoNotOptimize(root->children().size());
@@ -235,23 +284,25 @@ void BM_Scaling_RemoveChildren(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_Scaling_RemoveChildren)->Apply(sizes);
+BENCHMARK(BM_Scaling_RemoveChildren)->Apply(nLogNSizes);
 
 // The plain program keeps its children in a list and each child its place.
 void BM_Scaling_Plain_RemoveChildren(benchmark::State& state) {
+  CacheFlusher flushCache;
   const int n = count(state);
   for (auto _ : state) {
     state.PauseTiming();
     std::list<std::shared_ptr<int>> children;
     std::vector<std::list<std::shared_ptr<int>>::iterator> places;
     for (int i = 0; i < n; ++i) places.push_back(children.insert(children.end(), std::make_shared<int>(i)));
+    flushCache();
     state.ResumeTiming();
     for (auto& p : places) children.erase(p);
     benchmark::DoNotOptimize(children.size());
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_Scaling_Plain_RemoveChildren)->Apply(sizes);
+BENCHMARK(BM_Scaling_Plain_RemoveChildren)->Apply(nLogNSizes);
 
 // ------------------------------------------------------ the listener registry
 
@@ -259,6 +310,7 @@ BENCHMARK(BM_Scaling_Plain_RemoveChildren)->Apply(sizes);
 // removed one name at a time, oldest first, or all at once by their
 // scene's tag, as a scene does when it leaves the screen.
 void registryAddAndRemove(benchmark::State& state, bool byTag) {
+  CacheFlusher flushCache;
   Quiet q;
   const int n = count(state);
   eventManager::Registry registry(q.engine());
@@ -273,6 +325,7 @@ void registryAddAndRemove(benchmark::State& state, bool byTag) {
     for (int i = 0; i < n; ++i)
       recs.push_back(std::make_shared<eventManager::ListenerRecord>(eventManager::ListenerRecord{
           names[i], eng::Handler([](const eng::Event&) {}), eventManager::Target::bus(), "scene"}));
+    flushCache();
     state.ResumeTiming();
     for (auto& r : recs) bus.dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{r}));
     if (byTag)
@@ -280,21 +333,28 @@ void registryAddAndRemove(benchmark::State& state, bool byTag) {
     else
       for (auto& name : names) bus.dispatchEvent(eng::Event("removeEvent", eventManager::RemoveEvent{name}));
   }
+  // What adding a record allocates, the registry's share and the bus's.
+  const double before = heapBytes();
+  for (auto& r : recs) bus.dispatchEvent(eng::Event("addEvent", eventManager::AddEvent{r}));
+  state.counters["bytes_per_record"] = (heapBytes() - before) / n;
+  bus.dispatchEvent(eng::Event("removeAllEvents", eventManager::RemoveAllEvents{"scene"}));
   state.SetComplexityN(n);
 }
 void BM_Scaling_RegistryAddAndRemoveByName(benchmark::State& state) { registryAddAndRemove(state, false); }
-BENCHMARK(BM_Scaling_RegistryAddAndRemoveByName)->Apply(sizes);
+BENCHMARK(BM_Scaling_RegistryAddAndRemoveByName)->Apply(nLogNSizes);
 void BM_Scaling_RegistryAddAndRemoveByTag(benchmark::State& state) { registryAddAndRemove(state, true); }
-BENCHMARK(BM_Scaling_RegistryAddAndRemoveByTag)->Apply(sizes);
+BENCHMARK(BM_Scaling_RegistryAddAndRemoveByTag)->Apply(nLogNSizes);
 
 // The plain program keeps one handler per name in a hash map.
 void BM_Scaling_Plain_RegistryAddAndRemove(benchmark::State& state) {
+  CacheFlusher flushCache;
   const int n = count(state);
   std::vector<std::string> names;
   for (int i = 0; i < n; ++i) names.push_back("event" + std::to_string(i));
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::function<void()>> fns(n, [] {});
+    flushCache();
     state.ResumeTiming();
     std::unordered_map<std::string, std::function<void()>> table;
     for (int i = 0; i < n; ++i) table.emplace(names[i], std::move(fns[i]));
@@ -303,7 +363,7 @@ void BM_Scaling_Plain_RegistryAddAndRemove(benchmark::State& state) {
   }
   state.SetComplexityN(n);
 }
-BENCHMARK(BM_Scaling_Plain_RegistryAddAndRemove)->Apply(sizes);
+BENCHMARK(BM_Scaling_Plain_RegistryAddAndRemove)->Apply(nLogNSizes);
 
 // --------------------------------------------------------------------- the bus
 
@@ -350,9 +410,6 @@ void BM_Scaling_Plain_BusAttachDetach(benchmark::State& state) {
 BENCHMARK(BM_Scaling_Plain_BusAttachDetach)->Apply(sizes);
 
 // ------------------------------------------------------------------ memory
-
-// Heap bytes in use, from the C library's allocator.
-double heapBytes() { return static_cast<double>(mallinfo2().uordblks); }
 
 // What an object on screen costs in memory: N rectangles, each with a touch
 // listener and a running tween (reported as bytes_per_object).

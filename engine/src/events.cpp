@@ -11,7 +11,12 @@ void Event::wrongPayload(const char* wanted) const {
 void Dispatcher::addEventListener(const std::string& name, const Handler& h) {
   if (!h) return;
   Listeners& l = lists_[name];
-  l.attachments[h.id()].push_back(l.list.add(h));
+  const EntryId id = l.list.add(h);
+  auto [at, first] = l.attachments.try_emplace(h.id(), Listeners::Attachments{id, {}});
+  if (!first) {
+    at->second.earlier.push_back(at->second.latest);
+    at->second.latest = id;
+  }
 }
 
 bool Dispatcher::removeEventListener(const std::string& name, const Handler& h) {
@@ -20,9 +25,13 @@ bool Dispatcher::removeEventListener(const std::string& name, const Handler& h) 
   Listeners& l = it->second;
   auto at = l.attachments.find(h.id());
   if (at == l.attachments.end()) return false;
-  const EntryId latest = at->second.back();
-  at->second.pop_back();
-  if (at->second.empty()) l.attachments.erase(at);
+  const EntryId latest = at->second.latest;
+  if (at->second.earlier.empty()) {
+    l.attachments.erase(at);
+  } else {
+    at->second.latest = at->second.earlier.back();
+    at->second.earlier.pop_back();
+  }
   return l.list.remove(latest);
 }
 

@@ -157,29 +157,26 @@ void Timers::step(double now, Tweens& tweens) {
   int fired = 0;
   while (!queue_.empty() && queue_.top().first <= now) {
     const auto [due, id] = queue_.top();
-    Timer* t = list_.find(id);
-    if (!t) {
-      // Cancelled, or its owner was discarded: it ends without running.
-      queue_.pop();
-      list_.remove(id);
-      if (cancelled_ > 0) --cancelled_;
-      continue;
-    }
-    if (fired >= kMaxTimersPerStep) {
+    if (fired >= kMaxTimersPerStep && list_.contains(id)) {
       console_.print("timers: too many timers in one frame, the rest wait");
       break;
     }
     queue_.pop();
+    // One search finds, takes out and removes the timer.
+    std::optional<Timer> t = list_.take(id);
+    if (!t) {
+      // Cancelled, or its owner was discarded: it ends without running.
+      if (cancelled_ > 0) --cancelled_;
+      continue;
+    }
     ++fired;
-    auto fn = std::move(t->fn);
-    list_.remove(id);
     const double savedBase = baseTime_;
     const double savedTweenBase = tweens.baseTime();
     baseTime_ = due;
     tweens.setBaseTime(due);
     // A timer that this one starts and that is already due fires in this
     // step too.
-    if (fn) fn();
+    if (t->fn) t->fn();
     baseTime_ = savedBase;
     tweens.setBaseTime(savedTweenBase);
   }

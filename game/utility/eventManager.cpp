@@ -46,48 +46,64 @@ eng::Dispatcher* Registry::dispatcherOf(const ListenerRecord& r) {
 const std::vector<RecordPtr>& Registry::records() const {
   if (viewStale_) {
     view_.clear();
-    for (const auto& [seq, rec] : stored_) view_.push_back(rec);
+    for (const auto& [seq, k] : stored_) view_.push_back(k.rec);
     viewStale_ = false;
   }
   return view_;
 }
 
+template <class Key>
+void Registry::append(std::unordered_map<Key, Chain>& chains, const Key& key, Kept& k, Link Kept::*link) {
+  Chain& c = chains[key];
+  (k.*link).prev = c.last;
+  (k.*link).next = nullptr;
+  (c.last ? (c.last->*link).next : c.first) = &k;
+  c.last = &k;
+  ++c.size;
+}
+
+template <class Key>
+void Registry::unlink(std::unordered_map<Key, Chain>& chains, const Key& key, Kept& k, Link Kept::*link) {
+  auto it = chains.find(key);
+  if (it == chains.end()) return;
+  Chain& c = it->second;
+  const Link& l = k.*link;
+  (l.prev ? (l.prev->*link).next : c.first) = l.next;
+  (l.next ? (l.next->*link).prev : c.last) = l.prev;
+  if (--c.size == 0) chains.erase(it);
+}
+
+std::vector<Registry::Seq> Registry::latestFirst(const Chain& c, Link Kept::*link) {
+  std::vector<Seq> seqs;
+  seqs.reserve(c.size);
+  for (const Kept* k = c.last; k; k = (k->*link).prev) seqs.push_back(k->seq);
+  return seqs;
+}
+
 void Registry::detach(Seq seq) {
   auto it = stored_.find(seq);
   if (it == stored_.end()) return;
-  // Held until the indexes are right: letting the record go may run the
+  Kept& k = it->second;
+  // Held until the chains are right: letting the record go may run the
   // destructors of what its handler holds.
-  const RecordPtr rec = it->second;
+  const RecordPtr rec = k.rec;
+  unlink(byName_, *rec->name, k, &Kept::name);
+  unlink(byFunc_, rec->func->id(), k, &Kept::func);
+  if (rec->tag) unlink(byTag_, *rec->tag, k, &Kept::tag);
   stored_.erase(it);
   viewStale_ = true;
-  auto named = byName_.find(*rec->name);
-  if (named != byName_.end()) {
-    auto byFunc = named->second.find(rec->func->id());
-    if (byFunc != named->second.end()) {
-      byFunc->second.erase(seq);
-      if (byFunc->second.empty()) named->second.erase(byFunc);
-    }
-    if (named->second.empty()) byName_.erase(named);
-  }
-  if (rec->tag) {
-    auto tagged = byTag_.find(*rec->tag);
-    if (tagged != byTag_.end()) {
-      tagged->second.erase(seq);
-      if (tagged->second.empty()) byTag_.erase(tagged);
-    }
-  }
   if (eng::Dispatcher* from = dispatcherOf(*rec)) from->removeEventListener(*rec->name, *rec->func);
 }
 
-void Registry::detachAll(std::vector<Seq> seqs) {
-  std::sort(seqs.begin(), seqs.end(), std::greater<Seq>());
-  for (Seq seq : seqs) detach(seq);
+void Registry::detachAll(const std::vector<Seq>& latestFirst) {
+  for (Seq seq : latestFirst) detach(seq);
 }
 
 void Registry::detachEverything() {
   std::vector<Seq> all;
-  for (const auto& [seq, rec] : stored_) all.push_back(seq);
-  detachAll(std::move(all));
+  all.reserve(stored_.size());
+  for (auto it = stored_.rbegin(); it != stored_.rend(); ++it) all.push_back(it->first);
+  detachAll(all);
   auto& bus = engine_.bus();
   if (add_) bus.removeEventListener("addEvent", add_);
   if (remove_) bus.removeEventListener("removeEvent", remove_);
@@ -98,23 +114,23 @@ void Registry::initialize() {
   detachEverything();
   stored_.clear();
   byName_.clear();
+  byFunc_.clear();
   byTag_.clear();
   viewStale_ = true;
   add_ = eng::Handler([this](const eng::Event& e) { onAdd(e); });
   remove_ = eng::Handler([this](const eng::Event& e) {
     const auto* r = e.data<RemoveEvent>();
     if (!r) return;
-    std::vector<Seq> seqs;
-    if (auto named = byName_.find(r->eventName); named != byName_.end())
-      for (const auto& [func, ids] : named->second) seqs.insert(seqs.end(), ids.begin(), ids.end());
-    detachAll(std::move(seqs));
+    auto named = byName_.find(r->eventName);
+    if (named == byName_.end()) return;
+    detachAll(latestFirst(named->second, &Kept::name));
   });
   removeAll_ = eng::Handler([this](const eng::Event& e) {
     const auto* r = e.data<RemoveAllEvents>();
     if (!r) return;
     auto tagged = byTag_.find(r->eventTag);
     if (tagged == byTag_.end()) return;
-    detachAll(std::vector<Seq>(tagged->second.begin(), tagged->second.end()));
+    detachAll(latestFirst(tagged->second, &Kept::tag));
   });
   auto& bus = engine_.bus();
   bus.addEventListener("addEvent", add_);
@@ -124,30 +140,29 @@ void Registry::initialize() {
 
 // The same answer as asking getIfEqual(rec, stored) of every stored record.
 // Stored records all have a name and a handler, so a record with a name can
-// only match those of its name, and one with a handler too only those of
-// its name and handler: the common case looks at one record or none. A
-// record without a name is compared with every record.
+// only match those of its name, and one with a handler too only those that
+// are both of its name and of its handler: the shorter of the two chains
+// holds them all, and the common case looks at one record or none. A record
+// without a name is compared with every record.
 bool Registry::isDuplicate(const ListenerRecord& rec) const {
-  auto matches = [&](const Seqs& seqs) {
-    for (Seq seq : seqs)
-      if (utilities::getIfEqual(rec, *stored_.at(seq))) return true;
+  auto matches = [&](const Chain& c, Link Kept::*link) {
+    for (const Kept* k = c.first; k; k = (k->*link).next)
+      if (utilities::getIfEqual(rec, *k->rec)) return true;
     return false;
   };
   if (!rec.name) {
-    for (const auto& [seq, stored] : stored_)
-      if (utilities::getIfEqual(rec, *stored)) return true;
+    for (const auto& [seq, k] : stored_)
+      if (utilities::getIfEqual(rec, *k.rec)) return true;
     return false;
   }
   auto named = byName_.find(*rec.name);
   if (named == byName_.end()) return false;
-  if (rec.func) {
-    if (!*rec.func) return false;  // stored handlers are never empty
-    auto byFunc = named->second.find(rec.func->id());
-    return byFunc != named->second.end() && matches(byFunc->second);
-  }
-  for (const auto& [func, seqs] : named->second)
-    if (matches(seqs)) return true;
-  return false;
+  if (!rec.func) return matches(named->second, &Kept::name);
+  if (!*rec.func) return false;  // stored handlers are never empty
+  auto byFunc = byFunc_.find(rec.func->id());
+  if (byFunc == byFunc_.end()) return false;
+  return named->second.size <= byFunc->second.size ? matches(named->second, &Kept::name)
+                                                   : matches(byFunc->second, &Kept::func);
 }
 
 void Registry::onAdd(const eng::Event& e) {
@@ -173,9 +188,10 @@ void Registry::onAdd(const eng::Event& e) {
   auto kept = std::make_shared<ListenerRecord>(rec);
   to->addEventListener(*kept->name, *kept->func);
   const Seq seq = next_++;
-  stored_.emplace(seq, kept);
-  byName_[*kept->name][kept->func->id()].insert(seq);
-  if (kept->tag) byTag_[*kept->tag].insert(seq);
+  Kept& k = stored_.emplace_hint(stored_.end(), seq, Kept{kept, seq, {}, {}, {}})->second;
+  append(byName_, *kept->name, k, &Kept::name);
+  append(byFunc_, kept->func->id(), k, &Kept::func);
+  if (kept->tag) append(byTag_, *kept->tag, k, &Kept::tag);
   viewStale_ = true;
 }
 

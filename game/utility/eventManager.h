@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,23 +74,52 @@ class Registry {
 
  private:
   using Seq = std::uint64_t;  // attachment order
-  using Seqs = std::set<Seq>;
+  struct Kept;
+  // Where a record stands in one chain: the records of one name, of one
+  // handler or of one tag, oldest first, linked through the records
+  // themselves, so that adding or taking out a record costs O(1) and
+  // allocates nothing beyond the record.
+  struct Link {
+    Kept* prev = nullptr;
+    Kept* next = nullptr;
+  };
+  struct Chain {
+    Kept* first = nullptr;
+    Kept* last = nullptr;
+    size_t size = 0;
+  };
+  // A record held, with its places in its chains (a record without a tag
+  // is in no tag's chain).
+  struct Kept {
+    RecordPtr rec;
+    Seq seq = 0;
+    Link name, func, tag;
+  };
+  template <class Key>
+  static void append(std::unordered_map<Key, Chain>& chains, const Key& key, Kept& k, Link Kept::*link);
+  template <class Key>
+  static void unlink(std::unordered_map<Key, Chain>& chains, const Key& key, Kept& k, Link Kept::*link);
   void onAdd(const eng::Event& e);
   bool isDuplicate(const ListenerRecord& rec) const;
-  // Detaches the records of seqs, the latest first, so that each removal
-  // from the bus takes back the attachment its record made.
-  void detachAll(std::vector<Seq> seqs);
+  // Detaches the records of the seqs given, the latest first, so that each
+  // removal from the bus takes back the attachment its record made. A
+  // record already gone (taken out by a destructor that an earlier
+  // removal ran) is passed over.
+  void detachAll(const std::vector<Seq>& latestFirst);
+  // The seqs of a chain, the latest first.
+  static std::vector<Seq> latestFirst(const Chain& c, Link Kept::*link);
   void detach(Seq seq);
   void detachEverything();
   eng::Dispatcher* dispatcherOf(const ListenerRecord& r);
   eng::Engine& engine_;
   // Every record held has a name and a handler. Beside the records in
-  // attachment order, the registry finds them by name and handler (so the
+  // attachment order, the registry chains them by name, by handler (so the
   // duplicate test of a named record looks only at records that can match)
-  // and by tag.
-  std::map<Seq, RecordPtr> stored_;
-  std::unordered_map<std::string, std::unordered_map<std::uintptr_t, Seqs>> byName_;
-  std::unordered_map<std::string, Seqs> byTag_;
+  // and by tag. The map's nodes stay put, so the chains link them directly.
+  std::map<Seq, Kept> stored_;
+  std::unordered_map<std::string, Chain> byName_;
+  std::unordered_map<std::uintptr_t, Chain> byFunc_;
+  std::unordered_map<std::string, Chain> byTag_;
   Seq next_ = 1;
   mutable std::vector<RecordPtr> view_;  // records(), made again after a change
   mutable bool viewStale_ = false;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +327,40 @@ TEST(LiveListTest, ManyRemovalsKeepLookupsAndOrderRight) {
   EXPECT_EQ(list.size(), 167u);
   const EntryId late = list.add(2000);
   EXPECT_EQ(*list.find(late), 2000);
+}
+
+// take() answers as find() and remove() together would: the value of a
+// live entry, once, and nothing for one removed or whose owner is gone;
+// either way the entry is out and the others stay in order.
+TEST(LiveListTest, TakeGivesALiveEntrysValueOnceAndTakesItOut) {
+  struct Case {
+    const char* what;
+    bool removedFirst, ownerDiscarded, gives;
+  };
+  const Case cases[] = {
+      {"live", false, false, true},
+      {"removed before", true, false, false},
+      {"its owner discarded", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LiveList<std::string> list;
+    auto owner = newRect(nullptr, 0, 0, 1, 1);
+    list.add("before");
+    const EntryId id = list.add("it", owner);
+    list.add("after");
+    if (c.removedFirst) list.remove(id);
+    if (c.ownerDiscarded) owner->removeSelf();
+    const std::optional<std::string> got = list.take(id);
+    EXPECT_EQ(got.has_value(), c.gives);
+    if (got) EXPECT_EQ(*got, "it");
+    EXPECT_FALSE(list.take(id)) << "taken once";
+    EXPECT_FALSE(list.remove(id)) << "already out";
+    EXPECT_EQ(list.size(), 2u);
+    std::vector<std::string> rest;
+    list.deliver([&](const std::string& v) { rest.push_back(v); });
+    EXPECT_EQ(rest, (std::vector<std::string>{"before", "after"}));
+  }
 }
 
 // What a removed entry holds (a handler's captures) is let go at once

@@ -151,6 +151,46 @@ TEST_F(EventManagerTest, SameHandlerUnderTwoTagsRunsTwiceAndEachRemovalTakesOne)
   EXPECT_EQ(heard.size(), 3u);  // the other tag's attachment stays
 }
 
+// Records sharing names and handlers across tags. The duplicate test reads
+// the records of the new one's name or those of its handler, whichever are
+// fewer, so a match deep in either must be found; taking a tag out of the
+// middle of both leaves the rest findable and removable.
+TEST_F(EventManagerTest, SharedNamesAndHandlersStayFoundThroughRemovals) {
+  auto& bus = d.engine().bus();
+  eng::Handler h1 = recorder("h1"), h2 = recorder("h2"), h3 = recorder("h3"), h4 = recorder("h4");
+  eventManager::addEvent(bus, "b", h1, "one");
+  eventManager::addEvent(bus, "c", h1, "one");
+  eventManager::addEvent(bus, "a", h2, "two");
+  eventManager::addEvent(bus, "a", h1, "two");
+  eventManager::addEvent(bus, "a", h3, "one");
+  eventManager::addEvent(bus, "a", h4, "two");
+  struct Probe {
+    const char* name;
+    eng::Handler h;
+    const char* tag;
+  };
+  auto allRefused = [&](const std::vector<Probe>& probes) {
+    for (const auto& p : probes) {
+      const size_t before = g.game->registry().records().size();
+      eventManager::addEvent(bus, p.name, p.h, p.tag);
+      EXPECT_EQ(g.game->registry().records().size(), before) << p.name << "/" << p.tag << " is a duplicate";
+    }
+  };
+  allRefused({{"a", h1, "two"},    // the third of h1's three records; "a" has four
+              {"b", h1, "one"},    // the only one of "b"
+              {"a", h3, "one"},    // the only one of h3
+              {"c", h1, "one"}});  // the second of h1's
+  eventManager::removeAllEvents(bus, "one");
+  EXPECT_EQ(tags(), (std::vector<std::string>{"a/two", "a/two", "a/two"}));
+  allRefused({{"a", h1, "two"}, {"a", h4, "two"}, {"a", h2, "two"}});
+  eventManager::addEvent(bus, "b", h1, "one");  // taken out above: no longer a duplicate
+  EXPECT_EQ(tags(), (std::vector<std::string>{"a/two", "a/two", "a/two", "b/one"}));
+  eventManager::removeEvent(bus, "a");
+  EXPECT_EQ(tags(), (std::vector<std::string>{"b/one"}));
+  for (const char* name : {"a", "b", "c"}) send(name);
+  EXPECT_EQ(heard, (std::vector<std::string>{"h1:b"}));
+}
+
 TEST_F(EventManagerTest, UnknownTagChangesNothing) {
   eventManager::addEvent(d.engine().bus(), "a", recorder("1"), "menu");
   eventManager::removeAllEvents(d.engine().bus(), "nothing");

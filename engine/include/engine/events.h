@@ -110,10 +110,16 @@ class Dispatcher {
  private:
   struct Listeners {
     LiveList<Handler> list;
-    // The live attachments of each handler (by its identity), oldest
-    // first. Bus handlers have no owner, so an attachment ends only by
-    // removeEventListener or removeAll, which keep this exact.
-    std::unordered_map<std::uintptr_t, std::vector<EntryId>> attachments;
+    // The live attachments of each handler (by its identity): the latest,
+    // and those before it oldest first (a handler is nearly always attached
+    // once under a name, which then costs no list of its own). Bus handlers
+    // have no owner, so an attachment ends only by removeEventListener or
+    // removeAll, which keep this exact.
+    struct Attachments {
+      EntryId latest;
+      std::vector<EntryId> earlier;
+    };
+    std::unordered_map<std::uintptr_t, Attachments> attachments;
   };
   // Hash nodes stay put when others are added, so a list being delivered
   // stays where it is while handlers attach under other names.

@@ -7,7 +7,8 @@
 // delivery asks to include it (tweens started by a completion run in the
 // same step). Deliveries may nest. Entries die with their owner.
 //
-// Costs: adding is O(1) amortised, finding or removing by id O(log n). An
+// Costs: adding is O(1) amortised, finding, removing or taking by id
+// O(log n). An
 // entry removed outside a delivery lets its value go at once but keeps its
 // place until a sweep, which runs at the end of a delivery or once the
 // dead are half the list: n removals cost O(n log n) in all, not O(n^2).
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -66,6 +68,20 @@ class LiveList {
     for (auto& e : entries_)
       if (!e.dead) released.push_back(kill(e));
     sweepIfCrowded();
+  }
+
+  // Moves the value of a live entry out and removes the entry, with one
+  // search; nothing when there was no live entry of that id (an entry whose
+  // owner was discarded is removed all the same). Not for an entry that a
+  // delivery is running: its value would be moved from under it.
+  std::optional<T> take(EntryId id) {
+    Entry* e = locate(id);
+    if (!e || e->dead) return std::nullopt;
+    std::optional<T> out;
+    if (e->owner.alive()) out.emplace(std::move(*e->value));
+    std::unique_ptr<T> released = kill(*e);  // let go last, with the list consistent
+    sweepIfCrowded();
+    return out;
   }
 
   // The value of a live entry, else nullptr.
