@@ -42,4 +42,18 @@ mergeInto(LibraryManager.library, {
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   },
+
+  // The screens' data packages, which the page fetches ahead (page.js): a
+  // screen may be shown once its package and every one before it are in
+  // the game's files. A screen of no package (the menu's files come with
+  // the game) is always here.
+  ws_screen_files_here: function (screen) {
+    const packages = Module.wsPackages;
+    return !packages || packages.here(UTF8ToString(screen)) ? 1 : 0;
+  },
+  // The game waits for a screen: the page shows its loading bar over the
+  // game until the screen's packages are in, and fetches them first.
+  ws_screen_files_wanted: function (screen) {
+    if (Module.wsPackages) Module.wsPackages.want(UTF8ToString(screen));
+  },
 });

@@ -11,6 +11,10 @@ endif()
 set(WS_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(WS_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 set(WS_SANITIZE OFF CACHE BOOL "" FORCE)
+# Small code for the page: optimized for size, and linked whole (LTO), so
+# that what the game never calls is dropped across its libraries.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "" FORCE)
 # The game catches a few exceptions (bad layout files, a sound that will
 # not load): they are caught in the browser too.
 add_compile_options(-fexceptions)

@@ -1,7 +1,8 @@
 // The page around the game: sizing the canvas to the game's portrait
 // shape, touch without the browser's own gestures, sound unlocked by the
-// first touch, the loading bar, and the service worker for offline play
-// and for updates, which it takes when the game shows its menu.
+// first touch, the loading bar, the screens' data packages fetched ahead
+// while the child plays, and the service worker for offline play and for
+// updates, which it takes when the game shows its menu.
 'use strict';
 
 (function () {
@@ -136,23 +137,125 @@
   document.addEventListener('visibilitychange', () => { if (!document.hidden) lookForUpdate(); });
   setInterval(lookForUpdate, 60 * 60 * 1000);
 
+  // The service worker, once every package is in: its first install then
+  // takes each file from the browser's copy ("not modified"), so that
+  // nothing is fetched twice and nothing is fetched before the menu shows.
+  function registerWorker() {
+    if (useWorker) navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy:', String(e)));
+  }
+
+  // The screens' data packages (web/pack.mjs; their list is packages.json
+  // among the game's files, which come with the game): the menu's files
+  // come with the game; once its first frame is on screen, the
+  // others are fetched one after the other in the order of play and put
+  // into the game's files. The game asks whether a screen's packages are
+  // in (web/library.js) and, when it must wait for one, the loading bar
+  // covers the game until they are.
+  const packages = {
+    manifest: null, arrived: new Set(), wanted: null, failures: 0,
+    list() {
+      if (!this.manifest) {
+        try {
+          this.manifest = JSON.parse(window.Module.FS.readFile('/resources/packages.json', { encoding: 'utf8' }));
+        } catch (e) {
+          console.warn('page: the list of the game\'s packages cannot be read:', String(e));
+          this.manifest = { order: [], packages: {} };
+        }
+      }
+      return this.manifest;
+    },
+    needed(screen) {
+      const i = this.list().order.indexOf(screen);
+      return i < 0 ? [] : this.manifest.order.slice(0, i + 1);
+    },
+    here(screen) {
+      const list = this.needed(screen);
+      return list.every((name) => this.arrived.has(name));
+    },
+    want(screen) {
+      this.wanted = screen;
+      cover.classList.add('waiting');
+      cover.style.display = '';
+      this.showProgress(0);
+    },
+    showProgress(partBytes) {
+      const list = this.needed(this.wanted);
+      if (!list.length) return progress(0.05);
+      const info = (name) => this.manifest.packages[name];
+      const total = list.reduce((n, name) => n + info(name).bytes, 0);
+      const done = list.filter((name) => this.arrived.has(name)).reduce((n, name) => n + info(name).bytes, 0);
+      progress(0.05 + 0.95 * Math.min(1, (done + partBytes) / total));
+    },
+    put(name, bytes) {
+      const FS = window.Module.FS;
+      for (const [file, start, end] of this.manifest.packages[name].files) {
+        const full = '/resources/' + file;
+        FS.mkdirTree(full.slice(0, full.lastIndexOf('/')));
+        FS.writeFile(full, bytes.subarray(start, end));
+      }
+      this.arrived.add(name);
+      console.log('page: package ' + name);
+      if (this.wanted !== null && this.here(this.wanted)) {
+        this.wanted = null;
+        cover.style.display = 'none';
+        cover.classList.remove('waiting');
+      }
+    },
+    async fetchOne(name) {
+      const info = this.manifest.packages[name];
+      const response = await fetch(info.url);
+      if (!response.ok) throw new Error(info.url + ': ' + response.status);
+      const bytes = new Uint8Array(info.bytes);
+      const reader = response.body.getReader();
+      let at = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        if (at + value.length > bytes.length) throw new Error(info.url + ': longer than its ' + info.bytes + ' bytes');
+        bytes.set(value, at);
+        at += value.length;
+        if (this.wanted !== null && this.needed(this.wanted).includes(name)) this.showProgress(at);
+      }
+      if (at !== bytes.length) throw new Error(info.url + ': ' + at + ' of its ' + info.bytes + ' bytes');
+      return bytes;
+    },
+    // One at a time, in the order of play; one that could not be fetched
+    // (offline before the first full load) is asked for again a little
+    // later, with one line the first time.
+    async fetchAll() {
+      try {
+        for (const name of this.list().order) {
+          if (!this.arrived.has(name)) this.put(name, await this.fetchOne(name));
+        }
+      } catch (e) {
+        if (this.failures++ === 0) console.warn('page: the game\'s files could not all be fetched; trying again:', String(e.message || e));
+        setTimeout(() => this.fetchAll(), Math.min(10000, 500 * this.failures));
+        return;
+      }
+      registerWorker();
+    },
+  };
+
   // The moment the menu's first frame is on screen: the frame after the
-  // game's switch to it.
+  // game's switch to it. Then the other screens' files are fetched.
   window.wsTimes = { start: performance.now() };
   function noteLine(text) {
     console.log(text);
     if (text !== 'scenes.scene_menu') return;
     takeWaitingUpdate();
     if (window.wsTimes.firstMenuFrame === undefined) {
+      window.wsTimes.firstMenuFrame = null;
       requestAnimationFrame(() => requestAnimationFrame(() => {
         window.wsTimes.firstMenuFrame = performance.now();
         console.log('page: first menu frame');
+        packages.fetchAll();
       }));
     }
   }
 
   window.Module = {
     canvas: canvas,
+    wsPackages: packages,
     print: noteLine,
     printErr: (text) => console.warn(text),
     // "Downloading data... (loaded/total)" while the game's files come in.
@@ -202,7 +305,4 @@
   script.async = true;
   document.body.appendChild(script);
 
-  if (useWorker) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('page: no offline copy:', String(e)));
-  }
 })();

@@ -46,14 +46,16 @@ export function hostHeaders(dir) {
 // routes: [[prefix, folder], ...], the longest prefix first; a route's
 // folder may be changed while serving (server.route(prefix, folder)).
 // withHostHeaders: false serves the files as a host that sends nothing of
-// `_headers` would. onServe({path, status, bytes}) hears of every answer.
-export function siteServer({ routes, withHostHeaders = true, onServe = () => {} }) {
+// `_headers` would. onServe({path, status, bytes, at}) hears of every
+// answer (at: Date.now() when it was sent). hold(path) may return a
+// promise, which the answer to that path waits for.
+export function siteServer({ routes, withHostHeaders = true, onServe = () => {}, hold = () => null }) {
   const table = new Map(routes);
-  const server = http.createServer((req, res) => {
+  const server = http.createServer(async (req, res) => {
     const answer = (status, headers, body) => {
       res.writeHead(status, headers);
       res.end(body);
-      onServe({ path: p, status, bytes: body ? body.length : 0 });
+      onServe({ path: p, status, bytes: body ? body.length : 0, at: Date.now() });
     };
     let p;
     try {
@@ -62,6 +64,7 @@ export function siteServer({ routes, withHostHeaders = true, onServe = () => {} 
       p = req.url;
       return answer(400, {});
     }
+    await hold(p);
     const prefix = [...table.keys()].sort((a, b) => b.length - a.length).find((r) => p.startsWith(r));
     if (prefix === undefined) return answer(404, {});
     const dir = table.get(prefix);

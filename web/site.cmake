@@ -29,6 +29,10 @@ endforeach()
 
 set(files index.html page.js page.css manifest.webmanifest whirlyshake.js whirlyshake.wasm whirlyshake.data
   icons/whirlyshake_128.png icons/whirlyshake_256.png icons/whirlyshake_512.png)
+# The screens' packages (web/pack.mjs), named by their contents.
+file(GLOB packages RELATIVE ${SITE} ${SITE}/scene_*.data)
+list(SORT packages)
+list(APPEND files ${packages})
 set(list "")
 set(digests "")
 foreach(f ${files})

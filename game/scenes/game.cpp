@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "build_settings.h"
+#include "engine/screen_files.h"
 #include "engine/user_files.h"
 #include "utility/events.h"
 #include "utility/language.h"
@@ -17,12 +18,15 @@ namespace {
 // frame times are sums of thirds of a millisecond.
 constexpr double kGuardMs = 100;
 constexpr double kGuardSlack = 1e-6;
+// How often a switch that waits for its screen's files looks again.
+constexpr double kFilesLookMs = 50;
 }  // namespace
 
 Game::Game(eng::Engine& engine)
     : engine_(engine), registry_(engine), sounds_(engine, globals_), kit_{&engine} {}
 
 Game::~Game() {
+  engine_.timers().cancel(filesWait_);
   // The scenes go first, while everything they use still exists.
   engine_.scenes().leaveAll();
   engine_.scenes().clear();
@@ -42,8 +46,33 @@ void Game::changeScene(const std::string& sceneName, const eng::SceneParams& par
   // comes before its timers, so a switch 100 ms after the last always works.
   if (engine_.timers().baseTime() + kGuardSlack < guardUntil_) return;
   guardUntil_ = engine_.timers().baseTime() + kGuardMs;
+  // The latest switch asked for wins over one still waiting.
+  engine_.timers().cancel(filesWait_);
+  filesWait_ = 0;
+  if (!eng::screenFilesHere(sceneName)) {
+    engine_.print("waiting for the files of " + sceneName);
+    eng::wantScreenFiles(sceneName);
+    switchWhenHere(sceneName, params);
+    return;
+  }
   engine_.print("scenes." + sceneName);
   engine_.scenes().gotoScene(sceneName, params);
+}
+
+void Game::switchWhenHere(const std::string& sceneName, const eng::SceneParams& params) {
+  filesWait_ = engine_.timers().performWithDelay(
+      kFilesLookMs,
+      [this, sceneName, params] {
+        filesWait_ = 0;
+        if (!eng::screenFilesHere(sceneName)) return switchWhenHere(sceneName, params);
+        engine_.print("scenes." + sceneName);
+        engine_.scenes().gotoScene(sceneName, params);
+      },
+      eng::Owner::none());
+}
+
+void Game::preloadScreen(const std::string& sceneName, const std::vector<std::string>& pictures) {
+  if (eng::screenFilesHere(sceneName)) engine_.preloadImages(pictures);
 }
 
 void Game::leadOn(const eng::GroupPtr& view, const std::string& tag, const std::string& why,

@@ -82,8 +82,15 @@ class Game {
   const std::string& version() const { return version_; }
 
   // changeScene: goes to the scene of that name at once, handing it params;
-  // ignored for 100 ms after each switch.
+  // ignored for 100 ms after each switch. In the browser, a screen whose
+  // files have not arrived yet is gone to once they have (the page shows
+  // its loading bar meanwhile); a later switch replaces a waiting one.
   void changeScene(const std::string& sceneName, const eng::SceneParams& params = {});
+  // Decodes the pictures of the screen of that name ahead, in spare frame
+  // time (eng::Engine::preloadImages); in the browser, only once the
+  // screen's files have arrived (a picture looked for before would be
+  // missing).
+  void preloadScreen(const std::string& sceneName, const std::vector<std::string>& pictures);
   // For a screen that cannot be played (its layout lacks what it needs):
   // prints why, and goes on to next kLeadOnMs later, so that no child is
   // left on it. The wait belongs to view and carries tag, so leaving the
@@ -112,6 +119,10 @@ class Game {
   std::string version_;
   eng::Handler onSwitch_;
   std::vector<std::shared_ptr<eng::Scene>> scenes_;
+  // A switch waiting for its screen's files (0: none); looks again each
+  // kFilesLookMs until they are in.
+  void switchWhenHere(const std::string& sceneName, const eng::SceneParams& params);
+  eng::TimerHandle filesWait_ = 0;
   // Calls before this time (ms, engine clock) are dropped.
   double guardUntil_ = 0;
   eng::Handler onSystem_;

@@ -516,7 +516,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   eventManager::addEvent(game_.engine().bus(), "spawnItem", placing_, kTag);
   // The menu's pictures are decoded in the spare time of this screen's
   // frames, so that the way home opens at once.
-  game_.engine().preloadImages(scene_menu::pictures(game_.kit()));
+  game_.preloadScreen("scene_menu", scene_menu::pictures(game_.kit()));
 }
 
 void Scene::hide(eng::ScenePhase) {

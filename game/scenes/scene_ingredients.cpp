@@ -187,7 +187,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   game_.engine().bus().dispatchEvent(eng::Event("ingredients_music"));
   // The blending screen's pictures are decoded in the spare time of this
   // screen's frames, so that it opens at once.
-  game_.engine().preloadImages(scene_mix::pictures(game_.kit()));
+  game_.preloadScreen("scene_mix", scene_mix::pictures(game_.kit()));
   nextIngredient();
 }
 

@@ -136,7 +136,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
     eventManager::addEvent(game_.engine().bus(), sw, eng::Handler([this](const eng::Event&) { showSoundState(); }), kTag);
   game_.engine().bus().dispatchEvent(eng::Event("menu_music"));
   // Play leads to the picker: its pictures are decoded while the menu runs.
-  game_.engine().preloadImages(scene_flavors::pictures());
+  game_.preloadScreen("scene_flavors", scene_flavors::pictures());
 }
 
 void Scene::hide(eng::ScenePhase) {

@@ -105,7 +105,7 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   // The decorating screen's glass and drink are decoded in the spare time
   // of this screen's frames, so that it opens at once.
   const auto& flavor = game_.globals().SELECTED_FLAVOR;
-  game_.engine().preloadImages(scene_decorate::firstPictures(flavor.value_or(flavors::kFallback)));
+  game_.preloadScreen("scene_decorate", scene_decorate::firstPictures(flavor.value_or(flavors::kFallback)));
 }
 
 // Everything the screen started ends with it: the waits and the cup's

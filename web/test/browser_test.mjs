@@ -51,7 +51,11 @@ const listen = (srv, host) => new Promise((resolve, reject) => {
   srv.once('error', reject);
   srv.listen(0, host, () => resolve(`http://${host}:${srv.address().port}`));
 });
-const server = siteServer({ routes: [['/', site]], onServe: (s) => served.push(s) });
+// The picker's package can be held back, to see the game wait for it.
+let releasePicker = null;
+const pickerHeld = new Promise((resolve) => { releasePicker = resolve; });
+const server = siteServer({ routes: [['/', site]], onServe: (s) => served.push(s),
+  hold: (p) => (/^\/scene_flavors\.[0-9a-f]+\.data$/.test(p) ? pickerHeld : null) });
 const origin = await listen(server, '127.0.0.1');
 // Another address, from which the page must take nothing (127.0.0.2 is
 // loopback too); it would answer anyone.
@@ -331,22 +335,40 @@ await page('Emulation.setUserAgentOverride', { userAgent: await evaluate('naviga
 await page('Page.navigate', { url: origin + '/?stats=1' });
 if (!await waitForLine('scenes.scene_menu', 60000)) fatal('the menu never came:\n' + consoleLines.join('\n'));
 check(hasLine('language es'), 'the game speaks the browser\'s language (es-MX: es)');
-await waitFor(() => evaluate('window.wsTimes && window.wsTimes.firstMenuFrame !== undefined'), 15000, 'first menu frame');
+await waitFor(() => evaluate(`window.wsTimes && typeof window.wsTimes.firstMenuFrame === 'number'`), 15000, 'first menu frame');
 figures.firstMenuFrameMs = Math.round(await evaluate('window.wsTimes.firstMenuFrame'));
-figures.firstLoadBytes = served.filter((s, i) => served.findIndex((t) => t.path === s.path) === i).reduce((n, s) => n + s.bytes, 0);
-figures.firstLoadBytesGzip = ['index.html', 'page.js', 'manifest.webmanifest', 'whirlyshake.js', 'whirlyshake.wasm', 'whirlyshake.data']
-  .map((f) => zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length).reduce((a, b) => a + b, 0);
-log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation; ${figures.firstLoadBytes} bytes served (${figures.firstLoadBytesGzip} gzipped)`);
+// What was sent before that frame (by the clock of this machine, which
+// the page shares), and the game's files gzipped as a host may send them.
+const firstFrameAt = await evaluate('performance.timeOrigin + window.wsTimes.firstMenuFrame');
+const beforeMenu = served.filter((s) => s.at <= firstFrameAt);
+figures.firstLoadBytes = beforeMenu.reduce((n, s) => n + s.bytes, 0);
+figures.firstLoadFiles = beforeMenu.map((s) => s.path);
+figures.firstLoadBytesGzip = beforeMenu.filter((s) => s.bytes > 0)
+  .map((s) => zlib.gzipSync(fs.readFileSync(path.join(site, s.path === '/' ? 'index.html' : s.path.slice(1))), { level: 9 }).length)
+  .reduce((a, b) => a + b, 0);
+figures.wasmBytes = fs.statSync(path.join(site, 'whirlyshake.wasm')).size;
+log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation; ${figures.firstLoadBytes} bytes served before it ` +
+  `(${figures.firstLoadBytesGzip} gzipped): ${figures.firstLoadFiles.join(' ')}; whirlyshake.wasm ${figures.wasmBytes} bytes`);
+check(!figures.firstLoadFiles.some((f) => /\/scene_[a-z_]+\.[0-9a-f]+\.data$/.test(f)), 'no screen\'s package is fetched before the menu shows');
 await sleep(800);
 await measureCanvas();
 check(Math.abs(rect.w / rect.h - W / H) < 0.01 && rect.w <= 600 && rect.h <= 960, `canvas keeps the game's shape (${rect.w}x${rect.h} at ${rect.x},${rect.y})`);
 await screenshot('01_menu');
 check(JSON.stringify(await evaluate('window.wsAudioStates()')) !== '["running"]', 'no sound before the first touch');
 
-// ---- play -----------------------------------------------------------------
+// ---- play, while the picker's package is held back -----------------------
+// The game waits on the menu with the loading bar over it, and goes on to
+// the picker once the package is in.
 let mark = consoleLines.length;
+const coverShown = () => evaluate(`getComputedStyle(document.getElementById('cover')).display !== 'none'`);
 await tap(0.5 * W, 0.52 * H);
+await waitForLine('waiting for the files of scene_flavors', 15000, mark);
+await sleep(500);
+check(await coverShown() && !hasLine('scenes.scene_flavors', mark), 'the picker waits for its package, the loading bar shown');
+await screenshot('01b_waiting_for_picker');
+releasePicker();
 await waitForLine('scenes.scene_flavors', 15000, mark);
+await waitFor(async () => !await coverShown(), 5000, 'the loading bar gone with the picker');
 await waitFor(async () => (await evaluate('window.wsAudioStates()')).every((s) => s === 'running'), 10000, 'sound running after the first touch');
 check((await evaluate('window.wsAudioStates()')).length > 0, 'sound started by the first touch, which also played');
 // The picker's tune, once the tap's click is over: the peak of the output
@@ -649,6 +671,8 @@ await screenshot('10_copy_offline_menu');
 
 const outside = consoleLines.filter((l, i) => l.startsWith('refused by the policy: ') && !policyChecks.some(([a, b]) => i >= a && i < b));
 check(outside.length === 0, 'the game plays under its policy with nothing refused' + (outside.length ? ': ' + outside.join(' | ') : ''));
+const absent = consoleLines.filter((l) => /missing or unreadable|could not be drawn|font missing/.test(l));
+check(absent.length === 0, 'every picture, sound and font of the screens played was there' + (absent.length ? ': ' + absent.join(' | ') : ''));
 const errors = consoleLines.filter((l) => l.startsWith('exception:') || l.startsWith('page: the game stopped'));
 check(errors.length === 0, 'no exception in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
 fs.writeFileSync(path.join(out, 'console.txt'), consoleLines.join('\n') + '\n');
