@@ -51,6 +51,14 @@ mergeInto(LibraryManager.library, {
     const packages = Module.wsPackages;
     return !packages || packages.here(UTF8ToString(screen)) ? 1 : 0;
   },
+  // How many packages have arrived; -1 once all have (a page without
+  // packages has them all).
+  ws_screen_packages_arrived: function () {
+    const packages = Module.wsPackages;
+    if (!packages) return -1;
+    const order = packages.list().order;
+    return order.every((name) => packages.arrived.has(name)) ? -1 : packages.arrived.size;
+  },
   // The game waits for a screen: the page shows its loading bar over the
   // game until the screen's packages are in, and fetches them first.
   ws_screen_files_wanted: function (screen) {

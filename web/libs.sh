@@ -107,6 +107,21 @@ src_mixer=$(fetch libsdl2-mixer)
 src_ttf=$(fetch libsdl2-ttf)
 src_harfbuzz=$(fetch harfbuzz)
 
+# FreeType reads the game's TrueType and OpenType fonts only: the drivers
+# of the other formats (Type 1, CID, PFR, Type 42, Windows, PCF and BDF
+# bitmap fonts) and the SDF and SVG renderers are left out of its list of
+# modules, so that their code is not linked.
+sed -i -E '/\b(t1|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class\b/d; /\bft_(sdf|bitmap_sdf|svg)_renderer_class\b/d' \
+  "$src_freetype/include/freetype/config/ftmodule.h"
+# HarfBuzz shapes through FreeType (SDL_ttf's hb_ft font): what it has
+# beside shaping is left out (Apple's tables, the deprecated calls, colour
+# and bitmap glyphs, drawing, the MATH, META, name and STAT tables, its
+# own CFF and variable-font readers, debugging output).
+hb_lean="-DHB_MINI -DHB_NO_BUFFER_SERIALIZE -DHB_NO_BUFFER_VERIFY -DHB_NO_BUFFER_MESSAGE -DHB_NO_BITMAP -DHB_NO_COLOR \
+ -DHB_NO_DRAW -DHB_NO_PAINT -DHB_NO_MATH -DHB_NO_META -DHB_NO_NAME -DHB_NO_STYLE -DHB_NO_MMAP -DHB_NO_OPEN \
+ -DHB_NO_SETLOCALE -DHB_NO_GETENV -DHB_NO_ATEXIT -DHB_NO_ERRNO -DHB_NO_OT_FONT_GLYPH_NAMES \
+ -DHB_NO_FACE_COLLECT_UNICODES -DHB_NO_CFF"
+
 pids=()
 wait_all() {  # fails when any build started since the last wave failed
   local failed=0 p
@@ -144,7 +159,7 @@ build sdl2_mixer "$src_mixer" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
 pids+=($!)
 # HarfBuzz's own CMake build (it prefers Meson, which the web build does not
 # use), with FreeType and nothing else.
-build harfbuzz "$src_harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+build harfbuzz "$src_harfbuzz" -DCMAKE_CXX_FLAGS="$hb_lean" -DCMAKE_C_FLAGS="$hb_lean" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
   -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_BUILD_TESTS=OFF &
 pids+=($!)
 wait_all

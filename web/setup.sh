@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the web build needs of the machine: Debian's emscripten (with the
 # acorn module its JavaScript optimizer loads), chromium and node for the
-# browser test, and the deb-src lines through which `apt-get source` brings
+# browser test, pngquant and fonttools for packing the page's files
+# (web/pack.mjs), and the deb-src lines through which `apt-get source` brings
 # the libraries' own sources. The deb-src lines name the very archives,
 # suites and keys the machine already uses for its binary packages.
 set -euo pipefail
@@ -9,7 +10,7 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
 
-wanted=(emscripten node-acorn nodejs chromium dpkg-dev cmake make python3 fonts-liberation2 fonts-cherrybomb)
+wanted=(emscripten node-acorn nodejs chromium dpkg-dev cmake make python3 fonts-liberation2 fonts-cherrybomb pngquant fonttools)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -87,6 +87,10 @@ std::optional<std::string> Resources::pathFor(const std::string& rel, Folder fol
   return answer;
 }
 
+void Resources::forgetMissing() {
+  std::erase_if(resolved_, [](const auto& entry) { return !entry.second; });
+}
+
 std::optional<std::string> readTextFile(const std::string& fullPath) {
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) return std::nullopt;

@@ -55,6 +55,17 @@ void Game::changeScene(const std::string& sceneName, const eng::SceneParams& par
     switchWhenHere(sceneName, params);
     return;
   }
+  switchNow(sceneName, params);
+}
+
+void Game::switchNow(const std::string& sceneName, const eng::SceneParams& params) {
+  // Files that have arrived since the last switch (the browser's packages)
+  // are looked for where they were missing before.
+  if (const int arrived = eng::screenPackagesArrived(); arrived != packagesSeen_) {
+    packagesSeen_ = arrived;
+    engine_.resources().forgetMissing();
+    sounds_.lookAgain();
+  }
   engine_.print("scenes." + sceneName);
   engine_.scenes().gotoScene(sceneName, params);
 }
@@ -65,8 +76,7 @@ void Game::switchWhenHere(const std::string& sceneName, const eng::SceneParams& 
       [this, sceneName, params] {
         filesWait_ = 0;
         if (!eng::screenFilesHere(sceneName)) return switchWhenHere(sceneName, params);
-        engine_.print("scenes." + sceneName);
-        engine_.scenes().gotoScene(sceneName, params);
+        switchNow(sceneName, params);
       },
       eng::Owner::none());
 }

@@ -123,6 +123,9 @@ class Game {
   // kFilesLookMs until they are in.
   void switchWhenHere(const std::string& sceneName, const eng::SceneParams& params);
   eng::TimerHandle filesWait_ = 0;
+  void switchNow(const std::string& sceneName, const eng::SceneParams& params);
+  // The count of packages that had arrived at the last switch.
+  int packagesSeen_ = 0;
   // Calls before this time (ms, engine clock) are dropped.
   double guardUntil_ = 0;
   eng::Handler onSystem_;

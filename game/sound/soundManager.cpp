@@ -9,6 +9,7 @@
 #include "engine/console.h"
 #include "engine/media_info.h"
 #include "engine/random.h"
+#include "engine/screen_files.h"
 
 namespace soundManager {
 
@@ -87,6 +88,10 @@ void SoundManager::stopMusic() {
 SoundManager::SoundFile SoundManager::find(const std::string& file) const {
   SoundFile f{file, {}, nullptr};
   const auto path = engine_.resources().pathFor(kSoundFolder + file);
+  if (!path && !eng::allScreenFilesHere()) {
+    f.later = true;
+    return f;
+  }
   if (!path || !eng::soundLengthMs(*path)) {
     engine_.print("sound missing or unreadable:", kSoundFolder + file);
     return f;
@@ -94,6 +99,17 @@ SoundManager::SoundFile SoundManager::find(const std::string& file) const {
   if (eng::soundCutOff(*path)) engine_.print("sound cut off:", kSoundFolder + file, "- it plays as far as it goes");
   f.path = *path;
   return f;
+}
+
+void SoundManager::lookAgain() {
+  auto again = [this](SoundFile& f) {
+    if (!f.later) return;
+    f = find(f.file);
+    if (!f.path.empty()) engine_.audio().prepare(f.path);
+  };
+  for (auto& entry : musicTable()) again(tunes_[entry.event]);
+  for (auto& [name, variants] : sounds_)
+    for (SoundFile& f : variants) again(f);
 }
 
 const eng::SoundPtr& SoundManager::loaded(SoundFile& f) {

@@ -68,6 +68,9 @@ class SoundManager {
   // starts afresh: nothing is attached twice, and no tune plays. Looking
   // stops early when the platform asks the program to end.
   void initialize();
+  // Files have arrived (the browser's packages): the sounds not found
+  // before are looked for again, and decoded ahead where found.
+  void lookAgain();
   // The channel on which a sound name last started, 0 if never.
   int rememberedChannel(const std::string& event) const;
   // The music event whose tune plays (or fades in) now; empty when none.
@@ -79,6 +82,9 @@ class SoundManager {
     std::string file;  // in the sound folder
     std::string path;  // its full path; empty once it is known to be unusable
     eng::SoundPtr sound;
+    // Not among the game's files yet, which are still coming (the
+    // browser's packages): looked for again by lookAgain.
+    bool later = false;
   };
   SoundFile find(const std::string& file) const;
   const eng::SoundPtr& loaded(SoundFile& f);

@@ -22,6 +22,10 @@ class Resources {
   // Documents folder: the full path whether the file exists or not.
   std::optional<std::string> pathFor(const std::string& relative, Folder folder = Folder::Resource) const;
 
+  // Files may have been added to the resource folder (the browser's
+  // packages): the paths once found missing are looked for again.
+  void forgetMissing();
+
   // Whether relative is a safe relative path (no root, no "..", no empty parts).
   static bool isSafeRelative(const std::string& relative);
 

@@ -12,5 +12,11 @@ bool screenFilesHere(const std::string& screen);
 // The game waits for that screen: the page shows its loading bar until
 // the files are in, and fetches them before any others.
 void wantScreenFiles(const std::string& screen);
+// How many of the screens' packages have arrived so far (0 on the desktop):
+// when it grows, files once missing may be there.
+int screenPackagesArrived();
+// Whether every screen's files are here (always on the desktop): until
+// then a file that is missing may still come.
+bool allScreenFilesHere();
 
 }  // namespace eng
