@@ -3,7 +3,9 @@
 // game), the headers of the folder's `_headers` file (the page's
 // Content-Security-Policy with frame-ancestors, X-Content-Type-Options),
 // and "no-cache" with an ETag, so that a device asks again and an
-// unchanged file costs a "not modified" answer.
+// unchanged file costs a "not modified" answer. Like the usual hosts, it
+// sends the game's code and data gzipped to a browser that accepts it
+// (each file compressed once, while it is unchanged).
 //
 //   node web/serve.mjs SITE [PORT]    serves SITE on 127.0.0.1 (PORT, default 8080)
 //
@@ -12,6 +14,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import zlib from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
@@ -43,13 +46,25 @@ export function hostHeaders(dir) {
   return rules;
 }
 
+// The types worth compressing (PNG pictures are compressed already).
+const compressible = new Set(['.html', '.js', '.css', '.wasm', '.data', '.webmanifest', '.json']);
+const gzipped = new Map();  // file -> { tag, body }
+function gzipOf(file, tag) {
+  const kept = gzipped.get(file);
+  if (kept && kept.tag === tag) return kept.body;
+  const body = zlib.gzipSync(fs.readFileSync(file), { level: 6 });
+  gzipped.set(file, { tag, body });
+  return body;
+}
+
 // routes: [[prefix, folder], ...], the longest prefix first; a route's
 // folder may be changed while serving (server.route(prefix, folder)).
 // withHostHeaders: false serves the files as a host that sends nothing of
-// `_headers` would. onServe({path, status, bytes, at}) hears of every
-// answer (at: Date.now() when it was sent). hold(path) may return a
+// `_headers` would; withGzip: false sends every file as it is.
+// onServe({path, status, bytes, at}) hears of every answer (bytes as
+// sent, at: Date.now() when it was sent). hold(path) may return a
 // promise, which the answer to that path waits for.
-export function siteServer({ routes, withHostHeaders = true, onServe = () => {}, hold = () => null }) {
+export function siteServer({ routes, withHostHeaders = true, withGzip = true, onServe = () => {}, hold = () => null }) {
   const table = new Map(routes);
   const server = http.createServer(async (req, res) => {
     const answer = (status, headers, body) => {
@@ -77,15 +92,18 @@ export function siteServer({ routes, withHostHeaders = true, onServe = () => {},
       stat = null;
     }
     if (!stat || !stat.isFile() || path.basename(file) === '_headers') return answer(404, {});
+    const zip = withGzip && compressible.has(path.extname(file)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+    const tag = stat.size + '-' + stat.mtimeMs;
     const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'ETag': '"' + stat.size + '-' + stat.mtimeMs + '"', 'Last-Modified': stat.mtime.toUTCString(),
-      'Cache-Control': 'no-cache' };
+      'ETag': '"' + tag + (zip ? '-gz' : '') + '"', 'Last-Modified': stat.mtime.toUTCString(),
+      'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding' };
+    if (zip) headers['Content-Encoding'] = 'gzip';
     if (withHostHeaders) {
       const inSite = '/' + path.relative(dir, file);
       for (const rule of hostHeaders(dir)) if (rule.match.test(inSite)) Object.assign(headers, rule.headers);
     }
     if (req.headers['if-none-match'] === headers.ETag) return answer(304, headers);
-    const body = fs.readFileSync(file);
+    const body = zip ? gzipOf(file, tag) : fs.readFileSync(file);
     answer(200, { ...headers, 'Content-Length': body.length }, body);
   });
   server.route = (prefix, dir) => table.set(prefix, dir);

@@ -18,7 +18,6 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { siteServer } from '../serve.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
@@ -338,17 +337,18 @@ check(hasLine('language es'), 'the game speaks the browser\'s language (es-MX: e
 await waitFor(() => evaluate(`window.wsTimes && typeof window.wsTimes.firstMenuFrame === 'number'`), 15000, 'first menu frame');
 figures.firstMenuFrameMs = Math.round(await evaluate('window.wsTimes.firstMenuFrame'));
 // What was sent before that frame (by the clock of this machine, which
-// the page shares), and the game's files gzipped as a host may send them.
+// the page shares), gzipped as the server sends it, and the files' own
+// sizes.
 const firstFrameAt = await evaluate('performance.timeOrigin + window.wsTimes.firstMenuFrame');
 const beforeMenu = served.filter((s) => s.at <= firstFrameAt);
 figures.firstLoadBytes = beforeMenu.reduce((n, s) => n + s.bytes, 0);
 figures.firstLoadFiles = beforeMenu.map((s) => s.path);
-figures.firstLoadBytesGzip = beforeMenu.filter((s) => s.bytes > 0)
-  .map((s) => zlib.gzipSync(fs.readFileSync(path.join(site, s.path === '/' ? 'index.html' : s.path.slice(1))), { level: 9 }).length)
+figures.firstLoadFileBytes = beforeMenu.filter((s) => s.status === 200)
+  .map((s) => fs.statSync(path.join(site, s.path === '/' ? 'index.html' : s.path.slice(1))).size)
   .reduce((a, b) => a + b, 0);
 figures.wasmBytes = fs.statSync(path.join(site, 'whirlyshake.wasm')).size;
-log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation; ${figures.firstLoadBytes} bytes served before it ` +
-  `(${figures.firstLoadBytesGzip} gzipped): ${figures.firstLoadFiles.join(' ')}; whirlyshake.wasm ${figures.wasmBytes} bytes`);
+log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation; ${figures.firstLoadBytes} bytes sent before it ` +
+  `(files of ${figures.firstLoadFileBytes} bytes): ${figures.firstLoadFiles.join(' ')}; whirlyshake.wasm ${figures.wasmBytes} bytes`);
 check(!figures.firstLoadFiles.some((f) => /\/scene_[a-z_]+\.[0-9a-f]+\.data$/.test(f)), 'no screen\'s package is fetched before the menu shows');
 await sleep(800);
 await measureCanvas();
