@@ -245,6 +245,7 @@
     takeWaitingUpdate();
     if (window.wsTimes.firstMenuFrame === undefined) {
       window.wsTimes.firstMenuFrame = null;
+      window.wsTimes.menuSwitch = performance.now();
       requestAnimationFrame(() => requestAnimationFrame(() => {
         window.wsTimes.firstMenuFrame = performance.now();
         console.log('page: first menu frame');
@@ -292,6 +293,7 @@
       if (tags.length) window.Module.ENV.WS_BROWSER_LANGUAGES = tags.join(',');
     }],
     onRuntimeInitialized: () => {
+      window.wsTimes.runtimeReady = performance.now();
       cover.style.display = 'none';
       canvas.style.visibility = 'visible';
       canvas.focus();

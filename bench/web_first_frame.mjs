@@ -1,0 +1,127 @@
+// The page's first load beside a plain page that loads the same menu
+// pictures: the time from navigation to the menu's first frame on screen
+// (page.js's wsTimes.firstMenuFrame) against the time to the plain page's
+// first frame with every picture decoded, and the bytes sent before each.
+// Both are served by web/serve.mjs (gzipped, as hosts send them) on
+// 127.0.0.1 and opened in Debian's chromium, headless, in turn, each
+// round in a fresh browser context (nothing cached, no service worker).
+// A measuring tool, not a test: it prints the medians and their ratio.
+// Pin it to the cores to measure on; chromium inherits them:
+//
+//   taskset -c 2,3 node bench/web_first_frame.mjs [--site build-web/site] [--runs 5] [--chromium PATH]
+//       [--pictures DIR]   (the menu's pictures; default: the start package's, beside the site)
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { siteServer } from '../web/serve.mjs';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
+  if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
+  return acc;
+}, []));
+const site = path.resolve(args.site || 'build-web/site');
+const runs = Number(args.runs || 5);
+const chromium = args.chromium || '/usr/bin/chromium';
+const menuPictures = path.resolve(args.pictures || path.join(path.dirname(site), 'start/assets/images/menu'));
+const fail = (what) => {
+  console.error('web_first_frame:', what);
+  process.exit(1);
+};
+if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(menuPictures)) fail(`no built page in ${site} or no pictures in ${menuPictures} (bash scripts/web.sh)`);
+
+// The plain page: the menu's pictures as <img>, decoded, then two frames.
+const plain = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-plain-'));
+const pictures = fs.readdirSync(menuPictures).filter((f) => f.endsWith('.png'));
+for (const f of pictures) fs.copyFileSync(path.join(menuPictures, f), path.join(plain, f));
+fs.writeFileSync(path.join(plain, 'index.html'), `<!doctype html><html><head><meta charset="utf-8"></head><body>
+${pictures.map((f) => `<img src="${f}">`).join('\n')}
+<script src="plain.js"></script></body></html>\n`);
+fs.writeFileSync(path.join(plain, 'plain.js'), `Promise.all([...document.images].map((i) => i.decode()))
+  .then(() => requestAnimationFrame(() => requestAnimationFrame(() => { window.wsPlainFrame = performance.now(); })));\n`);
+
+const served = [];
+const server = siteServer({ routes: [['/plain/', plain], ['/', site]], onServe: (s) => served.push(s) });
+const origin = await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}`)));
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
+const browser = spawn(chromium, [
+  '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
+  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+  '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-sync',
+  '--disable-background-networking', '--disable-component-update', '--mute-audio', '--window-size=600,960', 'about:blank',
+], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+let nextId = 1;
+const pending = new Map();
+let buffer = Buffer.alloc(0);
+browser.stdio[4].on('data', (chunk) => {
+  buffer = Buffer.concat([buffer, chunk]);
+  let end;
+  while ((end = buffer.indexOf(0)) >= 0) {
+    const msg = JSON.parse(buffer.subarray(0, end).toString('utf8'));
+    buffer = buffer.subarray(end + 1);
+    const p = msg.id && pending.get(msg.id);
+    if (!p) continue;
+    pending.delete(msg.id);
+    if (msg.error) p.reject(new Error(msg.error.message));
+    else p.resolve(msg.result);
+  }
+});
+const send = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
+  const id = nextId++;
+  pending.set(id, { resolve, reject });
+  browser.stdio[3].write(JSON.stringify(sessionId ? { id, method, params, sessionId } : { id, method, params }) + '\0');
+});
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// One load in a fresh context: ms from navigation to the frame, bytes sent.
+async function load(url, expression) {
+  const { browserContextId } = await send('Target.createBrowserContext');
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank', browserContextId });
+  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+  const page = (m, p) => send(m, p, sessionId);
+  await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
+  const from = served.length;
+  await page('Page.navigate', { url });
+  const until = Date.now() + 60000;
+  let ms;
+  while (Date.now() < until) {
+    const r = await page('Runtime.evaluate', { expression, returnByValue: true }).catch(() => null);
+    if (r && typeof r.result.value === 'number') {
+      ms = r.result.value;
+      break;
+    }
+    await sleep(20);
+  }
+  const at = (await page('Runtime.evaluate', { expression: `performance.timeOrigin + (${expression})`, returnByValue: true })).result.value;
+  const bytes = served.slice(from).filter((s) => s.at <= at).reduce((n, s) => n + s.bytes, 0);
+  // Where the game's time went: its files in, its runtime ready, its switch to the menu.
+  const steps = (await page('Runtime.evaluate', { returnByValue: true, expression: `(() => {
+    const t = window.wsTimes || {}, files = performance.getEntriesByType('resource');
+    const end = (name) => Math.round(Math.max(0, ...files.filter((f) => f.name.endsWith(name)).map((f) => f.responseEnd)));
+    return t.runtimeReady ? { wasm: end('.wasm'), data: end('.data'), runtimeReady: Math.round(t.runtimeReady),
+      menuSwitch: Math.round(t.menuSwitch) } : null; })()` })).result.value;
+  if (steps) console.log('  game:', JSON.stringify(steps), 'first frame', Math.round(ms));
+  await send('Target.disposeBrowserContext', { browserContextId });
+  if (ms === undefined) fail(`${url} showed no frame in a minute`);
+  return { ms, bytes };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const game = [], base = [];
+await load(`${origin}/plain/`, 'window.wsPlainFrame');  // chromium warmed up once
+for (let i = 0; i < runs; ++i) {
+  game.push(await load(`${origin}/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame'));
+  base.push(await load(`${origin}/plain/`, 'window.wsPlainFrame'));
+}
+const g = median(game.map((r) => r.ms)), b = median(base.map((r) => r.ms));
+console.log(`web first frame, median of ${runs} (ms): game ${g.toFixed(0)} (${game.map((r) => r.ms.toFixed(0)).join(' ')}), ` +
+  `plain page ${b.toFixed(0)} (${base.map((r) => r.ms.toFixed(0)).join(' ')}), ratio ${(g / b).toFixed(2)}; target: game <= 600 ms`);
+console.log(`bytes sent before the first frame: game ${median(game.map((r) => r.bytes))}, plain page ${median(base.map((r) => r.bytes))}; ` +
+  `target: game <= 2500000; whirlyshake.wasm ${fs.statSync(path.join(site, 'whirlyshake.wasm')).size} bytes (target <= 1500000)`);
+browser.kill('SIGKILL');
+server.close();
+fs.rmSync(plain, { recursive: true, force: true });
+await sleep(300);
+fs.rmSync(profile, { recursive: true, force: true });
+process.exit(0);
