@@ -30,7 +30,7 @@ for (const a of ['resources', 'rules', 'start', 'site', 'cache']) {
 // page, and the pseudo-language is for the tests.
 const EXCLUDED = [/^assets\/images\/icons\//, /^locale\/en@pseudo\//];
 // pngquant's quality bound (0-100): below it the picture is kept as it
-// is. Checked by eye on screenshots of the page; see the README.
+// is. Checked by eye on screenshots of the page (docs/behaviour.md).
 const QUALITY = '90-100';
 // The desktop's sans fonts hold many scripts; the page's keep the
 // characters of the languages the game speaks in them (Latin and

@@ -152,7 +152,7 @@
   // in (web/library.js) and, when it must wait for one, the loading bar
   // covers the game until they are.
   const packages = {
-    manifest: null, arrived: new Set(), wanted: null, failures: 0,
+    manifest: null, arrived: new Set(), wanted: null, failures: 0, started: false,
     list() {
       if (!this.manifest) {
         try {
@@ -172,7 +172,15 @@
       const list = this.needed(screen);
       return list.every((name) => this.arrived.has(name));
     },
+    // Fetching starts once, at the menu's first frame, or sooner when the
+    // game waits for a screen (a game that starts elsewhere than the menu).
+    start() {
+      if (this.started) return;
+      this.started = true;
+      this.fetchAll();
+    },
     want(screen) {
+      this.start();
       this.wanted = screen;
       cover.classList.add('waiting');
       cover.style.display = '';
@@ -249,7 +257,7 @@
       requestAnimationFrame(() => requestAnimationFrame(() => {
         window.wsTimes.firstMenuFrame = performance.now();
         console.log('page: first menu frame');
-        packages.fetchAll();
+        packages.start();
       }));
     }
   }
