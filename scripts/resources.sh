@@ -6,6 +6,12 @@
 #
 #   bash scripts/resources.sh [JOBS]     build output on stderr, the path on stdout
 set -euo pipefail
+# A caller that has just made the folder and builds the plain build on
+# meanwhile names it in WS_RESOURCES_READY: it is not built again here.
+if [ -n "${WS_RESOURCES_READY:-}" ]; then
+  echo "$WS_RESOURCES_READY"
+  exit 0
+fi
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 native="$(realpath -m "${WS_NATIVE_BUILD:-$root/build}")"
 jobs="${1:-$(nproc)}"

@@ -107,25 +107,31 @@ if [ "$plain" -eq 1 ]; then
   bash "$root/scripts/web.sh" --libs >"$libs" 2>&1 </dev/null &
   libs_pid=$!
   built=0
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=None \
+  # The resource folder first: the sanitizer and fuzz builds take it, and
+  # start as soon as it is made, behind the rest of the plain build and its
+  # tests (the folder is not made again meanwhile: WS_RESOURCES_READY).
+  background_pid=""
+  if cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=None \
     "-DCMAKE_C_FLAGS=$(deb_flags CFLAGS) $(deb_flags CPPFLAGS)" \
     "-DCMAKE_CXX_FLAGS=$(deb_flags CXXFLAGS) $(deb_flags CPPFLAGS)" &&
+    cmake --build "$root/build" --target resources -j"$jobs"; then
+    if [ "$sanitize" -eq 1 ]; then
+      mkdir -p "$root/build-sanitize"
+      background_log="$root/build-sanitize/background.log"
+      (
+        renice -n 19 -p "$BASHPID" >/dev/null
+        export WS_RESOURCES_READY="$root/build/resources"
+        build_sanitize && bash "$root/fuzz/run.sh" --build
+      ) >"$background_log" 2>&1 </dev/null &
+      background_pid=$!
+    fi
     cmake --build "$root/build" -j"$jobs" && built=1
+  fi
   phase "plain: build"
   if [ "$built" -ne 1 ]; then
     wait "$libs_pid" || true
+    [ -z "$background_pid" ] || kill "$background_pid" 2>/dev/null || true
     exit 1
-  fi
-
-  background_pid=""
-  if [ "$sanitize" -eq 1 ]; then
-    # The sanitizer build, then the fuzz build, behind the plain tests.
-    background_log="$root/build-sanitize.log"
-    (
-      renice -n 19 -p "$BASHPID" >/dev/null
-      build_sanitize && bash "$root/fuzz/run.sh" --build
-    ) >"$background_log" 2>&1 </dev/null &
-    background_pid=$!
   fi
 
   run_tests "$root/build" plain || failed=1

@@ -10,9 +10,7 @@ namespace ws::synth::actions {
 
 namespace {
 
-constexpr double kFs = kSampleRate;
 
-double seconds(std::size_t n) { return static_cast<double>(n) / kFs; }
 std::size_t at(double ms) { return samplesFor(ms); }
 
 // Runs `s` through a fourth-order low-pass: every action sound is rounded off

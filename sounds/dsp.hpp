@@ -14,6 +14,9 @@ namespace ws::synth {
 inline constexpr int kSampleRate = 44100;
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
+// The sample rate as a double, and sample n's time in seconds.
+inline constexpr double kFs = kSampleRate;
+inline double seconds(std::size_t n) { return static_cast<double>(n) / kFs; }
 
 using Signal = std::vector<float>;
 

@@ -13,9 +13,7 @@ namespace ws::synth {
 
 namespace {
 
-constexpr double kFs = kSampleRate;
 
-double seconds(std::size_t n) { return static_cast<double>(n) / kFs; }
 
 // click.wav: a soft, round "pop-tick". A low sine knock with a slight downward
 // pitch and a quick decay, plus a tiny muffled tick of noise at its onset.

@@ -9,10 +9,8 @@ namespace ws::synth {
 
 namespace {
 
-constexpr double kFs = kSampleRate;
 constexpr double kHighestPartialHz = 16000.0;
 
-double seconds(std::size_t n) { return static_cast<double>(n) / kFs; }
 
 // A puff of noise through a low-pass at `hz`, decaying over `decay` seconds:
 // the touch of a thumb, a mallet or a stick at the start of a note.

@@ -15,7 +15,6 @@ namespace ws::synth {
 
 namespace {
 
-constexpr double kFs = kSampleRate;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> out;

@@ -29,7 +29,6 @@ constexpr const char* kBackground = "assets/images/background/bg.png";
 constexpr const char* kCup = "assets/images/ingredients/mixcup.png";
 constexpr double kSlideMs = 500, kGlideMs = 400;
 
-Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
 // Where an object's position lies on the screen.
 eng::Point onScreen(const eng::ObjectPtr& o) {

@@ -63,6 +63,8 @@ struct Ingredient {
   int uses = 0;  // loads a scoop must deliver
   int step = 0;  // the step it belongs to
 };
+// An ingredient object's record.
+inline Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
 class Scene : public eng::Scene {
  public:

@@ -30,7 +30,6 @@ constexpr double kBeanGapMs = 200;
 // How long what went in takes to show in the cup.
 constexpr double kSugarRiseMs = 1300, kMilkRiseMs = 900, kSettleMs = 500, kBeanSettleMs = 300;
 
-Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 }  // namespace
 
 void Scene::useIngredient(const eng::ObjectPtr& item) {

@@ -19,7 +19,6 @@ constexpr double kEmptyAtY = 488;
 // What a load brings takes this long to show in the cup.
 constexpr double kLoadInMs = 300, kScoopRiseMs = 400;
 
-Ingredient& state(const eng::ObjectPtr& o) { return o->fields<Ingredient>(); }
 
 // The load rides in the scoop's bowl.
 void seat(const eng::ObjectPtr& load, const eng::ObjectPtr& scoop) {
