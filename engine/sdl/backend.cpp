@@ -364,13 +364,16 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       if (!im.drawnThisFrame[i]) im.keep(entries[i], toPixels * entries[i].transform);
     im.lastPartial = true;
   } else {
-    if (base == 0 && im.targets && !im.plain && im.wholeOnScreen) {
+    if (im.targets && !im.plain && im.wholeOnScreen) {
       // The entries at the bottom that this frame and the one before share,
-      // beneath some that changed: kept from now on.
+      // beneath some that changed: kept from now on, and kept afresh when
+      // more of them than the layer holds have come to rest (the drawer's
+      // backdrop over a button that was still springing back when the
+      // layer was made).
       size_t same = 0;
       while (same < entries.size() && same < im.lastDigests.size() && entries[same].digest == im.lastDigests[same])
         ++same;
-      if (same >= 2 && same < entries.size()) {
+      if (same >= 2 && same > base && same < entries.size()) {
         im.dropLayer();
         SDL_Window* win = SDL_RenderGetWindow(im.renderer);
         Uint32 format = win ? SDL_GetWindowPixelFormat(win) : Uint32{SDL_PIXELFORMAT_ARGB8888};
@@ -440,6 +443,7 @@ void SdlBackend::present() {
 void SdlBackend::setPlainDrawing(bool on) {
   impl_->plain = on;
   impl_->shapes.setCopies(!on);
+  impl_->prepared.setPieces(!on);
   if (on) impl_->lastPartial = false;
 }
 

@@ -70,7 +70,8 @@ Uint32 PreparedCopies::formatForOpaque() {
 // The picture stretched (linearly, as the renderer would) to the pixels it
 // covers, turned and mirrored as it lies there; an opaque one in the
 // window's own format.
-SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes) {
+SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
+                                     std::vector<Piece>* pieces) {
   SDL_Surface* px = pictures_.pixelsOf(p);
   if (!px) return nullptr;
   const int w = u.rect.w, h = u.rect.h;
@@ -112,6 +113,8 @@ SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, 
       out = conv;
     }
   }
+  if (pieces && !opaque && software_ && out->format->format == SDL_PIXELFORMAT_ARGB8888)
+    *pieces = piecesOf(out->pixels, out->pitch, w, h);
   SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (t && SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) != 0) {
     SDL_DestroyTexture(t);
@@ -136,7 +139,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   k.lastMs = time_.now;
   if (k.failed) return false;  // the general path draws it from now on
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
-    k.texture = prepare(p, *u, opaque, k.bytes);
+    k.texture = prepare(p, *u, opaque, k.bytes, &k.pieces);
     if (!k.texture) {
       k.failed = true;
       return false;
@@ -144,7 +147,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
     bytes_ += k.bytes;
   }
   if (k.texture) {
-    copy(k.texture, u->rect, c, opaque);
+    copy(k.texture, u->rect, c, opaque, &k.pieces);
     return true;
   }
   // Not kept (yet): on the software renderer a copy made for this draw
@@ -217,9 +220,15 @@ SDL_Texture* PreparedCopies::turned(const DrawEntry& e, Picture& p, const Affine
   return once;
 }
 
-void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque) {
+void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque,
+                          const std::vector<Piece>* pieces) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
+  // Untinted at full opacity, its opaque pixels are themselves.
+  if (pieces_ && pieces && !pieces->empty() && !opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+    copyPieces(renderer_, t, *pieces, rect.x, rect.y);
+    return;
+  }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, t, nullptr, &rect);
 }

@@ -10,9 +10,11 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "pictures.h"
+#include "pieces.h"
 
 namespace eng::sdl {
 
@@ -45,6 +47,9 @@ class PreparedCopies {
   bool copiesOneToOne(const DrawEntry& e, const Affine& m) const;
   // Whether a box under m lies upright, mirrored or at a right angle.
   static bool isUpright(const Affine& m, const Bounds& box) { return upright(m, box).has_value(); }
+  // Off: a see-through copy is copied whole, blended, never in pieces
+  // (copyPieces), the plain way to compare with.
+  void setPieces(bool on) { pieces_ = on; }
   // Drops every copy: they were made for another window size.
   void clear();
   // Gives back the copies no draw has met for Pictures::kIdleMs and the
@@ -72,6 +77,7 @@ class PreparedCopies {
   };
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
+    std::vector<Piece> pieces;       // of a see-through one kept (none: copied whole)
     bool failed = false;
     size_t bytes = 0;
     long lastDraw = 0;
@@ -79,9 +85,9 @@ class PreparedCopies {
   };
 
   static std::optional<Upright> upright(const Affine& m, const Bounds& b);
-  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes);
+  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, std::vector<Piece>* pieces = nullptr);
   Uint32 formatForOpaque();
-  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque);
+  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const std::vector<Piece>* pieces = nullptr);
 
   SDL_Renderer* renderer_;
   const FrameTime& time_;
@@ -94,6 +100,7 @@ class PreparedCopies {
   // made for one draw costs what its stretching would. Other renderers
   // stretch on the graphics card.
   bool software_ = false;
+  bool pieces_ = true;
 };
 
 }  // namespace eng::sdl

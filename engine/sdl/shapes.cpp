@@ -287,7 +287,7 @@ void Shapes::submit() {
 }
 
 // An opaque rounded rectangle (fill and stroke each opaque or absent),
-// upright, within the screen's area: SDL's software renderer sets a
+// upright, about the screen's area: SDL's software renderer sets a
 // triangle's corners on whole pixels (cutting off the fraction of its
 // position), so a rounded rectangle whose corners, so cut, lie as those of
 // one drawn before, moved by whole pixels, comes out as that one moved.
@@ -307,8 +307,11 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
   bool inside = true;
   for (Batch& b : captured_)
     for (SDL_Vertex& v : b.verts) {
-      if (!(v.position.x >= 0 && v.position.y >= 0 && v.position.x < area_.x + area_.w + 1.0f &&
-            v.position.y < area_.y + area_.h + 1.0f)) {
+      // Partly beyond the area (a tile scrolled half out of the window) is
+      // as good: the copy is cut where the triangles would be.
+      constexpr float kBeyond = 2048;
+      if (!(v.position.x >= area_.x - kBeyond && v.position.y >= area_.y - kBeyond &&
+            v.position.x < area_.x + area_.w + kBeyond && v.position.y < area_.y + area_.h + kBeyond)) {
         inside = false;
         break;
       }
@@ -376,12 +379,19 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
       SDL_RenderGeometry(renderer_, nullptr, b.verts.data(), static_cast<int>(b.verts.size()), b.indices.data(),
                          static_cast<int>(b.indices.size()));
     }
+    std::vector<Uint32> px(static_cast<size_t>(w) * hgt);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0)
+      k.pieces = piecesOf(px.data(), w * 4, w, hgt);
     SDL_SetRenderTarget(renderer_, before);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     k.texture = t;
     k.w = w;
     k.h = hgt;
+  }
+  if (!k.pieces.empty()) {
+    copyPieces(renderer_, k.texture, k.pieces, x0 - 1, y0 - 1);
+    return true;
   }
   const SDL_Rect dst{x0 - 1, y0 - 1, k.w, k.h};
   SDL_RenderCopy(renderer_, k.texture, nullptr, &dst);

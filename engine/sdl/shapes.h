@@ -5,7 +5,8 @@
 // come out of copies instead, pixel for pixel as the triangles set them:
 // an upright rectangle as a filled rectangle (opaque) or a
 // copy of a texture of its colour (blended), and an opaque rounded
-// rectangle from a picture of it drawn once by the same triangles.
+// rectangle from a picture of it drawn once by the same triangles, in
+// pieces (copyPieces).
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "pieces.h"
 
 namespace eng::sdl {
 
@@ -72,6 +74,7 @@ class Shapes {
     SDL_Texture* texture = nullptr;  // null: asked for once so far
     long lastFrame = 0;
     int w = 0, h = 0;
+    std::vector<Piece> pieces;  // a tile's (none: copied whole)
   };
   // A blended colour's texture, by its RGBA; a rounded rectangle's picture,
   // by its size in pixels, radius, stroke, colours and place within a pixel.
