@@ -14,57 +14,58 @@ enum class Cover : char { Clear, Opaque, Mixed };
 std::vector<Piece> piecesOf(const void* pixels, int pitch, int w, int h) {
   std::vector<Piece> out;
   if (!pixels || w <= 0 || h <= 0) return out;
-  const int bw = (w + kPieceSide - 1) / kPieceSide, bh = (h + kPieceSide - 1) / kPieceSide;
-  std::vector<Cover> cover(static_cast<size_t>(bw) * bh, Cover::Clear);
-  for (int by = 0; by < bh; ++by) {
-    const int y0 = by * kPieceSide, y1 = std::min(h, y0 + kPieceSide);
-    for (int bx = 0; bx < bw; ++bx) {
-      const int x0 = bx * kPieceSide, x1 = std::min(w, x0 + kPieceSide);
-      bool anyClear = false, anyOpaque = false, anyPart = false;
-      for (int y = y0; y < y1 && !anyPart; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = x0; x < x1; ++x) {
-          const std::uint32_t a = row[x] >> 24;
-          if (a == 0)
-            anyClear = true;
-          else if (a == 255)
-            anyOpaque = true;
-          else
-            anyPart = true;
-        }
+  struct Run {
+    int x0, x1;
+    Cover c;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Cover> column(static_cast<size_t>(w));
+  std::vector<Run> runs, lastRuns;
+  size_t lastStart = 0;
+  bool anyPlain = false;  // a run copied or left out, not blended
+  for (int y0 = 0; y0 < h; y0 += kPieceRows) {
+    const int y1 = std::min(h, y0 + kPieceRows);
+    // Each column of the band: clear, opaque or neither all the way down.
+    for (int x = 0; x < w; ++x) column[static_cast<size_t>(x)] = Cover::Clear;
+    for (int y = y0; y < y1; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t a = row[x] >> 24;
+        Cover& c = column[static_cast<size_t>(x)];
+        const Cover here = a == 0 ? Cover::Clear : a == 255 ? Cover::Opaque : Cover::Mixed;
+        if (y == y0)
+          c = here;
+        else if (c != here)
+          c = Cover::Mixed;
       }
-      cover[static_cast<size_t>(by) * bw + bx] =
-          anyPart || (anyClear && anyOpaque) ? Cover::Mixed : anyOpaque ? Cover::Opaque : Cover::Clear;
     }
-  }
-  if (std::all_of(cover.begin(), cover.end(), [](Cover c) { return c == Cover::Mixed; })) return out;
-  // Runs along each row of blocks; a row of runs like the row above
-  // lengthens that row's pieces.
-  size_t rowStart = 0, lastRowStart = 0, lastRowEnd = 0;
-  std::vector<Cover> lastRow;
-  for (int by = 0; by < bh; ++by) {
-    const Cover* row = &cover[static_cast<size_t>(by) * bw];
-    const int y0 = by * kPieceSide, y1 = std::min(h, y0 + kPieceSide);
-    if (by > 0 && std::equal(row, row + bw, lastRow.begin())) {
-      for (size_t i = lastRowStart; i < lastRowEnd; ++i) out[i].src.h = y1 - out[i].src.y;
+    // Runs of alike columns; a clear or opaque one narrower than kPieceSide
+    // is blended with its neighbours (as exact, and fewer copies).
+    runs.clear();
+    for (int x = 0; x < w;) {
+      int end = x + 1;
+      while (end < w && column[static_cast<size_t>(end)] == column[static_cast<size_t>(x)]) ++end;
+      Cover c = column[static_cast<size_t>(x)];
+      if (c != Cover::Mixed && end - x < kPieceSide && !(x == 0 && end == w)) c = Cover::Mixed;
+      if (!runs.empty() && runs.back().c == c)
+        runs.back().x1 = end;
+      else
+        runs.push_back(Run{x, end, c});
+      x = end;
+    }
+    if (y0 > 0 && runs == lastRuns) {
+      for (size_t i = lastStart; i < out.size(); ++i) out[i].src.h = y1 - out[i].src.y;
       continue;
     }
-    rowStart = out.size();
-    for (int bx = 0; bx < bw;) {
-      const Cover c = row[bx];
-      int end = bx + 1;
-      while (end < bw && row[end] == c) ++end;
-      if (c != Cover::Clear) {
-        const int x0 = bx * kPieceSide, x1 = std::min(w, end * kPieceSide);
-        out.push_back(Piece{SDL_Rect{x0, y0, x1 - x0, y1 - y0}, c == Cover::Opaque});
-      }
-      bx = end;
+    lastStart = out.size();
+    for (const Run& r : runs) {
+      if (r.c != Cover::Mixed) anyPlain = true;
+      if (r.c != Cover::Clear) out.push_back(Piece{SDL_Rect{r.x0, y0, r.x1 - r.x0, y1 - y0}, r.c == Cover::Opaque});
     }
-    lastRow.assign(row, row + bw);
-    lastRowStart = rowStart;
-    lastRowEnd = out.size();
+    lastRuns = runs;
   }
+  if (!anyPlain) return {};
   // A picture with nothing in it still has a piece, so that "none" keeps
   // meaning "copy it whole".
   if (out.empty()) out.push_back(Piece{SDL_Rect{0, 0, 0, 0}, false});

@@ -19,11 +19,13 @@ struct Piece {
 };
 
 // The pieces of a picture of w x h pixels in SDL_PIXELFORMAT_ARGB8888,
-// rows `pitch` bytes apart: blocks of kPieceSide pixels, each wholly clear
-// (left out), wholly opaque or neither, joined along the rows where
-// neighbours are alike and down where whole rows of blocks are alike.
-// Nothing (copy it whole) when it has no clear or opaque block.
-inline constexpr int kPieceSide = 16;
+// rows `pitch` bytes apart: bands of kPieceRows rows, each cut across into
+// runs of columns wholly clear (left out), wholly opaque or neither, a run
+// narrower than kPieceSide taken with its neighbours; a band cut as the one
+// above lengthens that one's pieces. Nothing (copy it whole) when no run
+// is clear or opaque.
+inline constexpr int kPieceRows = 8;
+inline constexpr int kPieceSide = 8;
 std::vector<Piece> piecesOf(const void* pixels, int pitch, int w, int h);
 
 // Copies t, a picture of pieces, one to one with its top left corner at
