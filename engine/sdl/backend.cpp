@@ -19,6 +19,22 @@
 
 namespace eng::sdl {
 
+namespace {
+
+// From an entry's local units to the window's pixels: the screen's fit
+// after its own transform, and for an entry of a group drawn at whole
+// pixels the little move that puts the group's origin on one.
+Affine pixelTransform(const DrawEntry& e, const Affine& toPixels) {
+  const Affine m = toPixels * e.transform;
+  if (!e.wholePixels) return m;
+  const Point o = toPixels.apply(e.pixelOrigin);
+  constexpr double kFar = 1 << 24;
+  if (!(std::fabs(o.x) < kFar && std::fabs(o.y) < kFar)) return m;
+  return Affine::translate(std::round(o.x) - o.x, std::round(o.y) - o.y) * m;
+}
+
+}  // namespace
+
 struct SdlBackend::Impl {
   // Faults go to console, the backend's own (which follows the engine's).
   Impl(SDL_Renderer* r, FontTable fonts, const Console& console)
@@ -92,7 +108,7 @@ struct SdlBackend::Impl {
     if (frame.size() == 0) return false;
     const DrawEntry& e = frame.entries()[0];
     if (e.kind != DrawKind::Picture || e.blend != Blend::Opaque || e.missing || e.resolvedPath.empty()) return false;
-    const Affine m = toPixels * e.transform;
+    const Affine m = pixelTransform(e, toPixels);
     if (m.b != 0 || m.c != 0 || !prepared.copiesOneToOne(e, m)) return false;
     const Point p0 = m.apply({e.box.xMin, e.box.yMin}), p1 = m.apply({e.box.xMax, e.box.yMax});
     // The whole pixels a one-to-one copy of it takes.
@@ -149,6 +165,34 @@ struct SdlBackend::Impl {
       case DrawKind::RoundedRect: shapes.draw(e, m); break;
       case DrawKind::Text: drawText(e, m); break;
     }
+  }
+
+  // Entry i, or entries i and i + 1 together: a tile and the picture
+  // that lies on it (a drawer's cell) come out of one picture of the two.
+  // How many were drawn.
+  size_t drawAt(std::span<const DrawEntry> entries, size_t i, const Affine& toPixels) {
+    const DrawEntry& e = entries[i];
+    const Affine m = pixelTransform(e, toPixels);
+    if (!plain && e.kind == DrawKind::RoundedRect && i + 1 < entries.size() &&
+        entries[i + 1].kind == DrawKind::Picture && !entries[i + 1].missing) {
+      const DrawEntry& on = entries[i + 1];
+      const Affine mo = pixelTransform(on, toPixels);
+      Shapes::OnTile pic;
+      if (pictures.find(on.resolvedPath)) {
+        pic.texture = prepared.kept(on, mo, vertexColor(on.tint, on.opacity), pic.rect, pic.key);
+        const int drawn = pic.texture ? shapes.drawWithPicture(e, m, pic) : 0;
+        if (drawn == 2) {
+          pictures.hold(on.resolvedPath);
+          return 2;
+        }
+        if (drawn == 1) {
+          drawEntry(on, mo);
+          return 2;
+        }
+      }
+    }
+    drawEntry(e, m);
+    return 1;
   }
 
   // An entry left as it is on screen: what it is drawn from stays in use.
@@ -239,7 +283,7 @@ struct SdlBackend::Impl {
       if (dirty.size() > kMostAreas || covered > half) return false;
       bool widened = false;
       for (const DrawEntry& e : frame.entries()) {
-        const Affine m = toPixels * e.transform;
+        const Affine m = pixelTransform(e, toPixels);
         const SDL_Rect whole = pixelsOf(e.reach, toPixels, area);
         if (whole.w <= 0 || whole.h <= 0) continue;
         for (SDL_Rect& r : dirty) {
@@ -334,7 +378,7 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       SDL_RenderFillRect(im.renderer, &area);
       SDL_RenderSetClipRect(im.renderer, &area);
     }
-    for (size_t i = 0; i < to; ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
+    for (size_t i = 0; i < to;) i += im.drawAt(entries.first(to), i, toPixels);
     SDL_RenderSetClipRect(im.renderer, nullptr);
   };
   size_t base = im.plain ? 0 : im.layerFor(frame);
@@ -352,16 +396,20 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
         SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(im.renderer, &r);
       }
-      for (size_t i = base; i < entries.size(); ++i) {
+      for (size_t i = base; i < entries.size();) {
         const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
-        if (!SDL_HasIntersection(&reach, &r)) continue;
-        im.drawEntry(entries[i], toPixels * entries[i].transform);
-        im.drawnThisFrame[i] = 1;
+        if (!SDL_HasIntersection(&reach, &r)) {
+          ++i;
+          continue;
+        }
+        const size_t n = im.drawAt(entries, i, toPixels);
+        for (size_t k = i; k < i + n; ++k) im.drawnThisFrame[k] = 1;
+        i += n;
       }
     }
     SDL_RenderSetClipRect(im.renderer, nullptr);
     for (size_t i = 0; i < entries.size(); ++i)
-      if (!im.drawnThisFrame[i]) im.keep(entries[i], toPixels * entries[i].transform);
+      if (!im.drawnThisFrame[i]) im.keep(entries[i], pixelTransform(entries[i], toPixels));
     im.lastPartial = true;
   } else {
     if (im.targets && !im.plain && im.wholeOnScreen) {
@@ -403,8 +451,8 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(im.renderer, im.layer, nullptr, &all);
       if (margins) SDL_RenderSetClipRect(im.renderer, &area);
-      for (size_t i = 0; i < base; ++i) im.keep(entries[i], toPixels * entries[i].transform);
-      for (size_t i = base; i < entries.size(); ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
+      for (size_t i = 0; i < base; ++i) im.keep(entries[i], pixelTransform(entries[i], toPixels));
+      for (size_t i = base; i < entries.size();) i += im.drawAt(entries, i, toPixels);
       SDL_RenderSetClipRect(im.renderer, nullptr);
     } else {
       drawWhole(entries.size());

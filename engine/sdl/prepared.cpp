@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace eng::sdl {
 
@@ -161,6 +163,21 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   copy(once, u->rect, c, opaque);
   SDL_DestroyTexture(once);
   return true;
+}
+
+SDL_Texture* PreparedCopies::kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect,
+                                  std::uint64_t& key) {
+  if (!pieces_ || e.blend == Blend::Opaque || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+  const std::optional<Upright> u = upright(m, e.box);
+  if (!u || u->rect.w <= 0 || u->rect.h <= 0) return nullptr;
+  auto it = copies_.find(Key{e.resolvedPath, u->rect.w, u->rect.h, u->turn()});
+  if (it == copies_.end() || !it->second.texture) return nullptr;
+  it->second.lastDraw = time_.frame;
+  it->second.lastMs = time_.now;
+  rect = u->rect;
+  key = std::hash<std::string>{}(e.resolvedPath);
+  for (int v : {u->rect.w, u->rect.h, u->turn()}) key = key * 0x100000001b3ull ^ static_cast<std::uint64_t>(v);
+  return it->second.texture;
 }
 
 void PreparedCopies::keep(const DrawEntry& e, const Picture& p, const Affine& m) {

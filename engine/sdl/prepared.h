@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -34,6 +35,12 @@ class PreparedCopies {
   // the transform to the window's pixels, one to one from a prepared copy,
   // in colour c; false when it takes the general path.
   bool draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_Color c);
+  // The kept copy that a draw of the see-through entry e under m, in
+  // colour c, would copy one to one untinted at full opacity, with the
+  // pixels it takes and a key for what it shows (its file, size and
+  // turn); it counts as drawn. Null when there is none such (draw() then
+  // draws the entry).
+  SDL_Texture* kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect, std::uint64_t& key);
   // On the software renderer, the texture to draw a turned picture entry
   // from: a copy at the size it has on screen (m, as for draw), when that
   // is smaller than the file. Null for the picture's own texture. A copy

@@ -61,9 +61,26 @@ class Shapes {
   // A rectangle or rounded rectangle entry under m.
   void draw(const DrawEntry& e, const Affine& m);
 
+  // A see-through picture copied one to one onto a tile: its texture (to
+  // be blended untinted), the pixels it takes and what it is (its file and
+  // size: the same key, the same pixels).
+  struct OnTile {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect rect{};
+    std::uint64_t key = 0;
+  };
+  // The tile entry e under m and the picture on it, when the picture lies
+  // wholly on the tile's opaque pixels and the tile is copied from a
+  // picture of itself: both from one picture of the two, kept while
+  // frames ask for it (a drawer's cells, an icon on each tile). How many
+  // of the two it drew: 0, or 1 (the tile: the picture is to be drawn
+  // over it), or 2.
+  int drawWithPicture(const DrawEntry& e, const Affine& m, const OnTile& on);
+
  private:
   bool uprightRect(const DrawEntry& e, const Affine& m, SDL_Color fill);
-  bool tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke);
+  bool tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke,
+                    const OnTile* on = nullptr, int* drawn = nullptr);
   void drawDirect(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke);
   void piecewise(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c, int nu,
                  int nv);
@@ -85,6 +102,8 @@ class Shapes {
     SDL_BlendMode mode;
   };
   void submit();
+  Kept* cellOf(const TileKey& tile, Kept& k, const OnTile& on, const SDL_Rect& at);
+  static bool opaqueUnder(const std::vector<Piece>& pieces, const SDL_Rect& r);
   bool capturing_ = false;
   std::vector<Batch> captured_;
   Kept* keptColour(Uint32 rgba, int w, int h);
@@ -98,6 +117,10 @@ class Shapes {
   SDL_Rect area_{0, 0, 0, 0};
   std::map<Uint32, Kept> colours_;
   std::map<TileKey, Kept> tiles_;
+  // A tile with a picture on it: the tile's key, the picture's and where
+  // it lies on the tile.
+  using CellKey = std::tuple<std::uint64_t, int, int, std::uint64_t, int, int>;
+  std::map<CellKey, Kept> cells_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
 };

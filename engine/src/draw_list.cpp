@@ -109,6 +109,12 @@ void DrawList::build(const DisplayObject& root, Size screen) {
   // groups holding it.
   bool drawn = root.isEffectivelyVisible();
   for (const DisplayObject* p = &root; p && drawn; p = p->parent()) drawn = p->drawn;
+  inWhole_ = false;
+  for (const Group* p = root.parent(); p && !inWhole_; p = p->parent())
+    if (p->wholePixels) {
+      inWhole_ = true;
+      wholeOrigin_ = p->worldTransform().apply({0, 0});
+    }
   if (drawn) walk(root, root.worldTransform(), std::clamp(root.effectiveAlpha(), 0.0, 1.0));
   signature_ = digest();
   changedAll_ = true;
@@ -168,6 +174,8 @@ DrawEntry& DrawList::add(DrawKind kind, const DisplayObject& o, const Affine& m,
   e.strokeColor = Color{};
   e.strokeWidth = 0;
   e.strokeBlend = Blend::Blended;
+  e.wholePixels = inWhole_;
+  e.pixelOrigin = inWhole_ ? wholeOrigin_ : Point{};
   e.text.clear();
   e.font.clear();
   e.fontSize = 0;
@@ -197,7 +205,13 @@ void DrawList::holdAll(const DisplayObject& o) {
 
 void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
   switch (o.kind()) {
-    case Kind::Group:
+    case Kind::Group: {
+      const bool outerWhole = inWhole_;
+      const Point outerOrigin = wholeOrigin_;
+      if (static_cast<const Group&>(o).wholePixels) {
+        inWhole_ = true;
+        wholeOrigin_ = m.apply({0, 0});
+      }
       for (const auto& child : static_cast<const Group&>(o).children()) {
         if (!child->drawn) continue;
         if (!child->isVisible || child->alpha <= 0) {
@@ -206,7 +220,10 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
         }
         walk(*child, m * child->localTransform(), opacity * child->alpha);
       }
+      inWhole_ = outerWhole;
+      wholeOrigin_ = outerOrigin;
       break;
+    }
     case Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
       const Bounds onScreen = transformed(m, img.localBox());
@@ -289,6 +306,11 @@ std::uint64_t DrawList::digest() {
     const Affine& m = e.transform;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, e.opacity}) sig.add(v);
     sig.add(e.box);
+    sig.add(static_cast<std::uint64_t>(e.wholePixels));
+    if (e.wholePixels) {
+      sig.add(e.pixelOrigin.x);
+      sig.add(e.pixelOrigin.y);
+    }
     sig.add(e.tint);
     sig.addEnum(e.blend);
     switch (e.kind) {

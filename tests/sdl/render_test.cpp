@@ -879,6 +879,43 @@ INSTANTIATE_TEST_SUITE_P(Sdl, OffScreenTest,
                                            OffScreenCase{"TurnedCornerReachingIn", -60, 500, 45, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A group drawn at whole pixels (a drawer's grid, the picker's strip) moved
+// by less than half a pixel either way draws the same picture: its origin
+// is put on the nearest whole pixel. Moved by a whole pixel, the picture
+// moves by one.
+class WholePixelsTest : public GameWindowTest<double> {};
+
+TEST_P(WholePixelsTest, AGroupMovedByAFractionOfAPixelDrawsTheSame) {
+  const double scale = fit().scale;
+  auto strip = eng::newGroup(layer());
+  strip->wholePixels = true;
+  // Its origin on a whole pixel of the window.
+  const double atX = (std::round(fit().x + 300 * scale) - fit().x) / scale;
+  const double atY = (std::round(fit().y + 300 * scale) - fit().y) / scale;
+  strip->x = atX;
+  strip->y = atY;
+  image(strip, "rb.png", 0.37, 0.61, 40, 20);
+  render();
+  const std::vector<Uint32> still = pixels_;
+  strip->x = atX + GetParam() / scale;
+  strip->y = atY + GetParam() / scale;
+  render();
+  int differing = 0;
+  for (size_t i = 0; i < still.size(); ++i) differing += (still[i] & 0xFFFFFF) != (pixels_[i] & 0xFFFFFF);
+  EXPECT_EQ(differing, 0) << "moved by " << GetParam() << " of a pixel";
+  strip->x = atX + 1 / scale;
+  strip->y = atY + 1 / scale;
+  render();
+  int unmoved = 0;
+  for (int y = 0; y + 1 < pixelH_; ++y)
+    for (int x = 0; x + 1 < pixelW_; ++x)
+      unmoved += (still[static_cast<size_t>(y) * pixelW_ + x] & 0xFFFFFF) !=
+                 (pixels_[static_cast<size_t>(y + 1) * pixelW_ + x + 1] & 0xFFFFFF);
+  EXPECT_EQ(unmoved, 0) << "moved by a whole pixel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, WholePixelsTest, ::testing::Values(-0.49, -0.2, 0.1, 0.3, 0.49));
+
 // The measure the core uses for layout is the one the drawing uses.
 TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
   ASSERT_EQ(TTF_Init(), 0);

@@ -165,6 +165,11 @@ class Group : public DisplayObject {
   }
   Bounds contentBounds() const override;
   int indexOf(const DisplayObject* obj) const;
+  // Drawn moved to the nearest whole pixel of the window: what it holds
+  // keeps one place among the pixels as the group moves (a drawer's grid,
+  // the picker's strip under a finger), so that a backend draws it from
+  // what it kept of the frame before. It lies at most half a pixel off.
+  bool wholePixels = false;
 
  private:
   friend class DisplayObject;

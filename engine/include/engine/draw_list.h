@@ -57,6 +57,12 @@ struct DrawEntry {
   // A digest of everything it shows (not of its name): two entries with
   // one digest paint the same pixels over the same picture.
   std::uint64_t digest = 0;
+  // Inside a group drawn at whole pixels (Group::wholePixels, the
+  // innermost): where the group's origin is on the logical screen. A
+  // backend moves the entry as far as it takes to put that point on a
+  // whole pixel.
+  bool wholePixels = false;
+  Point pixelOrigin;
   // Multiplied through its groups; its own colour's alpha comes on top.
   double opacity = 1;
   // A picture's tint, a shape's fill, a text's colour.
@@ -141,6 +147,9 @@ class DrawList {
  private:
   DrawEntry& add(DrawKind kind, const DisplayObject& o, const Affine& m, double opacity);
   void walk(const DisplayObject& o, const Affine& m, double opacity);
+  // The innermost group drawn at whole pixels around the walk, if any.
+  bool inWhole_ = false;
+  Point wholeOrigin_;
   void holdAll(const DisplayObject& o);
   void hold(const std::string& resolvedPath);
   bool outside(const Bounds& b) const;
