@@ -30,7 +30,25 @@ Affine pixelTransform(const DrawEntry& e, const Affine& toPixels) {
   const Point o = toPixels.apply(e.pixelOrigin);
   constexpr double kFar = 1 << 24;
   if (!(std::fabs(o.x) < kFar && std::fabs(o.y) < kFar)) return m;
-  return Affine::translate(std::round(o.x) - o.x, std::round(o.y) - o.y) * m;
+  const double step = std::max(1, e.pixelStep);
+  return Affine::translate(std::round(o.x / step) * step - o.x, std::round(o.y / step) * step - o.y) * m;
+}
+
+// What an entry paints in the window's pixels: its digest, or for one
+// drawn at whole pixels what it shows and where it lands among them. The
+// transform is taken to a 65536th of a pixel, so that the last bits that
+// the move to a whole pixel leaves differently from one frame to the next
+// count for nothing (the renderer decides on no finer grid).
+std::uint64_t pixelDigest(const DrawEntry& e, const Affine& toPixels) {
+  if (!e.wholePixels) return e.digest;
+  const Affine m = pixelTransform(e, toPixels);
+  std::uint64_t h = e.contentDigest;
+  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+    const double q = std::clamp(std::round(v * 65536), -9e15, 9e15);
+    h = (h ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(q))) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  return h;
 }
 
 }  // namespace
@@ -65,6 +83,8 @@ struct SdlBackend::Impl {
   bool plain = false;  // every frame whole, every shape through the triangles
   bool wholeOnScreen = false;  // the output holds a whole frame at viewW x viewH
   bool lastPartial = false;    // the last draw drew only the areas in dirty
+  bool lastNothing = false;    // and those were none: its pixels were on screen
+  std::vector<std::uint64_t> shownPixels;  // the pixel digests of the frame on screen
   std::vector<SDL_Rect> dirty;
   std::vector<char> drawnThisFrame;
   // The bottom of the picture, kept: the first entries of a frame drawn
@@ -381,6 +401,30 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
     for (size_t i = 0; i < to;) i += im.drawAt(entries.first(to), i, toPixels);
     SDL_RenderSetClipRect(im.renderer, nullptr);
   };
+  // A frame whose entries all paint what those of the frame on screen
+  // paint (a title drawn at whole pixels that moved by less than one) is
+  // not drawn at all.
+  im.lastNothing = false;
+  bool samePixels =
+      !im.plain && im.wholeOnScreen && !frame.changedAll() && entries.size() == im.shownPixels.size();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::uint64_t d = pixelDigest(entries[i], toPixels);
+    if (samePixels && d != im.shownPixels[i]) samePixels = false;
+    if (!samePixels) break;
+  }
+  if (samePixels) {
+    for (const DrawEntry& e : entries) im.keep(e, pixelTransform(e, toPixels));
+    im.dirty.clear();
+    im.lastPartial = true;
+    im.lastNothing = true;
+    im.lastDigests.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) im.lastDigests[i] = entries[i].digest;
+    for (const std::string& file : frame.held()) im.pictures.hold(file);
+    im.releaseUnused();
+    return;
+  }
+  im.shownPixels.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) im.shownPixels[i] = pixelDigest(entries[i], toPixels);
   size_t base = im.plain ? 0 : im.layerFor(frame);
   if (im.partialAreas(frame, toPixels, area)) {
     // Only where the frame changed: each area on black (or the layer),
@@ -501,6 +545,8 @@ std::span<const SDL_Rect> SdlBackend::lastAreas() const {
 }
 
 bool SdlBackend::lastDrawnWhole() const { return !impl_->lastPartial; }
+
+bool SdlBackend::lastDrewNothing() const { return impl_->lastPartial && impl_->lastNothing; }
 
 void SdlBackend::setFullscreen(bool on) {
   if (!window_) return;

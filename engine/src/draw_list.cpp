@@ -114,6 +114,7 @@ void DrawList::build(const DisplayObject& root, Size screen) {
     if (p->wholePixels) {
       inWhole_ = true;
       wholeOrigin_ = p->worldTransform().apply({0, 0});
+      wholeStep_ = std::max(1, p->pixelStep);
     }
   if (drawn) walk(root, root.worldTransform(), std::clamp(root.effectiveAlpha(), 0.0, 1.0));
   signature_ = digest();
@@ -176,6 +177,7 @@ DrawEntry& DrawList::add(DrawKind kind, const DisplayObject& o, const Affine& m,
   e.strokeBlend = Blend::Blended;
   e.wholePixels = inWhole_;
   e.pixelOrigin = inWhole_ ? wholeOrigin_ : Point{};
+  e.pixelStep = inWhole_ ? wholeStep_ : 1;
   e.text.clear();
   e.font.clear();
   e.fontSize = 0;
@@ -204,14 +206,25 @@ void DrawList::holdAll(const DisplayObject& o) {
 }
 
 void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
+  if (!o.wholePixels) {
+    walkObject(o, m, opacity);
+    return;
+  }
+  const bool outerWhole = inWhole_;
+  const Point outerOrigin = wholeOrigin_;
+  const int outerStep = wholeStep_;
+  inWhole_ = true;
+  wholeOrigin_ = m.apply({0, 0});
+  wholeStep_ = std::max(1, o.pixelStep);
+  walkObject(o, m, opacity);
+  inWhole_ = outerWhole;
+  wholeOrigin_ = outerOrigin;
+  wholeStep_ = outerStep;
+}
+
+void DrawList::walkObject(const DisplayObject& o, const Affine& m, double opacity) {
   switch (o.kind()) {
     case Kind::Group: {
-      const bool outerWhole = inWhole_;
-      const Point outerOrigin = wholeOrigin_;
-      if (static_cast<const Group&>(o).wholePixels) {
-        inWhole_ = true;
-        wholeOrigin_ = m.apply({0, 0});
-      }
       for (const auto& child : static_cast<const Group&>(o).children()) {
         if (!child->drawn) continue;
         if (!child->isVisible || child->alpha <= 0) {
@@ -220,8 +233,6 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
         }
         walk(*child, m * child->localTransform(), opacity * child->alpha);
       }
-      inWhole_ = outerWhole;
-      wholeOrigin_ = outerOrigin;
       break;
     }
     case Kind::Image: {
@@ -303,14 +314,8 @@ std::uint64_t DrawList::digest() {
     DrawEntry& e = entries_[i];
     Signature sig;
     sig.addEnum(e.kind);
-    const Affine& m = e.transform;
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, e.opacity}) sig.add(v);
+    sig.add(e.opacity);
     sig.add(e.box);
-    sig.add(static_cast<std::uint64_t>(e.wholePixels));
-    if (e.wholePixels) {
-      sig.add(e.pixelOrigin.x);
-      sig.add(e.pixelOrigin.y);
-    }
     sig.add(e.tint);
     sig.addEnum(e.blend);
     switch (e.kind) {
@@ -332,6 +337,15 @@ std::uint64_t DrawList::digest() {
         sig.add(e.boxWidth);
         sig.addEnum(e.align);
         break;
+    }
+    e.contentDigest = sig.value();
+    const Affine& m = e.transform;
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) sig.add(v);
+    sig.add(static_cast<std::uint64_t>(e.wholePixels));
+    if (e.wholePixels) {
+      sig.add(e.pixelOrigin.x);
+      sig.add(e.pixelOrigin.y);
+      sig.add(static_cast<std::uint64_t>(e.pixelStep));
     }
     e.digest = sig.value();
     list.add(e.digest);

@@ -173,6 +173,17 @@ TEST(DrawListTest, EntriesKnowTheGroupDrawnAtWholePixelsAroundThem) {
     EXPECT_NEAR(e.pixelOrigin.x, want[i].origin.x, 1e-9) << e.name;
     EXPECT_NEAR(e.pixelOrigin.y, want[i].origin.y, 1e-9) << e.name;
   }
+  // A picture itself so drawn, by steps of two pixels.
+  auto title = picture(root, "title.png", 20.5, 30, 10, 10);
+  title->wholePixels = true;
+  title->pixelStep = 2;
+  list.build(*root, kScreen);
+  const DrawEntry* t = list.find("title.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->wholePixels);
+  EXPECT_EQ(t->pixelStep, 2);
+  EXPECT_NEAR(t->pixelOrigin.x, 23.75, 1e-9);
+  EXPECT_EQ(list.find("free.png")->pixelStep, 1);
   list.build(*card, kScreen);
   ASSERT_EQ(names(list), (std::vector<std::string>{"name.png", "card.png"}));
   EXPECT_NEAR(list.entries()[0].pixelOrigin.y, 48.15, 1e-9);
