@@ -97,6 +97,7 @@ struct SdlBackend::Impl {
   std::vector<std::uint64_t> layerDigests;  // the entries it holds, bottom first
   std::vector<std::uint64_t> lastDigests;   // the frame drawn last
   long layerUsed = 0;
+  long layerMade = 0;  // the frame that made it
 
   void dropLayer() {
     if (layer) SDL_DestroyTexture(layer);
@@ -465,7 +466,10 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       size_t same = 0;
       while (same < entries.size() && same < im.lastDigests.size() && entries[same].digest == im.lastDigests[same])
         ++same;
-      if (same >= 2 && same > base && same < entries.size()) {
+      // (Kept afresh at most twice a second: a screen coming to rest bit
+      // by bit would have it made every frame.)
+      const bool again = base == 0 || im.time.frame - im.layerMade >= 15;
+      if (same >= 2 && same > base && same < entries.size() && again) {
         im.dropLayer();
         SDL_Window* win = SDL_RenderGetWindow(im.renderer);
         Uint32 format = win ? SDL_GetWindowPixelFormat(win) : Uint32{SDL_PIXELFORMAT_ARGB8888};
@@ -476,6 +480,7 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
           SDL_SetRenderTarget(im.renderer, nullptr);
           for (size_t i = 0; i < same; ++i) im.layerDigests.push_back(entries[i].digest);
           base = same;
+          im.layerMade = im.time.frame;
         } else {
           im.dropLayer();
         }

@@ -20,26 +20,30 @@ std::vector<Piece> piecesOf(const void* pixels, int pitch, int w, int h) {
     bool operator==(const Run&) const = default;
   };
   std::vector<Cover> column(static_cast<size_t>(w));
+  std::vector<std::uint8_t> lo(static_cast<size_t>(w)), hi(static_cast<size_t>(w));
   std::vector<Run> runs, lastRuns;
   size_t lastStart = 0;
   bool anyPlain = false;  // a run copied or left out, not blended
   for (int y0 = 0; y0 < h; y0 += kPieceRows) {
     const int y1 = std::min(h, y0 + kPieceRows);
-    // Each column of the band: clear, opaque or neither all the way down.
-    for (int x = 0; x < w; ++x) column[static_cast<size_t>(x)] = Cover::Clear;
+    // Each column of the band: clear, opaque or neither all the way down,
+    // from the least and the most alpha in it (a loop the compiler runs
+    // many pixels at a time).
+    std::fill(lo.begin(), lo.end(), std::uint8_t{255});
+    std::fill(hi.begin(), hi.end(), std::uint8_t{0});
     for (int y = y0; y < y1; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
                                                                static_cast<std::ptrdiff_t>(y) * pitch);
       for (int x = 0; x < w; ++x) {
-        const std::uint32_t a = row[x] >> 24;
-        Cover& c = column[static_cast<size_t>(x)];
-        const Cover here = a == 0 ? Cover::Clear : a == 255 ? Cover::Opaque : Cover::Mixed;
-        if (y == y0)
-          c = here;
-        else if (c != here)
-          c = Cover::Mixed;
+        const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+        lo[static_cast<size_t>(x)] = std::min(lo[static_cast<size_t>(x)], a);
+        hi[static_cast<size_t>(x)] = std::max(hi[static_cast<size_t>(x)], a);
       }
     }
+    for (int x = 0; x < w; ++x)
+      column[static_cast<size_t>(x)] = hi[static_cast<size_t>(x)] == 0    ? Cover::Clear
+                                       : lo[static_cast<size_t>(x)] == 255 ? Cover::Opaque
+                                                                           : Cover::Mixed;
     // Runs of alike columns; a clear or opaque one narrower than kPieceSide
     // is blended with its neighbours (as exact, and fewer copies).
     runs.clear();

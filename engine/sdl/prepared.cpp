@@ -21,9 +21,22 @@ PreparedCopies::PreparedCopies(SDL_Renderer* renderer, const FrameTime& time, Pi
 
 PreparedCopies::~PreparedCopies() { clear(); }
 
+void PreparedCopies::drop(Copy& k) {
+  if (k.texture) SDL_DestroyTexture(k.texture);
+  if (k.uncut) SDL_FreeSurface(k.uncut);
+  k.texture = nullptr;
+  k.uncut = nullptr;
+}
+
+void PreparedCopies::cutWhenDue(Copy& k) {
+  if (!k.uncut || ++k.draws < kPiecesAfter) return;
+  k.pieces = piecesOf(k.uncut->pixels, k.uncut->pitch, k.uncut->w, k.uncut->h);
+  SDL_FreeSurface(k.uncut);
+  k.uncut = nullptr;
+}
+
 void PreparedCopies::clear() {
-  for (auto& [k, e] : copies_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : copies_) drop(e);
   copies_.clear();
   bytes_ = 0;
 }
@@ -73,7 +86,7 @@ Uint32 PreparedCopies::formatForOpaque() {
 // covers, turned and mirrored as it lies there; an opaque one in the
 // window's own format.
 SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
-                                     std::vector<Piece>* pieces) {
+                                     SDL_Surface** uncut) {
   SDL_Surface* px = pictures_.pixelsOf(p);
   if (!px) return nullptr;
   const int w = u.rect.w, h = u.rect.h;
@@ -115,14 +128,16 @@ SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, 
       out = conv;
     }
   }
-  if (pieces && !opaque && software_ && out->format->format == SDL_PIXELFORMAT_ARGB8888)
-    *pieces = piecesOf(out->pixels, out->pitch, w, h);
   SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, w, h);
   if (t && SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) != 0) {
     SDL_DestroyTexture(t);
     t = nullptr;
   }
-  SDL_FreeSurface(out);
+  // A see-through one kept is cut into pieces a few draws on.
+  if (t && uncut && !opaque && software_ && out->format->format == SDL_PIXELFORMAT_ARGB8888)
+    *uncut = out;
+  else
+    SDL_FreeSurface(out);
   if (t) bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   return t;
 }
@@ -141,7 +156,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   k.lastMs = time_.now;
   if (k.failed) return false;  // the general path draws it from now on
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
-    k.texture = prepare(p, *u, opaque, k.bytes, &k.pieces);
+    k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut);
     if (!k.texture) {
       k.failed = true;
       return false;
@@ -149,6 +164,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
     bytes_ += k.bytes;
   }
   if (k.texture) {
+    cutWhenDue(k);
     copy(k.texture, u->rect, c, opaque, &k.pieces);
     return true;
   }
@@ -174,6 +190,7 @@ SDL_Texture* PreparedCopies::kept(const DrawEntry& e, const Affine& m, SDL_Color
   if (it == copies_.end() || !it->second.texture) return nullptr;
   it->second.lastDraw = time_.frame;
   it->second.lastMs = time_.now;
+  cutWhenDue(it->second);
   rect = u->rect;
   key = std::hash<std::string>{}(e.resolvedPath);
   for (int v : {u->rect.w, u->rect.h, u->turn()}) key = key * 0x100000001b3ull ^ static_cast<std::uint64_t>(v);
@@ -197,6 +214,7 @@ void PreparedCopies::keep(const DrawEntry& e, const Picture& p, const Affine& m)
   if (it == copies_.end()) return;
   it->second.lastDraw = time_.frame;
   it->second.lastMs = time_.now;
+  if (it->second.texture) cutWhenDue(it->second);
 }
 
 bool PreparedCopies::copiesOneToOne(const DrawEntry& e, const Affine& m) const {
@@ -256,7 +274,7 @@ void PreparedCopies::release() {
     const bool stale = k.texture ? k.lastDraw != time_.frame && time_.now - k.lastMs >= Pictures::kIdleMs
                                  : k.lastDraw < time_.frame - 1;
     if (stale) {
-      if (k.texture) SDL_DestroyTexture(k.texture);
+      drop(k);
       bytes_ -= k.bytes;
       it = copies_.erase(it);
     } else {

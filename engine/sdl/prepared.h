@@ -85,6 +85,10 @@ class PreparedCopies {
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
     std::vector<Piece> pieces;       // of a see-through one kept (none: copied whole)
+    // Its pixels, until its pieces are cut: from its kPiecesAfter-th draw
+    // on (not in the frames that switch screens, which make many copies).
+    SDL_Surface* uncut = nullptr;
+    int draws = 0;
     bool failed = false;
     size_t bytes = 0;
     long lastDraw = 0;
@@ -92,7 +96,10 @@ class PreparedCopies {
   };
 
   static std::optional<Upright> upright(const Affine& m, const Bounds& b);
-  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, std::vector<Piece>* pieces = nullptr);
+  static constexpr int kPiecesAfter = 6;
+  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
+  static void drop(Copy& k);
+  static void cutWhenDue(Copy& k);
   Uint32 formatForOpaque();
   void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const std::vector<Piece>* pieces = nullptr);
 
