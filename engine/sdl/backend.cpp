@@ -466,9 +466,9 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       size_t same = 0;
       while (same < entries.size() && same < im.lastDigests.size() && entries[same].digest == im.lastDigests[same])
         ++same;
-      // (Kept afresh at most twice a second: a screen coming to rest bit
-      // by bit would have it made every frame.)
-      const bool again = base == 0 || im.time.frame - im.layerMade >= 15;
+      // (Kept afresh every third frame at most: a screen coming to rest
+      // bit by bit would have it made every frame.)
+      const bool again = base == 0 || im.time.frame - im.layerMade >= 3;
       if (same >= 2 && same > base && same < entries.size() && again) {
         im.dropLayer();
         SDL_Window* win = SDL_RenderGetWindow(im.renderer);
