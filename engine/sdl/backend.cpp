@@ -22,8 +22,9 @@ namespace eng::sdl {
 namespace {
 
 // From an entry's local units to the window's pixels: the screen's fit
-// after its own transform, and for an entry of a group drawn at whole
-// pixels the little move that puts the group's origin on one.
+// after its own transform, and for an entry drawn at whole pixels (it, or
+// a group around it, is so marked) the little move that puts that
+// object's origin on a whole step of pixels.
 Affine pixelTransform(const DrawEntry& e, const Affine& toPixels) {
   const Affine m = toPixels * e.transform;
   if (!e.wholePixels) return m;
