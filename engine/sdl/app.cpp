@@ -268,7 +268,7 @@ class Session {
       backend_->present();
       if (mixer_ && !shownOnce_) mixer_->holdDecoding(false);
       shownOnce_ = true;
-      ++statsDrawn_;
+      if (!backend_->lastDrewNothing()) ++statsDrawn_;
     } else {
       backend_->releaseUnused();
     }

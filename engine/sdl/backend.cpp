@@ -19,6 +19,41 @@
 
 namespace eng::sdl {
 
+namespace {
+
+// From an entry's local units to the window's pixels: the screen's fit
+// after its own transform, and for an entry drawn at whole pixels (it, or
+// a group around it, is so marked) the little move that puts that
+// object's origin on a whole step of pixels.
+Affine pixelTransform(const DrawEntry& e, const Affine& toPixels) {
+  const Affine m = toPixels * e.transform;
+  if (!e.wholePixels) return m;
+  const Point o = toPixels.apply(e.pixelOrigin);
+  constexpr double kFar = 1 << 24;
+  if (!(std::fabs(o.x) < kFar && std::fabs(o.y) < kFar)) return m;
+  const double step = std::max(1, e.pixelStep);
+  return Affine::translate(std::round(o.x / step) * step - o.x, std::round(o.y / step) * step - o.y) * m;
+}
+
+// What an entry paints in the window's pixels: its digest, or for one
+// drawn at whole pixels what it shows and where it lands among them. The
+// transform is taken to a 65536th of a pixel, so that the last bits that
+// the move to a whole pixel leaves differently from one frame to the next
+// count for nothing (the renderer decides on no finer grid).
+std::uint64_t pixelDigest(const DrawEntry& e, const Affine& toPixels) {
+  if (!e.wholePixels) return e.digest;
+  const Affine m = pixelTransform(e, toPixels);
+  std::uint64_t h = e.contentDigest;
+  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) {
+    const double q = std::clamp(std::round(v * 65536), -9e15, 9e15);
+    h = (h ^ static_cast<std::uint64_t>(static_cast<std::int64_t>(q))) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  return h;
+}
+
+}  // namespace
+
 struct SdlBackend::Impl {
   // Faults go to console, the backend's own (which follows the engine's).
   Impl(SDL_Renderer* r, FontTable fonts, const Console& console)
@@ -49,6 +84,8 @@ struct SdlBackend::Impl {
   bool plain = false;  // every frame whole, every shape through the triangles
   bool wholeOnScreen = false;  // the output holds a whole frame at viewW x viewH
   bool lastPartial = false;    // the last draw drew only the areas in dirty
+  bool lastNothing = false;    // and those were none: its pixels were on screen
+  std::vector<std::uint64_t> shownPixels;  // the pixel digests of the frame on screen
   std::vector<SDL_Rect> dirty;
   std::vector<char> drawnThisFrame;
   // The bottom of the picture, kept: the first entries of a frame drawn
@@ -61,6 +98,7 @@ struct SdlBackend::Impl {
   std::vector<std::uint64_t> layerDigests;  // the entries it holds, bottom first
   std::vector<std::uint64_t> lastDigests;   // the frame drawn last
   long layerUsed = 0;
+  long layerMade = 0;  // the frame that made it
 
   void dropLayer() {
     if (layer) SDL_DestroyTexture(layer);
@@ -92,7 +130,7 @@ struct SdlBackend::Impl {
     if (frame.size() == 0) return false;
     const DrawEntry& e = frame.entries()[0];
     if (e.kind != DrawKind::Picture || e.blend != Blend::Opaque || e.missing || e.resolvedPath.empty()) return false;
-    const Affine m = toPixels * e.transform;
+    const Affine m = pixelTransform(e, toPixels);
     if (m.b != 0 || m.c != 0 || !prepared.copiesOneToOne(e, m)) return false;
     const Point p0 = m.apply({e.box.xMin, e.box.yMin}), p1 = m.apply({e.box.xMax, e.box.yMax});
     // The whole pixels a one-to-one copy of it takes.
@@ -149,6 +187,34 @@ struct SdlBackend::Impl {
       case DrawKind::RoundedRect: shapes.draw(e, m); break;
       case DrawKind::Text: drawText(e, m); break;
     }
+  }
+
+  // Entry i, or entries i and i + 1 together: a tile and the picture
+  // that lies on it (a drawer's cell) come out of one picture of the two.
+  // How many were drawn.
+  size_t drawAt(std::span<const DrawEntry> entries, size_t i, const Affine& toPixels) {
+    const DrawEntry& e = entries[i];
+    const Affine m = pixelTransform(e, toPixels);
+    if (!plain && e.kind == DrawKind::RoundedRect && i + 1 < entries.size() &&
+        entries[i + 1].kind == DrawKind::Picture && !entries[i + 1].missing) {
+      const DrawEntry& on = entries[i + 1];
+      const Affine mo = pixelTransform(on, toPixels);
+      Shapes::OnTile pic;
+      if (pictures.find(on.resolvedPath)) {
+        pic.texture = prepared.kept(on, mo, vertexColor(on.tint, on.opacity), pic.rect, pic.key);
+        const int drawn = pic.texture ? shapes.drawWithPicture(e, m, pic) : 0;
+        if (drawn == 2) {
+          pictures.hold(on.resolvedPath);
+          return 2;
+        }
+        if (drawn == 1) {
+          drawEntry(on, mo);
+          return 2;
+        }
+      }
+    }
+    drawEntry(e, m);
+    return 1;
   }
 
   // An entry left as it is on screen: what it is drawn from stays in use.
@@ -239,7 +305,7 @@ struct SdlBackend::Impl {
       if (dirty.size() > kMostAreas || covered > half) return false;
       bool widened = false;
       for (const DrawEntry& e : frame.entries()) {
-        const Affine m = toPixels * e.transform;
+        const Affine m = pixelTransform(e, toPixels);
         const SDL_Rect whole = pixelsOf(e.reach, toPixels, area);
         if (whole.w <= 0 || whole.h <= 0) continue;
         for (SDL_Rect& r : dirty) {
@@ -334,9 +400,33 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       SDL_RenderFillRect(im.renderer, &area);
       SDL_RenderSetClipRect(im.renderer, &area);
     }
-    for (size_t i = 0; i < to; ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
+    for (size_t i = 0; i < to;) i += im.drawAt(entries.first(to), i, toPixels);
     SDL_RenderSetClipRect(im.renderer, nullptr);
   };
+  // A frame whose entries all paint what those of the frame on screen
+  // paint (a title drawn at whole pixels that moved by less than one) is
+  // not drawn at all.
+  im.lastNothing = false;
+  bool samePixels =
+      !im.plain && im.wholeOnScreen && !frame.changedAll() && entries.size() == im.shownPixels.size();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const std::uint64_t d = pixelDigest(entries[i], toPixels);
+    if (samePixels && d != im.shownPixels[i]) samePixels = false;
+    if (!samePixels) break;
+  }
+  if (samePixels) {
+    for (const DrawEntry& e : entries) im.keep(e, pixelTransform(e, toPixels));
+    im.dirty.clear();
+    im.lastPartial = true;
+    im.lastNothing = true;
+    im.lastDigests.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) im.lastDigests[i] = entries[i].digest;
+    for (const std::string& file : frame.held()) im.pictures.hold(file);
+    im.releaseUnused();
+    return;
+  }
+  im.shownPixels.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) im.shownPixels[i] = pixelDigest(entries[i], toPixels);
   size_t base = im.plain ? 0 : im.layerFor(frame);
   if (im.partialAreas(frame, toPixels, area)) {
     // Only where the frame changed: each area on black (or the layer),
@@ -352,25 +442,35 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
         SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
         SDL_RenderFillRect(im.renderer, &r);
       }
-      for (size_t i = base; i < entries.size(); ++i) {
+      for (size_t i = base; i < entries.size();) {
         const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
-        if (!SDL_HasIntersection(&reach, &r)) continue;
-        im.drawEntry(entries[i], toPixels * entries[i].transform);
-        im.drawnThisFrame[i] = 1;
+        if (!SDL_HasIntersection(&reach, &r)) {
+          ++i;
+          continue;
+        }
+        const size_t n = im.drawAt(entries, i, toPixels);
+        for (size_t k = i; k < i + n; ++k) im.drawnThisFrame[k] = 1;
+        i += n;
       }
     }
     SDL_RenderSetClipRect(im.renderer, nullptr);
     for (size_t i = 0; i < entries.size(); ++i)
-      if (!im.drawnThisFrame[i]) im.keep(entries[i], toPixels * entries[i].transform);
+      if (!im.drawnThisFrame[i]) im.keep(entries[i], pixelTransform(entries[i], toPixels));
     im.lastPartial = true;
   } else {
-    if (base == 0 && im.targets && !im.plain && im.wholeOnScreen) {
+    if (im.targets && !im.plain && im.wholeOnScreen) {
       // The entries at the bottom that this frame and the one before share,
-      // beneath some that changed: kept from now on.
+      // beneath some that changed: kept from now on, and kept afresh when
+      // more of them than the layer holds have come to rest (the drawer's
+      // backdrop over a button that was still springing back when the
+      // layer was made).
       size_t same = 0;
       while (same < entries.size() && same < im.lastDigests.size() && entries[same].digest == im.lastDigests[same])
         ++same;
-      if (same >= 2 && same < entries.size()) {
+      // (Kept afresh every third frame at most: a screen coming to rest
+      // bit by bit would have it made every frame.)
+      const bool again = base == 0 || im.time.frame - im.layerMade >= 3;
+      if (same >= 2 && same > base && same < entries.size() && again) {
         im.dropLayer();
         SDL_Window* win = SDL_RenderGetWindow(im.renderer);
         Uint32 format = win ? SDL_GetWindowPixelFormat(win) : Uint32{SDL_PIXELFORMAT_ARGB8888};
@@ -381,6 +481,7 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
           SDL_SetRenderTarget(im.renderer, nullptr);
           for (size_t i = 0; i < same; ++i) im.layerDigests.push_back(entries[i].digest);
           base = same;
+          im.layerMade = im.time.frame;
         } else {
           im.dropLayer();
         }
@@ -400,8 +501,8 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
       SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(im.renderer, im.layer, nullptr, &all);
       if (margins) SDL_RenderSetClipRect(im.renderer, &area);
-      for (size_t i = 0; i < base; ++i) im.keep(entries[i], toPixels * entries[i].transform);
-      for (size_t i = base; i < entries.size(); ++i) im.drawEntry(entries[i], toPixels * entries[i].transform);
+      for (size_t i = 0; i < base; ++i) im.keep(entries[i], pixelTransform(entries[i], toPixels));
+      for (size_t i = base; i < entries.size();) i += im.drawAt(entries, i, toPixels);
       SDL_RenderSetClipRect(im.renderer, nullptr);
     } else {
       drawWhole(entries.size());
@@ -440,6 +541,7 @@ void SdlBackend::present() {
 void SdlBackend::setPlainDrawing(bool on) {
   impl_->plain = on;
   impl_->shapes.setCopies(!on);
+  impl_->prepared.setPieces(!on);
   if (on) impl_->lastPartial = false;
 }
 
@@ -449,6 +551,8 @@ std::span<const SDL_Rect> SdlBackend::lastAreas() const {
 }
 
 bool SdlBackend::lastDrawnWhole() const { return !impl_->lastPartial; }
+
+bool SdlBackend::lastDrewNothing() const { return impl_->lastPartial && impl_->lastNothing; }
 
 void SdlBackend::setFullscreen(bool on) {
   if (!window_) return;

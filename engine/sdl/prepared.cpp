@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace eng::sdl {
 
@@ -19,9 +21,22 @@ PreparedCopies::PreparedCopies(SDL_Renderer* renderer, const FrameTime& time, Pi
 
 PreparedCopies::~PreparedCopies() { clear(); }
 
+void PreparedCopies::drop(Copy& k) {
+  if (k.texture) SDL_DestroyTexture(k.texture);
+  if (k.uncut) SDL_FreeSurface(k.uncut);
+  k.texture = nullptr;
+  k.uncut = nullptr;
+}
+
+void PreparedCopies::cutWhenDue(Copy& k) {
+  if (!k.uncut || ++k.draws < kPiecesAfter) return;
+  k.pieces = piecesOf(k.uncut->pixels, k.uncut->pitch, k.uncut->w, k.uncut->h);
+  SDL_FreeSurface(k.uncut);
+  k.uncut = nullptr;
+}
+
 void PreparedCopies::clear() {
-  for (auto& [k, e] : copies_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : copies_) drop(e);
   copies_.clear();
   bytes_ = 0;
 }
@@ -70,7 +85,8 @@ Uint32 PreparedCopies::formatForOpaque() {
 // The picture stretched (linearly, as the renderer would) to the pixels it
 // covers, turned and mirrored as it lies there; an opaque one in the
 // window's own format.
-SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes) {
+SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
+                                     SDL_Surface** uncut) {
   SDL_Surface* px = pictures_.pixelsOf(p);
   if (!px) return nullptr;
   const int w = u.rect.w, h = u.rect.h;
@@ -117,7 +133,11 @@ SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, 
     SDL_DestroyTexture(t);
     t = nullptr;
   }
-  SDL_FreeSurface(out);
+  // A see-through one kept is cut into pieces a few draws on.
+  if (t && uncut && !opaque && software_ && out->format->format == SDL_PIXELFORMAT_ARGB8888)
+    *uncut = out;
+  else
+    SDL_FreeSurface(out);
   if (t) bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   return t;
 }
@@ -136,7 +156,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   k.lastMs = time_.now;
   if (k.failed) return false;  // the general path draws it from now on
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
-    k.texture = prepare(p, *u, opaque, k.bytes);
+    k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut);
     if (!k.texture) {
       k.failed = true;
       return false;
@@ -144,7 +164,8 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
     bytes_ += k.bytes;
   }
   if (k.texture) {
-    copy(k.texture, u->rect, c, opaque);
+    cutWhenDue(k);
+    copy(k.texture, u->rect, c, opaque, &k.pieces);
     return true;
   }
   // Not kept (yet): on the software renderer a copy made for this draw
@@ -158,6 +179,22 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   copy(once, u->rect, c, opaque);
   SDL_DestroyTexture(once);
   return true;
+}
+
+SDL_Texture* PreparedCopies::kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect,
+                                  std::uint64_t& key) {
+  if (!pieces_ || e.blend == Blend::Opaque || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+  const std::optional<Upright> u = upright(m, e.box);
+  if (!u || u->rect.w <= 0 || u->rect.h <= 0) return nullptr;
+  auto it = copies_.find(Key{e.resolvedPath, u->rect.w, u->rect.h, u->turn()});
+  if (it == copies_.end() || !it->second.texture) return nullptr;
+  it->second.lastDraw = time_.frame;
+  it->second.lastMs = time_.now;
+  cutWhenDue(it->second);
+  rect = u->rect;
+  key = std::hash<std::string>{}(e.resolvedPath);
+  for (int v : {u->rect.w, u->rect.h, u->turn()}) key = key * 0x100000001b3ull ^ static_cast<std::uint64_t>(v);
+  return it->second.texture;
 }
 
 void PreparedCopies::keep(const DrawEntry& e, const Picture& p, const Affine& m) {
@@ -177,6 +214,7 @@ void PreparedCopies::keep(const DrawEntry& e, const Picture& p, const Affine& m)
   if (it == copies_.end()) return;
   it->second.lastDraw = time_.frame;
   it->second.lastMs = time_.now;
+  if (it->second.texture) cutWhenDue(it->second);
 }
 
 bool PreparedCopies::copiesOneToOne(const DrawEntry& e, const Affine& m) const {
@@ -217,9 +255,15 @@ SDL_Texture* PreparedCopies::turned(const DrawEntry& e, Picture& p, const Affine
   return once;
 }
 
-void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque) {
+void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque,
+                          const std::vector<Piece>* pieces) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
+  // Untinted at full opacity, its opaque pixels are themselves.
+  if (pieces_ && pieces && !pieces->empty() && !opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
+    copyPieces(renderer_, t, *pieces, rect.x, rect.y);
+    return;
+  }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_RenderCopy(renderer_, t, nullptr, &rect);
 }
@@ -230,7 +274,7 @@ void PreparedCopies::release() {
     const bool stale = k.texture ? k.lastDraw != time_.frame && time_.now - k.lastMs >= Pictures::kIdleMs
                                  : k.lastDraw < time_.frame - 1;
     if (stale) {
-      if (k.texture) SDL_DestroyTexture(k.texture);
+      drop(k);
       bytes_ -= k.bytes;
       it = copies_.erase(it);
     } else {

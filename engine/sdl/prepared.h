@@ -7,12 +7,15 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "pictures.h"
+#include "pieces.h"
 
 namespace eng::sdl {
 
@@ -32,6 +35,12 @@ class PreparedCopies {
   // the transform to the window's pixels, one to one from a prepared copy,
   // in colour c; false when it takes the general path.
   bool draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_Color c);
+  // The kept copy that a draw of the see-through entry e under m, in
+  // colour c, would copy one to one untinted at full opacity, with the
+  // pixels it takes and a key for what it shows (its file, size and
+  // turn); it counts as drawn. Null when there is none such (draw() then
+  // draws the entry).
+  SDL_Texture* kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect, std::uint64_t& key);
   // On the software renderer, the texture to draw a turned picture entry
   // from: a copy at the size it has on screen (m, as for draw), when that
   // is smaller than the file. Null for the picture's own texture. A copy
@@ -45,6 +54,9 @@ class PreparedCopies {
   bool copiesOneToOne(const DrawEntry& e, const Affine& m) const;
   // Whether a box under m lies upright, mirrored or at a right angle.
   static bool isUpright(const Affine& m, const Bounds& box) { return upright(m, box).has_value(); }
+  // Off: a see-through copy is copied whole, blended, never in pieces
+  // (copyPieces), the plain way to compare with.
+  void setPieces(bool on) { pieces_ = on; }
   // Drops every copy: they were made for another window size.
   void clear();
   // Gives back the copies no draw has met for Pictures::kIdleMs and the
@@ -72,6 +84,11 @@ class PreparedCopies {
   };
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
+    std::vector<Piece> pieces;       // of a see-through one kept (none: copied whole)
+    // Its pixels, until its pieces are cut: from its kPiecesAfter-th draw
+    // on (not in the frames that switch screens, which make many copies).
+    SDL_Surface* uncut = nullptr;
+    int draws = 0;
     bool failed = false;
     size_t bytes = 0;
     long lastDraw = 0;
@@ -79,9 +96,12 @@ class PreparedCopies {
   };
 
   static std::optional<Upright> upright(const Affine& m, const Bounds& b);
-  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes);
+  static constexpr int kPiecesAfter = 6;
+  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
+  static void drop(Copy& k);
+  static void cutWhenDue(Copy& k);
   Uint32 formatForOpaque();
-  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque);
+  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const std::vector<Piece>* pieces = nullptr);
 
   SDL_Renderer* renderer_;
   const FrameTime& time_;
@@ -94,6 +114,7 @@ class PreparedCopies {
   // made for one draw costs what its stretching would. Other renderers
   // stretch on the graphics card.
   bool software_ = false;
+  bool pieces_ = true;
 };
 
 }  // namespace eng::sdl

@@ -81,6 +81,14 @@ void Shapes::release(bool all) {
       }
     }
   }
+  for (auto it = cells_.begin(); it != cells_.end();) {
+    if (all || frame_ - it->second.lastFrame > kIdleFrames) {
+      drop(it->second);
+      it = cells_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = tiles_.begin(); it != tiles_.end();) {
     if (all || frame_ - it->second.lastFrame > kIdleFrames) {
       drop(it->second);
@@ -287,14 +295,24 @@ void Shapes::submit() {
 }
 
 // An opaque rounded rectangle (fill and stroke each opaque or absent),
-// upright, within the screen's area: SDL's software renderer sets a
+// upright, about the screen's area: SDL's software renderer sets a
 // triangle's corners on whole pixels (cutting off the fraction of its
 // position), so a rounded rectangle whose corners, so cut, lie as those of
 // one drawn before, moved by whole pixels, comes out as that one moved.
 // Such a picture is drawn once into a see-through texture (which costs
 // what drawing it does) and copied one to one from then on: a drawer that
 // scrolls meets a few dozen of them, and draws each once.
-bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke) {
+int Shapes::drawWithPicture(const DrawEntry& e, const Affine& m, const OnTile& on) {
+  if (!software_ || !copies_ || !on.texture || on.rect.w <= 0 || on.rect.h <= 0) return 0;
+  const SDL_Color fill = vertexColor(e.tint, e.opacity);
+  const SDL_Color stroke = e.strokeWidth > 0 ? vertexColor(e.strokeColor, e.opacity) : SDL_Color{0, 0, 0, 0};
+  int drawn = 0;
+  if (!tileFromCopy(e, m, fill, stroke, &on, &drawn)) return 0;
+  return drawn;
+}
+
+bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke, const OnTile* on,
+                          int* drawn) {
   if (!targets_ || e.cornerRadius <= 0) return false;
   if ((fill.a != 0 && fill.a != 255) || (stroke.a != 0 && stroke.a != 255)) return false;
   if (m.b != 0 || m.c != 0) return false;
@@ -307,8 +325,11 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
   bool inside = true;
   for (Batch& b : captured_)
     for (SDL_Vertex& v : b.verts) {
-      if (!(v.position.x >= 0 && v.position.y >= 0 && v.position.x < area_.x + area_.w + 1.0f &&
-            v.position.y < area_.y + area_.h + 1.0f)) {
+      // Partly beyond the area (a tile scrolled half out of the window) is
+      // as good: the copy is cut where the triangles would be.
+      constexpr float kBeyond = 2048;
+      if (!(v.position.x >= area_.x - kBeyond && v.position.y >= area_.y - kBeyond &&
+            v.position.x < area_.x + area_.w + kBeyond && v.position.y < area_.y + area_.h + kBeyond)) {
         inside = false;
         break;
       }
@@ -319,6 +340,7 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
       y1 = std::max(y1, y);
     }
   auto direct = [&] {
+    if (drawn) *drawn = 1;  // the picture is drawn over it
     for (Batch& b : captured_) {
       SDL_SetRenderDrawBlendMode(renderer_, b.mode);
       SDL_RenderGeometry(renderer_, nullptr, b.verts.data(), static_cast<int>(b.verts.size()), b.indices.data(),
@@ -376,6 +398,9 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
       SDL_RenderGeometry(renderer_, nullptr, b.verts.data(), static_cast<int>(b.verts.size()), b.indices.data(),
                          static_cast<int>(b.indices.size()));
     }
+    std::vector<Uint32> px(static_cast<size_t>(w) * hgt);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0)
+      k.pieces = piecesOf(px.data(), w * 4, w, hgt);
     SDL_SetRenderTarget(renderer_, before);
     SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -383,9 +408,100 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
     k.w = w;
     k.h = hgt;
   }
+  if (on) {
+    // Where the picture lies on the tile: all of it on opaque pixels of
+    // the tile, else the two are drawn one after the other.
+    const SDL_Rect at{on->rect.x - (x0 - 1), on->rect.y - (y0 - 1), on->rect.w, on->rect.h};
+    if (opaqueUnder(k.pieces, at)) {
+      if (Kept* cell = cellOf(it->first, k, *on, at)) {
+        copyPieces(renderer_, cell->texture, cell->pieces, x0 - 1, y0 - 1);
+        *drawn = 2;
+        return true;
+      }
+    }
+    *drawn = 1;  // the tile alone, below
+  }
+  if (!k.pieces.empty()) {
+    copyPieces(renderer_, k.texture, k.pieces, x0 - 1, y0 - 1);
+    return true;
+  }
   const SDL_Rect dst{x0 - 1, y0 - 1, k.w, k.h};
   SDL_RenderCopy(renderer_, k.texture, nullptr, &dst);
   return true;
+}
+
+// A tile's picture with the picture blended on it at `at`, as the window
+// has the two drawn one after the other there (the picture lies on opaque
+// pixels alone, so each of its pixels is blended over the tile's as it
+// would be over the same pixel in the window).
+Shapes::Kept* Shapes::cellOf(const TileKey& tile, Kept& k, const OnTile& on, const SDL_Rect& at) {
+  auto [it, fresh] = cells_.try_emplace(
+      CellKey{std::get<0>(tile), std::get<1>(tile), std::get<2>(tile), on.key, at.x, at.y});
+  Kept& cell = it->second;
+  // Made the second frame in a row that asks for it: a drawer scrolled
+  // by fractions of a pixel asks for each only once or twice.
+  const bool askedBefore = !fresh && cell.lastFrame == frame_ - 1;
+  if (!fresh && cell.lastFrame == frame_) return cell.texture ? &cell : nullptr;
+  cell.lastFrame = frame_;
+  if (cell.texture) return &cell;
+  if (!askedBefore) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+  if (!t) return nullptr;
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip{0, 0, 0, 0};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, k.texture, nullptr, nullptr);
+  SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(on.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(on.texture, 255);
+  SDL_SetTextureBlendMode(on.texture, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, on.texture, nullptr, &at);
+  std::vector<Uint32> px(static_cast<size_t>(k.w) * k.h);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), k.w * 4) == 0;
+  SDL_SetRenderTarget(renderer_, before);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_DestroyTexture(t);
+  // Blending leaves an opaque pixel a step short of opaque now and then:
+  // under the picture the tile is opaque throughout, and so is the cell.
+  SDL_Rect in{0, 0, 0, 0};
+  const SDL_Rect whole{0, 0, k.w, k.h};
+  t = read && SDL_IntersectRect(&at, &whole, &in)
+          ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.w, k.h)
+          : nullptr;
+  if (t) {
+    for (int y = in.y; y < in.y + in.h; ++y)
+      for (int x = in.x; x < in.x + in.w; ++x) px[static_cast<size_t>(y) * k.w + x] |= 0xFF000000u;
+    if (SDL_UpdateTexture(t, nullptr, px.data(), k.w * 4) != 0) {
+      SDL_DestroyTexture(t);
+      t = nullptr;
+    }
+  }
+  if (!t) {
+    cells_.erase(it);
+    return nullptr;
+  }
+  cell.pieces = piecesOf(px.data(), k.w * 4, k.w, k.h);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  cell.texture = t;
+  cell.w = k.w;
+  cell.h = k.h;
+  return &cell;
+}
+
+bool Shapes::opaqueUnder(const std::vector<Piece>& pieces, const SDL_Rect& r) {
+  if (pieces.empty()) return false;
+  long covered = 0;
+  for (const Piece& p : pieces) {
+    SDL_Rect both{0, 0, 0, 0};
+    if (p.opaque && SDL_IntersectRect(&p.src, &r, &both)) covered += static_cast<long>(both.w) * both.h;
+  }
+  return covered == static_cast<long>(r.w) * r.h;
 }
 
 void Shapes::drawDirect(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke) {

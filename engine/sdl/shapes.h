@@ -5,7 +5,8 @@
 // come out of copies instead, pixel for pixel as the triangles set them:
 // an upright rectangle as a filled rectangle (opaque) or a
 // copy of a texture of its colour (blended), and an opaque rounded
-// rectangle from a picture of it drawn once by the same triangles.
+// rectangle from a picture of it drawn once by the same triangles, in
+// pieces (copyPieces).
 
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/draw_list.h"
+#include "pieces.h"
 
 namespace eng::sdl {
 
@@ -59,9 +61,26 @@ class Shapes {
   // A rectangle or rounded rectangle entry under m.
   void draw(const DrawEntry& e, const Affine& m);
 
+  // A see-through picture copied one to one onto a tile: its texture (to
+  // be blended untinted), the pixels it takes and what it is (its file and
+  // size: the same key, the same pixels).
+  struct OnTile {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect rect{};
+    std::uint64_t key = 0;
+  };
+  // The tile entry e under m and the picture on it, when the picture lies
+  // wholly on the tile's opaque pixels and the tile is copied from a
+  // picture of itself: both from one picture of the two, kept while
+  // frames ask for it (a drawer's cells, an icon on each tile). How many
+  // of the two it drew: 0, or 1 (the tile: the picture is to be drawn
+  // over it), or 2.
+  int drawWithPicture(const DrawEntry& e, const Affine& m, const OnTile& on);
+
  private:
   bool uprightRect(const DrawEntry& e, const Affine& m, SDL_Color fill);
-  bool tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke);
+  bool tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke,
+                    const OnTile* on = nullptr, int* drawn = nullptr);
   void drawDirect(const DrawEntry& e, const Affine& m, SDL_Color fill, SDL_Color stroke);
   void piecewise(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c, int nu,
                  int nv);
@@ -72,6 +91,7 @@ class Shapes {
     SDL_Texture* texture = nullptr;  // null: asked for once so far
     long lastFrame = 0;
     int w = 0, h = 0;
+    std::vector<Piece> pieces;  // a tile's (none: copied whole)
   };
   // A blended colour's texture, by its RGBA; a rounded rectangle's picture,
   // by its size in pixels, radius, stroke, colours and place within a pixel.
@@ -82,6 +102,8 @@ class Shapes {
     SDL_BlendMode mode;
   };
   void submit();
+  Kept* cellOf(const TileKey& tile, Kept& k, const OnTile& on, const SDL_Rect& at);
+  static bool opaqueUnder(const std::vector<Piece>& pieces, const SDL_Rect& r);
   bool capturing_ = false;
   std::vector<Batch> captured_;
   Kept* keptColour(Uint32 rgba, int w, int h);
@@ -95,6 +117,10 @@ class Shapes {
   SDL_Rect area_{0, 0, 0, 0};
   std::map<Uint32, Kept> colours_;
   std::map<TileKey, Kept> tiles_;
+  // A tile with a picture on it: the tile's key, the picture's and where
+  // it lies on the tile.
+  using CellKey = std::tuple<std::uint64_t, int, int, std::uint64_t, int, int>;
+  std::map<CellKey, Kept> cells_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
 };

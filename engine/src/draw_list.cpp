@@ -109,6 +109,13 @@ void DrawList::build(const DisplayObject& root, Size screen) {
   // groups holding it.
   bool drawn = root.isEffectivelyVisible();
   for (const DisplayObject* p = &root; p && drawn; p = p->parent()) drawn = p->drawn;
+  inWhole_ = false;
+  for (const Group* p = root.parent(); p && !inWhole_; p = p->parent())
+    if (p->wholePixels) {
+      inWhole_ = true;
+      wholeOrigin_ = p->worldTransform().apply({0, 0});
+      wholeStep_ = std::max(1, p->pixelStep);
+    }
   if (drawn) walk(root, root.worldTransform(), std::clamp(root.effectiveAlpha(), 0.0, 1.0));
   signature_ = digest();
   changedAll_ = true;
@@ -168,6 +175,9 @@ DrawEntry& DrawList::add(DrawKind kind, const DisplayObject& o, const Affine& m,
   e.strokeColor = Color{};
   e.strokeWidth = 0;
   e.strokeBlend = Blend::Blended;
+  e.wholePixels = inWhole_;
+  e.pixelOrigin = inWhole_ ? wholeOrigin_ : Point{};
+  e.pixelStep = inWhole_ ? wholeStep_ : 1;
   e.text.clear();
   e.font.clear();
   e.fontSize = 0;
@@ -196,8 +206,25 @@ void DrawList::holdAll(const DisplayObject& o) {
 }
 
 void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
+  if (!o.wholePixels) {
+    walkObject(o, m, opacity);
+    return;
+  }
+  const bool outerWhole = inWhole_;
+  const Point outerOrigin = wholeOrigin_;
+  const int outerStep = wholeStep_;
+  inWhole_ = true;
+  wholeOrigin_ = m.apply({0, 0});
+  wholeStep_ = std::max(1, o.pixelStep);
+  walkObject(o, m, opacity);
+  inWhole_ = outerWhole;
+  wholeOrigin_ = outerOrigin;
+  wholeStep_ = outerStep;
+}
+
+void DrawList::walkObject(const DisplayObject& o, const Affine& m, double opacity) {
   switch (o.kind()) {
-    case Kind::Group:
+    case Kind::Group: {
       for (const auto& child : static_cast<const Group&>(o).children()) {
         if (!child->drawn) continue;
         if (!child->isVisible || child->alpha <= 0) {
@@ -207,6 +234,7 @@ void DrawList::walk(const DisplayObject& o, const Affine& m, double opacity) {
         walk(*child, m * child->localTransform(), opacity * child->alpha);
       }
       break;
+    }
     case Kind::Image: {
       const auto& img = static_cast<const Image&>(o);
       const Bounds onScreen = transformed(m, img.localBox());
@@ -286,8 +314,7 @@ std::uint64_t DrawList::digest() {
     DrawEntry& e = entries_[i];
     Signature sig;
     sig.addEnum(e.kind);
-    const Affine& m = e.transform;
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, e.opacity}) sig.add(v);
+    sig.add(e.opacity);
     sig.add(e.box);
     sig.add(e.tint);
     sig.addEnum(e.blend);
@@ -310,6 +337,15 @@ std::uint64_t DrawList::digest() {
         sig.add(e.boxWidth);
         sig.addEnum(e.align);
         break;
+    }
+    e.contentDigest = sig.value();
+    const Affine& m = e.transform;
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) sig.add(v);
+    sig.add(static_cast<std::uint64_t>(e.wholePixels));
+    if (e.wholePixels) {
+      sig.add(e.pixelOrigin.x);
+      sig.add(e.pixelOrigin.y);
+      sig.add(static_cast<std::uint64_t>(e.pixelStep));
     }
     e.digest = sig.value();
     list.add(e.digest);

@@ -103,6 +103,9 @@ Dropdown& Dropdown::initialize(const Config& cfg) {
   group->name = cfg.iconType + "Drawer";
   auto moving = eng::newGroup();
   moving->name = "movingGroup";
+  // Scrolled by a finger's fractions of a pixel, the grid is drawn at
+  // whole pixels: each cell comes out of the picture kept of it.
+  moving->wholePixels = true;
 
   // 2. The backdrop, at the back: it takes taps, and leaves touches to the
   // drawer group.

@@ -86,6 +86,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 
   strip_ = eng::newGroup(view);
   strip_->name = "strip";
+  strip_->wholePixels = true;  // dragged by fractions of a pixel, drawn at whole ones
   int place = 0;
   for (const auto& flavor : flavors::all()) {
     ++place;

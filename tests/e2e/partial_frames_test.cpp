@@ -1,5 +1,6 @@
 // Frames drawn only where they changed against the same frames drawn whole:
-// the bot plays whole milkshakes on two SDL backends at once, each on SDL's
+// the bot plays whole milkshakes (the picker's strip dragged and two
+// drawers scrolled on the way) on two SDL backends at once, each on SDL's
 // software renderer drawing into a surface of its own, one drawing in part
 // and one always whole, and after every frame drawn the two pictures must
 // be the same, pixel for pixel.
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <memory>
 #include <sstream>
@@ -126,6 +128,51 @@ std::string playName(const ::testing::TestParamInfo<Play>& info) {
   return info.param.flavor + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 }
 
+// What a finger does at a moment of the milkshake on top of the bot's own
+// play, for what moves under it to be drawn in part too: each leaves the
+// screen as it found it, so that the bot plays on.
+struct Gesture {
+  const char* moment;  // as the bot names it
+  const char* what;
+  std::function<void(bot::Bot&)> play;
+};
+
+// A finger on an open drawer, up by `step` units a frame (uneven, so that
+// the grid lands between pixels) for `frames` frames, then down past the
+// top, and off.
+void scrollDrawer(bot::Bot& b, double step, int frames) {
+  eng::Point at{384, 1000};
+  b.press(at);
+  for (int i = 0; i < frames; ++i) {
+    b.wait(1);
+    at.y -= step;
+    b.moveTo(at);
+  }
+  for (int i = 0; i < frames + 4; ++i) {
+    b.wait(1);
+    at.y += step + 1;
+    b.moveTo(at);
+  }
+  b.wait(1);
+  b.release(at);
+  b.wait(1);
+}
+
+// The picker's strip dragged left and right along the empty lower part,
+// by uneven steps, back where it was.
+void dragStrip(bot::Bot& b) {
+  b.drag({600, 900}, {351.7, 900}, 13, false);
+  b.drag({351.7, 900}, {523.9, 900}, 7, false);
+  b.drag({523.9, 900}, {600, 900}, 5);
+  b.wait(3);
+}
+
+const Gesture kGestures[] = {
+    {"picker", "the strip dragged", dragStrip},
+    {"drawer toppings open", "the drawer scrolled", [](bot::Bot& b) { scrollDrawer(b, 7.3, 30); }},
+    {"drawer extras open", "the drawer scrolled far", [](bot::Bot& b) { scrollDrawer(b, 23.9, 40); }},
+};
+
 class PartialFramesTest : public ::testing::TestWithParam<Play> {
  protected:
   static void SetUpTestSuite() {
@@ -153,12 +200,21 @@ TEST_P(PartialFramesTest, DrawnInPartTheyAreTheFramesDrawnWhole) {
   eng::Engine engine(cfg, std::move(owner));
   engine.random().seed(11);
   auto game = game::startup(engine, game::StartOptions{});
+  bot::Bot* bot = nullptr;
   bot::Bot player(engine, {[&] {
                              engine.step();
                              engine.draw();
                            },
-                           [&](const std::string& moment) { twin.moment = moment; },
+                           [&](const std::string& moment) {
+                             twin.moment = moment;
+                             for (const Gesture& g : kGestures)
+                               if (moment == g.moment) {
+                                 twin.moment = moment + ", " + g.what;
+                                 g.play(*bot);
+                               }
+                           },
                            {}});
+  bot = &player;
   const bool played = player.playMilkshake(play.flavor);
   game.reset();
   EXPECT_TRUE(played) << player.failure();

@@ -140,6 +140,57 @@ TEST(DrawListTest, TransformAndOpacityComeThroughTheGroups) {
   EXPECT_EQ(e.resolvedPath, "/res/a.png");
 }
 
+// Entries inside a group drawn at whole pixels carry where the innermost
+// such group's origin lies; the rest carry nothing, and a list built from
+// inside such a group knows it too.
+TEST(DrawListTest, EntriesKnowTheGroupDrawnAtWholePixelsAroundThem) {
+  auto root = newGroup();
+  root->x = 3.25;
+  auto strip = newGroup(root);
+  strip->wholePixels = true;
+  strip->x = 10.5;
+  strip->y = 7.75;
+  auto card = newGroup(strip);
+  card->x = 100;
+  auto inner = newGroup(card);
+  inner->wholePixels = true;
+  inner->y = 40.4;
+  picture(root, "free.png", 50, 50, 10, 10);
+  picture(card, "card.png", 0, 0, 10, 10);
+  picture(inner, "name.png", 0, 0, 10, 10);
+
+  DrawList list;
+  list.build(*root, kScreen);
+  ASSERT_EQ(names(list), (std::vector<std::string>{"name.png", "card.png", "free.png"}));
+  struct Want {
+    bool whole;
+    Point origin;
+  };
+  const Want want[] = {{true, {113.75, 48.15}}, {true, {13.75, 7.75}}, {false, {}}};
+  for (size_t i = 0; i < 3; ++i) {
+    const DrawEntry& e = list.entries()[i];
+    EXPECT_EQ(e.wholePixels, want[i].whole) << e.name;
+    EXPECT_NEAR(e.pixelOrigin.x, want[i].origin.x, 1e-9) << e.name;
+    EXPECT_NEAR(e.pixelOrigin.y, want[i].origin.y, 1e-9) << e.name;
+  }
+  // A picture itself so drawn, by steps of two pixels.
+  auto title = picture(root, "title.png", 20.5, 30, 10, 10);
+  title->wholePixels = true;
+  title->pixelStep = 2;
+  list.build(*root, kScreen);
+  const DrawEntry* t = list.find("title.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->wholePixels);
+  EXPECT_EQ(t->pixelStep, 2);
+  EXPECT_NEAR(t->pixelOrigin.x, 23.75, 1e-9);
+  EXPECT_EQ(list.find("free.png")->pixelStep, 1);
+  list.build(*card, kScreen);
+  ASSERT_EQ(names(list), (std::vector<std::string>{"name.png", "card.png"}));
+  EXPECT_NEAR(list.entries()[0].pixelOrigin.y, 48.15, 1e-9);
+  EXPECT_TRUE(list.entries()[1].wholePixels);
+  EXPECT_NEAR(list.entries()[1].pixelOrigin.x, 13.75, 1e-9);
+}
+
 // Off-screen culling: an object wholly outside the screen is not listed
 // (a picture is held instead); anything that paints into it is, by what it
 // paints: a stroke's outer half, a text's lines.

@@ -879,6 +879,70 @@ INSTANTIATE_TEST_SUITE_P(Sdl, OffScreenTest,
                                            OffScreenCase{"TurnedCornerReachingIn", -60, 500, 45, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Something drawn at whole pixels (a drawer's grid, the picker's strip,
+// by steps of two pixels the menu's title) moved by less than half a step
+// either way draws the same picture, and the frame loop's frame is not
+// drawn at all: its origin is put on the nearest step. Moved by a whole
+// step, the picture moves by one.
+struct WholePixelsCase {
+  int step;
+  double move;  // in pixels
+};
+
+void PrintTo(const WholePixelsCase& c, std::ostream* os) { *os << c.move << " px in steps of " << c.step; }
+
+class WholePixelsTest : public GameWindowTest<WholePixelsCase> {
+ protected:
+  // The frame loop's way: compared with the frame on screen, drawn only
+  // where it changed, never cleared.
+  std::vector<Uint32> frame() {
+    engine_->draw();
+    std::vector<Uint32> px(static_cast<size_t>(pixelW_) * pixelH_);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), pixelW_ * 4), 0);
+    for (Uint32& p : px) p &= 0xFFFFFF;
+    return px;
+  }
+};
+
+TEST_P(WholePixelsTest, MovedByLessThanHalfAStepItDrawsTheSame) {
+  const WholePixelsCase& c = GetParam();
+  const double scale = fit().scale;
+  auto strip = eng::newGroup(layer());
+  strip->wholePixels = true;
+  strip->pixelStep = c.step;
+  // Its origin on a step of the window's pixels.
+  const double atX = (c.step * std::round((fit().x + 300 * scale) / c.step) - fit().x) / scale;
+  const double atY = (c.step * std::round((fit().y + 300 * scale) / c.step) - fit().y) / scale;
+  strip->x = atX;
+  strip->y = atY;
+  image(strip, "rb.png", 0.37, 0.61, 40, 20);
+  image(layer(), "white.png", 100, 100, 8, 8);
+  const std::vector<Uint32> still = frame();
+  strip->x = atX + c.move / scale;
+  strip->y = atY + c.move / scale;
+  const std::vector<Uint32> moved = frame();
+  EXPECT_TRUE(backend_->lastDrewNothing());
+  int differing = 0;
+  for (size_t i = 0; i < still.size(); ++i) differing += still[i] != moved[i];
+  EXPECT_EQ(differing, 0);
+  strip->x = atX + c.step / scale;
+  strip->y = atY + c.step / scale;
+  const std::vector<Uint32> stepped = frame();
+  EXPECT_FALSE(backend_->lastDrewNothing());
+  int unmoved = 0;
+  for (int y = 0; y + c.step < pixelH_; ++y)
+    for (int x = 0; x + c.step < pixelW_; ++x)
+      if (std::abs(x - px(100)) > 8 || std::abs(y - py(100)) > 8)  // the white square stays
+        unmoved += still[static_cast<size_t>(y) * pixelW_ + x] !=
+                   stepped[static_cast<size_t>(y + c.step) * pixelW_ + x + c.step];
+  EXPECT_EQ(unmoved, 0) << "moved by a step";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, WholePixelsTest,
+                         ::testing::Values(WholePixelsCase{1, -0.49}, WholePixelsCase{1, -0.2}, WholePixelsCase{1, 0.1},
+                                           WholePixelsCase{1, 0.3}, WholePixelsCase{1, 0.49}, WholePixelsCase{2, -0.9},
+                                           WholePixelsCase{2, 0.7}, WholePixelsCase{2, 0.99}));
+
 // The measure the core uses for layout is the one the drawing uses.
 TEST(SdlMeasure, WrapsAtWordsAndCountsLines) {
   ASSERT_EQ(TTF_Init(), 0);

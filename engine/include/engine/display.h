@@ -48,6 +48,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double anchorX = 0.5, anchorY = 0.5;
   double alpha = 1;
   bool isVisible = true;
+  // Drawn moved to the nearest whole pixel of the window (to the nearest
+  // multiple of pixelStep pixels from the window's corner), with what it
+  // holds: its pixels stay as they were while it moves by less (a drawer's
+  // grid and the picker's strip under a finger, the menu's bobbing title),
+  // so that a backend draws it from what it kept of the frame before, or
+  // not at all. It lies at most half a step off.
+  bool wholePixels = false;
+  int pixelStep = 1;
   // Whether the backend draws it (and, for a group, what it holds). An
   // object that is not drawn still takes touches as its visibility and
   // opacity say: a full-screen catcher at opacity 0.01 costs nothing to

@@ -57,6 +57,17 @@ struct DrawEntry {
   // A digest of everything it shows (not of its name): two entries with
   // one digest paint the same pixels over the same picture.
   std::uint64_t digest = 0;
+  // Drawn at whole pixels (DisplayObject::wholePixels, itself or the
+  // innermost group so drawn around it): where that object's origin is on
+  // the logical screen, and the step. A backend moves the entry as far as
+  // it takes to put that point on a multiple of the step in pixels.
+  bool wholePixels = false;
+  Point pixelOrigin;
+  int pixelStep = 1;
+  // A digest of everything it shows but where (its transform and origin):
+  // two entries with one content digest, drawn under one transform to the
+  // window's pixels, paint the same pixels.
+  std::uint64_t contentDigest = 0;
   // Multiplied through its groups; its own colour's alpha comes on top.
   double opacity = 1;
   // A picture's tint, a shape's fill, a text's colour.
@@ -141,6 +152,11 @@ class DrawList {
  private:
   DrawEntry& add(DrawKind kind, const DisplayObject& o, const Affine& m, double opacity);
   void walk(const DisplayObject& o, const Affine& m, double opacity);
+  void walkObject(const DisplayObject& o, const Affine& m, double opacity);
+  // The innermost object drawn at whole pixels around the walk, if any.
+  bool inWhole_ = false;
+  Point wholeOrigin_;
+  int wholeStep_ = 1;
   void holdAll(const DisplayObject& o);
   void hold(const std::string& resolvedPath);
   bool outside(const Bounds& b) const;

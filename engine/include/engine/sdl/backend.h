@@ -71,19 +71,27 @@ class SdlBackend : public Backend {
   // each such rectangle of pixels on black with the entries that reach
   // into it, pixel for pixel as the whole frame would have it there; a
   // frame that changed everywhere or in most of the window, the first at
-  // a size and any other renderer's frames are drawn whole.
+  // a size and any other renderer's frames are drawn whole. There a
+  // see-through picture kept at its pixel size is copied in pieces (the
+  // opaque ones unblended, the clear ones left out), and a tile with a
+  // picture lying on it from one kept picture of the two. Entries of a
+  // group drawn at whole pixels (Group::wholePixels) are moved by the
+  // fraction that puts its origin on one, on every renderer.
   void draw(const DrawList& frame) override;
   // Puts the frame drawn last on screen: the rectangles drawn, when it was
   // drawn in part (SDL_UpdateWindowSurfaceRects), else all of it
   // (SDL_RenderPresent).
   void present();
-  // On: every frame is drawn whole, cleared first, and every shape through
-  // SDL's triangles, the plain way the shortcuts above must match pixel
-  // for pixel (for comparing with them).
+  // On: every frame is drawn whole, cleared first, every shape through
+  // SDL's triangles and every picture in one copy, the plain way the
+  // shortcuts above must match pixel for pixel (for comparing with them).
   void setPlainDrawing(bool on);
   // Whether the last frame was drawn whole, and else the rectangles of
   // pixels it was drawn in.
   bool lastDrawnWhole() const;
+  // Whether the last frame painted what was on screen already, and so was
+  // not drawn (nor is it presented).
+  bool lastDrewNothing() const;
   std::span<const SDL_Rect> lastAreas() const;
   // The part of the renderer's output that the window shows, from its top
   // left corner (nothing: all of it). Where the window system did not carry

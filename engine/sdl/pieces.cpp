@@ -1,0 +1,90 @@
+#include "pieces.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace eng::sdl {
+
+namespace {
+
+enum class Cover : char { Clear, Opaque, Mixed };
+
+}  // namespace
+
+std::vector<Piece> piecesOf(const void* pixels, int pitch, int w, int h) {
+  std::vector<Piece> out;
+  if (!pixels || w <= 0 || h <= 0) return out;
+  struct Run {
+    int x0, x1;
+    Cover c;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Cover> column(static_cast<size_t>(w));
+  std::vector<std::uint8_t> lo(static_cast<size_t>(w)), hi(static_cast<size_t>(w));
+  std::vector<Run> runs, lastRuns;
+  size_t lastStart = 0;
+  bool anyPlain = false;  // a run copied or left out, not blended
+  for (int y0 = 0; y0 < h; y0 += kPieceRows) {
+    const int y1 = std::min(h, y0 + kPieceRows);
+    // Each column of the band: clear, opaque or neither all the way down,
+    // from the least and the most alpha in it (a loop the compiler runs
+    // many pixels at a time).
+    std::fill(lo.begin(), lo.end(), std::uint8_t{255});
+    std::fill(hi.begin(), hi.end(), std::uint8_t{0});
+    for (int y = y0; y < y1; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * pitch);
+      for (int x = 0; x < w; ++x) {
+        const auto a = static_cast<std::uint8_t>(row[x] >> 24);
+        lo[static_cast<size_t>(x)] = std::min(lo[static_cast<size_t>(x)], a);
+        hi[static_cast<size_t>(x)] = std::max(hi[static_cast<size_t>(x)], a);
+      }
+    }
+    for (int x = 0; x < w; ++x)
+      column[static_cast<size_t>(x)] = hi[static_cast<size_t>(x)] == 0    ? Cover::Clear
+                                       : lo[static_cast<size_t>(x)] == 255 ? Cover::Opaque
+                                                                           : Cover::Mixed;
+    // Runs of alike columns; a clear or opaque one narrower than kPieceSide
+    // is blended with its neighbours (as exact, and fewer copies).
+    runs.clear();
+    for (int x = 0; x < w;) {
+      int end = x + 1;
+      while (end < w && column[static_cast<size_t>(end)] == column[static_cast<size_t>(x)]) ++end;
+      Cover c = column[static_cast<size_t>(x)];
+      if (c != Cover::Mixed && end - x < kPieceSide && !(x == 0 && end == w)) c = Cover::Mixed;
+      if (!runs.empty() && runs.back().c == c)
+        runs.back().x1 = end;
+      else
+        runs.push_back(Run{x, end, c});
+      x = end;
+    }
+    if (y0 > 0 && runs == lastRuns) {
+      for (size_t i = lastStart; i < out.size(); ++i) out[i].src.h = y1 - out[i].src.y;
+      continue;
+    }
+    lastStart = out.size();
+    for (const Run& r : runs) {
+      if (r.c != Cover::Mixed) anyPlain = true;
+      if (r.c != Cover::Clear) out.push_back(Piece{SDL_Rect{r.x0, y0, r.x1 - r.x0, y1 - y0}, r.c == Cover::Opaque});
+    }
+    lastRuns = runs;
+  }
+  if (!anyPlain) return {};
+  // A picture with nothing in it still has a piece, so that "none" keeps
+  // meaning "copy it whole".
+  if (out.empty()) out.push_back(Piece{SDL_Rect{0, 0, 0, 0}, false});
+  return out;
+}
+
+void copyPieces(SDL_Renderer* r, SDL_Texture* t, const std::vector<Piece>& pieces, int x, int y) {
+  for (const bool opaque : {true, false}) {
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    for (const Piece& p : pieces) {
+      if (p.opaque != opaque || p.src.w <= 0 || p.src.h <= 0) continue;
+      const SDL_Rect dst{x + p.src.x, y + p.src.y, p.src.w, p.src.h};
+      SDL_RenderCopy(r, t, &p.src, &dst);
+    }
+  }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,130 @@
+// See-through pictures copied in pieces (engine/sdl/pieces.h): the pieces
+// hold every pixel that is not clear, the opaque ones nothing but opaque
+// pixels, none overlaps another, and copied onto a picture they draw what
+// one blended copy of the whole would, pixel for pixel, wherever they land.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pieces.h"
+
+namespace {
+
+constexpr int kW = 45, kH = 29;  // not a multiple of a piece's side
+
+// A picture's alpha at (x, y); the colour comes from the place.
+struct PictureCase {
+  const char* name;
+  std::function<int(int x, int y)> alpha;
+  bool wholeCopy;  // no run is clear or opaque: no pieces, copied whole
+};
+
+std::vector<std::uint32_t> pixelsOf(const PictureCase& c) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      px[static_cast<size_t>(y) * kW + x] = (static_cast<std::uint32_t>(c.alpha(x, y)) << 24) |
+                                            static_cast<std::uint32_t>((x * 5) << 16 | (y * 7) << 8 | (x ^ y));
+  return px;
+}
+
+const PictureCase kPictures[] = {
+    {"Clear", [](int, int) { return 0; }, false},
+    {"Opaque", [](int, int) { return 255; }, false},
+    // A tile: a clear pixel around it and cut corners, opaque inside.
+    {"Tile",
+     [](int x, int y) {
+       if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) return 0;
+       const int dx = std::min(x, kW - 1 - x), dy = std::min(y, kH - 1 - y);
+       return dx + dy < 6 ? 0 : 255;
+     },
+     false},
+    // An icon: opaque middle, soft edge, clear around.
+    {"SoftEdge",
+     [](int x, int y) {
+       const int d = std::max(std::abs(2 * x - kW), std::abs(2 * y - kH));
+       return d < 20 ? 255 : d < 26 ? 255 - 40 * (d - 19) : 0;
+     },
+     false},
+    {"HalfAndHalf", [](int x, int) { return x < 20 ? 0 : 255; }, false},
+    {"SeeThroughEverywhere", [](int x, int y) { return 1 + (x * 31 + y * 17) % 254; }, true},
+    {"Speckled", [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 128 : (x + y) % 2 ? 255 : 0; }, true},
+};
+
+class PiecesTest : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(PiecesTest, HoldEveryPixelThatShowsOnceAndTheOpaqueOnesAlone) {
+  const PictureCase& c = GetParam();
+  const std::vector<std::uint32_t> px = pixelsOf(c);
+  const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kW * 4, kW, kH);
+  ASSERT_EQ(pieces.empty(), c.wholeCopy);
+  if (pieces.empty()) return;
+  std::vector<int> holders(px.size(), 0);
+  for (const eng::sdl::Piece& p : pieces)
+    for (int y = p.src.y; y < p.src.y + p.src.h; ++y)
+      for (int x = p.src.x; x < p.src.x + p.src.w; ++x) {
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < kW && y < kH) << "a piece beyond the picture at " << x << "," << y;
+        ++holders[static_cast<size_t>(y) * kW + x];
+        if (p.opaque) EXPECT_EQ(px[static_cast<size_t>(y) * kW + x] >> 24, 255u) << "at " << x << "," << y;
+      }
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const size_t i = static_cast<size_t>(y) * kW + x;
+      EXPECT_LE(holders[i], 1) << "pieces overlap at " << x << "," << y;
+      if (px[i] >> 24) EXPECT_EQ(holders[i], 1) << "a pixel that shows is in no piece at " << x << "," << y;
+    }
+}
+
+// Onto a window-like picture (no alpha, patterned), at places inside it
+// and partly beyond each edge: the same pixels as one blended copy.
+TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
+  const PictureCase& c = GetParam();
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::vector<std::uint32_t> px = pixelsOf(c);
+  const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kW * 4, kW, kH);
+  constexpr int kOutW = 80, kOutH = 60;
+  auto draw = [&](bool inPieces, int x, int y) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGB888);
+    for (int yy = 0; yy < kOutH; ++yy)
+      for (int xx = 0; xx < kOutW; ++xx)
+        static_cast<std::uint32_t*>(out->pixels)[yy * out->pitch / 4 + xx] =
+            static_cast<std::uint32_t>(((xx * 3) & 0xFF) << 16 | ((yy * 4) & 0xFF) << 8 | 0x40);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+    SDL_UpdateTexture(t, nullptr, px.data(), kW * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    if (inPieces) {
+      eng::sdl::copyPieces(r, t, pieces, x, y);
+    } else {
+      const SDL_Rect dst{x, y, kW, kH};
+      SDL_RenderCopy(r, t, nullptr, &dst);
+    }
+    SDL_RenderFlush(r);
+    std::vector<std::uint32_t> got(static_cast<size_t>(kOutW) * kOutH);
+    for (int yy = 0; yy < kOutH; ++yy)
+      for (int xx = 0; xx < kOutW; ++xx)
+        got[static_cast<size_t>(yy) * kOutW + xx] =
+            static_cast<std::uint32_t*>(out->pixels)[yy * out->pitch / 4 + xx] & 0xFFFFFF;
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(out);
+    return got;
+  };
+  if (pieces.empty()) return;  // copied whole, as the plain way
+  for (const SDL_Point at : {SDL_Point{10, 12}, SDL_Point{-17, 3}, SDL_Point{60, -9}, SDL_Point{51, 44}}) {
+    const auto whole = draw(false, at.x, at.y), parts = draw(true, at.x, at.y);
+    int differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != parts[i];
+    EXPECT_EQ(differing, 0) << "copied at " << at.x << "," << at.y;
+  }
+  SDL_Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sdl, PiecesTest, ::testing::ValuesIn(kPictures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
