@@ -14,39 +14,39 @@
 
 namespace {
 
-constexpr int kW = 45, kH = 29;  // not a multiple of a piece's side
+constexpr int kPieceW = 45, kPieceH = 29;  // not a multiple of a piece's side
 
 // A picture's alpha at (x, y); the colour comes from the place.
-struct PictureCase {
+struct PieceCase {
   const char* name;
   std::function<int(int x, int y)> alpha;
   bool wholeCopy;  // no run is clear or opaque: no pieces, copied whole
 };
 
-std::vector<std::uint32_t> pixelsOf(const PictureCase& c) {
-  std::vector<std::uint32_t> px(static_cast<size_t>(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x)
-      px[static_cast<size_t>(y) * kW + x] = (static_cast<std::uint32_t>(c.alpha(x, y)) << 24) |
+std::vector<std::uint32_t> pixelsOf(const PieceCase& c) {
+  std::vector<std::uint32_t> px(static_cast<size_t>(kPieceW) * kPieceH);
+  for (int y = 0; y < kPieceH; ++y)
+    for (int x = 0; x < kPieceW; ++x)
+      px[static_cast<size_t>(y) * kPieceW + x] = (static_cast<std::uint32_t>(c.alpha(x, y)) << 24) |
                                             static_cast<std::uint32_t>((x * 5) << 16 | (y * 7) << 8 | (x ^ y));
   return px;
 }
 
-const PictureCase kPictures[] = {
+const PieceCase kPictures[] = {
     {"Clear", [](int, int) { return 0; }, false},
     {"Opaque", [](int, int) { return 255; }, false},
     // A tile: a clear pixel around it and cut corners, opaque inside.
     {"Tile",
      [](int x, int y) {
-       if (x == 0 || y == 0 || x == kW - 1 || y == kH - 1) return 0;
-       const int dx = std::min(x, kW - 1 - x), dy = std::min(y, kH - 1 - y);
+       if (x == 0 || y == 0 || x == kPieceW - 1 || y == kPieceH - 1) return 0;
+       const int dx = std::min(x, kPieceW - 1 - x), dy = std::min(y, kPieceH - 1 - y);
        return dx + dy < 6 ? 0 : 255;
      },
      false},
     // An icon: opaque middle, soft edge, clear around.
     {"SoftEdge",
      [](int x, int y) {
-       const int d = std::max(std::abs(2 * x - kW), std::abs(2 * y - kH));
+       const int d = std::max(std::abs(2 * x - kPieceW), std::abs(2 * y - kPieceH));
        return d < 20 ? 255 : d < 26 ? 255 - 40 * (d - 19) : 0;
      },
      false},
@@ -55,25 +55,25 @@ const PictureCase kPictures[] = {
     {"Speckled", [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 128 : (x + y) % 2 ? 255 : 0; }, true},
 };
 
-class PiecesTest : public ::testing::TestWithParam<PictureCase> {};
+class PiecesTest : public ::testing::TestWithParam<PieceCase> {};
 
 TEST_P(PiecesTest, HoldEveryPixelThatShowsOnceAndTheOpaqueOnesAlone) {
-  const PictureCase& c = GetParam();
+  const PieceCase& c = GetParam();
   const std::vector<std::uint32_t> px = pixelsOf(c);
-  const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kW * 4, kW, kH);
+  const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kPieceW * 4, kPieceW, kPieceH);
   ASSERT_EQ(pieces.empty(), c.wholeCopy);
   if (pieces.empty()) return;
   std::vector<int> holders(px.size(), 0);
   for (const eng::sdl::Piece& p : pieces)
     for (int y = p.src.y; y < p.src.y + p.src.h; ++y)
       for (int x = p.src.x; x < p.src.x + p.src.w; ++x) {
-        ASSERT_TRUE(x >= 0 && y >= 0 && x < kW && y < kH) << "a piece beyond the picture at " << x << "," << y;
-        ++holders[static_cast<size_t>(y) * kW + x];
-        if (p.opaque) EXPECT_EQ(px[static_cast<size_t>(y) * kW + x] >> 24, 255u) << "at " << x << "," << y;
+        ASSERT_TRUE(x >= 0 && y >= 0 && x < kPieceW && y < kPieceH) << "a piece beyond the picture at " << x << "," << y;
+        ++holders[static_cast<size_t>(y) * kPieceW + x];
+        if (p.opaque) EXPECT_EQ(px[static_cast<size_t>(y) * kPieceW + x] >> 24, 255u) << "at " << x << "," << y;
       }
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const size_t i = static_cast<size_t>(y) * kW + x;
+  for (int y = 0; y < kPieceH; ++y)
+    for (int x = 0; x < kPieceW; ++x) {
+      const size_t i = static_cast<size_t>(y) * kPieceW + x;
       EXPECT_LE(holders[i], 1) << "pieces overlap at " << x << "," << y;
       if (px[i] >> 24) EXPECT_EQ(holders[i], 1) << "a pixel that shows is in no piece at " << x << "," << y;
     }
@@ -82,10 +82,10 @@ TEST_P(PiecesTest, HoldEveryPixelThatShowsOnceAndTheOpaqueOnesAlone) {
 // Onto a window-like picture (no alpha, patterned), at places inside it
 // and partly beyond each edge: the same pixels as one blended copy.
 TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
-  const PictureCase& c = GetParam();
+  const PieceCase& c = GetParam();
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   const std::vector<std::uint32_t> px = pixelsOf(c);
-  const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kW * 4, kW, kH);
+  const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kPieceW * 4, kPieceW, kPieceH);
   constexpr int kOutW = 80, kOutH = 60;
   auto draw = [&](bool inPieces, int x, int y) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGB888);
@@ -94,13 +94,13 @@ TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
         static_cast<std::uint32_t*>(out->pixels)[yy * out->pitch / 4 + xx] =
             static_cast<std::uint32_t>(((xx * 3) & 0xFF) << 16 | ((yy * 4) & 0xFF) << 8 | 0x40);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
-    SDL_UpdateTexture(t, nullptr, px.data(), kW * 4);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPieceW, kPieceH);
+    SDL_UpdateTexture(t, nullptr, px.data(), kPieceW * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     if (inPieces) {
       eng::sdl::copyPieces(r, t, pieces, x, y);
     } else {
-      const SDL_Rect dst{x, y, kW, kH};
+      const SDL_Rect dst{x, y, kPieceW, kPieceH};
       SDL_RenderCopy(r, t, nullptr, &dst);
     }
     SDL_RenderFlush(r);
