@@ -235,13 +235,37 @@ click 668 1022  # forward: drinking mode
 sleep 0.6
 shot drinking
 move 668 1022; sleep 0.1; xdotool click 1  # the camera
-# The flash fades in half a second, while the photo flies for 0.6 s.
+# The flash fades in half a second, while the photo flies for 0.6 s,
+# from the frame after the photo is taken, which takes a while longer in a
+# sanitizer build: the window is captured every tenth of a second until a
+# second after the photo is written, and one capture must show it (a
+# capture is xwd's alone; comparing them comes after).
+rm -f "$work"/flash-*.xwd
+written=""
+for i in $(seq 100); do
+  xwd -name "Whirly Shake" -silent >"$work/flash-$i.xwd" || fail "no screenshot"
+  cmp -s "$work/drinking.xwd" "$work/flash-$i.xwd" && rm "$work/flash-$i.xwd"
+  if has_line "camera: photo milkshake-.*"; then
+    written=${written:-$i}
+    [ "$i" -ge $((written + 10)) ] && break
+  fi
+  sleep 0.1
+done
+flashed=0
+for f in "$work"/flash-*.xwd; do
+  [ -f "$f" ] || continue
+  n=$(basename "$f" .xwd)
+  flashed=$(differ drinking "$n" 100 200 660 1000)
+  if [ "$flashed" -gt 20000 ]; then
+    mv "$f" "$work/flash.xwd" && "$xwd_check" "$work/flash.xwd" "$work/flash.png" >/dev/null
+    break
+  fi
+done
+rm -f "$work"/flash-*.xwd
+[ "$flashed" -gt 20000 ] || fail "no flash and no photo flying over the glass ($flashed pixels changed)"
 wait_line "camera: photo milkshake-.*"
-shot flash
 sleep 1
 shot photo_in_frame
-flashed=$(differ drinking flash 100 200 660 1000)
-[ "$flashed" -gt 20000 ] || fail "no flash and no photo flying over the glass ($flashed pixels changed)"
 n=$(find "$photos" -name 'milkshake-*.png' | wc -l)
 [ "$n" -eq 1 ] || fail "$n photos in $photos, 1 expected"
 file "$photos"/milkshake-*.png | grep -q 'PNG image data, 600 x 900' || fail "the photo is not a 600 x 900 PNG: $(file "$photos"/*)"
