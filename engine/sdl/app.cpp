@@ -124,6 +124,16 @@ const char* lifecycleType(const SDL_Event& e) {
 // without a graphics card costs half as much again each frame.
 void plainWindowSurface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
+// Nothing is typed into the game, so the X input method needs no table of
+// compose sequences; reading the system's (thousands of lines, parsed when
+// SDL opens the input method) is a good part of SDL_Init. One the user
+// names in XCOMPOSEFILE is left alone.
+void skipComposeTable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
 // Window events after which the picture on screen must be drawn again
 // whether or not the scene changed.
 bool needsRedraw(const SDL_Event& e) {
@@ -384,6 +394,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   // shrink the window away; F11 is the way back to the desktop.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   const Console console(options.engine.consoleSink);
+  skipComposeTable();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     console.print("cannot open a window:", SDL_GetError());
     return 1;
