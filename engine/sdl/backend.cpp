@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -178,6 +181,46 @@ struct SdlBackend::Impl {
     const double w = t->w * h / t->h;
     const double cx = (b.xMin + b.xMax) / 2;
     shapes.quad(t->texture, m, cx - w / 2, b.yMin, cx + w / 2, b.yMin + h, c);
+  }
+
+  // A new screen's first frame: its new pictures decoded side by side
+  // before it is drawn, and with them, on the same threads, the copies
+  // that its draws would otherwise make for themselves one after another
+  // (of the pictures decoded before too).
+  void decodeNew(const DrawList& frame, const Affine& toPixels) {
+    const auto entries = frame.entries();
+    const auto isNew = [&](const DrawEntry& e) {
+      return e.kind == DrawKind::Picture && !e.missing && !e.resolvedPath.empty() && !pictures.find(e.resolvedPath);
+    };
+    if (std::none_of(entries.begin(), entries.end(), isNew)) return;
+    std::vector<PreparedCopies::Wanted> wants;
+    std::map<PreparedCopies::Key, size_t> byKey;  // into wants
+    std::set<size_t> mixed;  // asked for both opaque and blended: each draw makes its own
+    std::map<std::string, std::vector<size_t>> byFile;
+    size_t pending = 0;
+    for (const DrawEntry& e : entries) {
+      if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty()) continue;
+      std::optional<PreparedCopies::Wanted> w = prepared.wanted(e, toPixels * e.transform, pending);
+      if (!w) continue;
+      if (auto it = byKey.find(w->key); it != byKey.end()) {
+        if (wants[it->second].format != w->format) mixed.insert(it->second);
+        continue;
+      }
+      pending += static_cast<size_t>(w->upright.rect.w) * static_cast<size_t>(w->upright.rect.h) * 4;
+      byKey.emplace(w->key, wants.size());
+      byFile[e.resolvedPath].push_back(wants.size());
+      wants.push_back(std::move(*w));
+    }
+    std::vector<SDL_Surface*> made(wants.size(), nullptr);
+    std::set<std::string> files;
+    for (const auto& [file, list] : byFile) files.insert(file);
+    pictures.decodeNew(frame, files, [&](const std::string& file, SDL_Surface* pixels) {
+      auto it = byFile.find(file);
+      if (it == byFile.end()) return;
+      for (size_t i : it->second)
+        if (!mixed.count(i)) made[i] = PreparedCopies::make(pixels, wants[i]);
+    });
+    for (size_t i = 0; i < wants.size(); ++i) prepared.adopt(wants[i], made[i]);
   }
 
   void drawEntry(const DrawEntry& e, const Affine& m) {
@@ -382,9 +425,8 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
     im.viewH = pixelH;
   }
   im.texts.trim(im.time.frame);
-  // A new screen's pictures, decoded side by side before it is drawn.
-  im.pictures.decodeNew(frame);
   const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
+  im.decodeNew(frame, toPixels);
   const auto entries = frame.entries();
   const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
   // The picture from its first entry up to entry `to`, on the margin

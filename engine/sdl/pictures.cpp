@@ -196,19 +196,35 @@ void Pictures::take(Picture& p, Decoded d) {
 // line.
 void Pictures::decode(Picture& p) { take(p, decodeFile(p.file, maxSide_)); }
 
-void Pictures::decodeNew(const DrawList& frame) {
+void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& also, const WithPixels& then) {
   std::vector<Picture*> fresh;
   for (const DrawEntry& e : frame.entries()) {
     if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty() || pictures_.count(e.resolvedPath)) continue;
     fresh.push_back(&pictures_.emplace(e.resolvedPath, Picture{e.path, e.resolvedPath}).first->second);
   }
-  if (fresh.empty()) return;
-  std::vector<Decoded> decoded(fresh.size());
+  // The pictures decoded before, each once.
+  std::vector<Picture*> decoded;
+  if (then)
+    for (const std::string& file : also) {
+      auto it = pictures_.find(file);
+      if (it == pictures_.end() || !it->second.pixels) continue;
+      if (std::find(fresh.begin(), fresh.end(), &it->second) == fresh.end()) decoded.push_back(&it->second);
+    }
+  if (fresh.empty() && decoded.empty()) return;
+  std::vector<Decoded> results(fresh.size());
   std::vector<std::string> files;
   for (const Picture* p : fresh) files.push_back(p->file);
   const int maxSide = maxSide_;
-  inParallel(fresh.size(), [&](size_t i) { decoded[i] = decodeFile(files[i], maxSide); });
-  for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(decoded[i]));
+  inParallel(fresh.size() + decoded.size(), [&](size_t i) {
+    if (i >= fresh.size()) {
+      then(decoded[i - fresh.size()]->file, decoded[i - fresh.size()]->pixels);
+      return;
+    }
+    results[i] = decodeFile(files[i], maxSide);
+    if (then && results[i].pixels) then(files[i], results[i].pixels);
+  });
+  for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(results[i]));
+  for (Picture* p : decoded) p->pixelsMs = time_.now;
 }
 
 SDL_Surface* Pictures::pixelsOf(Picture& p) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,7 +78,11 @@ class Pictures {
   // pictures the frame shows that no draw has met yet, so that a new
   // screen's first frame does not decode them one after another. Faults
   // are reported as the draws would, in the frame's order.
-  void decodeNew(const DrawList& frame);
+  // Then, on the same thread, then(file, pixels) for each of them that
+  // decoded, and for each file in `also` whose pixels are here already:
+  // the thread has that picture's pixels to itself while it runs.
+  using WithPixels = std::function<void(const std::string& file, SDL_Surface* pixels)>;
+  void decodeNew(const DrawList& frame, const std::set<std::string>& also = {}, const WithPixels& then = {});
   // Pictures to decode ahead, replacing those asked for before; once
   // decoded they are kept until drawn or until another preload.
   void preload(const std::vector<Backend::Ahead>& pictures);

@@ -775,6 +775,103 @@ TEST_F(PictureCacheTest, PicturesAskedForAheadWaitForTheirScreen) {
   EXPECT_EQ(backend_->imageTextureCount(), 1u);
 }
 
+// A new screen's first frame makes the copies its pictures are drawn from
+// on the threads that decode them, before it is drawn, in place of each
+// draw making its own as it comes. The frame is the one those draws would
+// have made, pixel for pixel; the copies are kept when the next frame
+// draws them again, and go with the first frame that does not.
+struct AheadPicture {
+  const char* file;
+  double x, y, w, h, rotation = 0, xScale = 1, yScale = 1, alpha = 1;
+  bool opaque = false;
+};
+
+struct AheadCase {
+  const char* name;
+  std::vector<AheadPicture> pictures;
+  size_t copies;  // distinct copies the frame draws from
+};
+
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
+
+using CopiesAheadTest = GameWindowTest<AheadCase>;
+
+TEST_P(CopiesAheadTest, DrawTheFrameTheDrawsWouldHaveMade) {
+  const AheadCase& c = GetParam();
+  sdltest::writeQuarters(dir_.file("quarters.png"), 60, 40, kRed, Color{0, 1, 0, 1}, kBlue, kWhite);
+  sdltest::writeQuarters(dir_.file("see_through.png"), 30, 30, Color{1, 0, 0, 0.5f}, Color{0, 1, 0, 0},
+                         Color{0, 0, 1, 0.25f}, kWhite);
+  const auto build = [&] {
+    auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+    bg->tint = {0.5f, 0.5f, 0.5f, 1};
+    std::vector<eng::ImagePtr> out;
+    for (const AheadPicture& p : c.pictures) {
+      auto img = image(layer(), p.file, p.x, p.y, p.w, p.h);
+      img->rotation = p.rotation;
+      img->xScale = p.xScale;
+      img->yScale = p.yScale;
+      img->alpha = p.alpha;
+      img->opaque = p.opaque;
+      out.push_back(img);
+    }
+    return out;
+  };
+
+  // Each draw making its copy for itself: the pictures were decoded before.
+  build();
+  std::vector<eng::Backend::Ahead> files;
+  for (const AheadPicture& p : c.pictures) files.push_back({p.file, dir_.file(p.file)});
+  backend_->preload(files);
+  while (backend_->decodeAhead()) {
+  }
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u);
+  const std::vector<Uint32> oneByOne = pixels_;
+  render();
+  const std::vector<Uint32> secondOneByOne = pixels_;
+  const size_t keptOneByOne = backend_->preparedTextureCount();
+
+  // The same frame as the first of a new screen.
+  makeEngine();
+  std::vector<eng::ImagePtr> shown = build();
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), c.copies) << "made ahead";
+  EXPECT_TRUE(pixels_ == oneByOne) << differingPixels(pixels_, oneByOne) << " pixels differ";
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), keptOneByOne) << "kept, drawn a second time";
+  EXPECT_TRUE(pixels_ == secondOneByOne) << differingPixels(pixels_, secondOneByOne) << " pixels differ";
+
+  // Made ahead for a frame that a tween moves on from: not kept.
+  makeEngine();
+  shown = build();
+  render();
+  for (auto& img : shown) img->xScale *= 1.25;
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u) << "sizes asked for once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, CopiesAheadTest,
+    ::testing::Values(
+        AheadCase{"Upright", {{"quarters.png", 384, 500, 300, 180}}, 1},
+        AheadCase{"AtItsOwnSize", {{"quarters.png", 384, 500, 60 * 768.0 / 467, 40 * 1136.0 / 691}}, 1},
+        AheadCase{"StretchedUnevenly", {{"quarters.png", 384, 500, 300, 180, 0, 1.7, 0.6}}, 1},
+        AheadCase{"TurnedAndMirrored",
+                  {{"quarters.png", 200, 300, 300, 180, 90, -1, 1}, {"quarters.png", 500, 800, 300, 180, 180}},
+                  2},
+        AheadCase{"SeeThroughAndFaded", {{"see_through.png", 384, 500, 200, 200, 0, 1, 1, 0.6}}, 1},
+        AheadCase{"Opaque", {{"quarters.png", 384, 500, 300, 180, 0, 1, 1, 1, true}}, 1},
+        // One copy drawn opaque and blended: each draw makes its own.
+        AheadCase{"OpaqueAndBlendedAtOneSize",
+                  {{"quarters.png", 200, 300, 300, 180, 0, 1, 1, 1, true},
+                   {"quarters.png", 500, 800, 300, 180, 0, 1, 1, 0.5}},
+                  0},
+        AheadCase{"OnePictureTwice",
+                  {{"rb.png", 200, 300, 200, 100}, {"rb.png", 500, 800, 200, 100}, {"rb.png", 400, 600, 100, 50}},
+                  2},
+        AheadCase{"TurnedByAnyAngle", {{"quarters.png", 384, 500, 300, 180, 30}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A PNG cut short (its chunks run past the end of the file, or it has no
 // IEND) is refused before the decoder sees it: one line, ours, naming the
 // path inside the resource folder whether it was decoded ahead or when
