@@ -671,6 +671,8 @@ void SdlBackend::releaseUnused() {
 
 void SdlBackend::preload(const std::vector<Ahead>& pictures) { impl_->pictures.preload(pictures); }
 
+void SdlBackend::expectPictures(std::unique_ptr<EarlyPictures> early) { impl_->pictures.expect(std::move(early)); }
+
 bool SdlBackend::decodeAhead() {
   impl_->time.now = impl_->clock();
   return impl_->pictures.decodeAhead();

@@ -81,6 +81,7 @@ Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console&
 }
 
 Pictures::~Pictures() {
+  early_.reset();
   for (auto& [k, p] : pictures_) free(p);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
@@ -196,11 +197,41 @@ void Pictures::take(Picture& p, Decoded d) {
 // line.
 void Pictures::decode(Picture& p) { take(p, decodeFile(p.file, maxSide_)); }
 
+void Pictures::expect(std::unique_ptr<EarlyPictures> early) { early_ = std::move(early); }
+
 void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& also, const WithPixels& then) {
   std::vector<Picture*> fresh;
   for (const DrawEntry& e : frame.entries()) {
     if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty() || pictures_.count(e.resolvedPath)) continue;
     fresh.push_back(&pictures_.emplace(e.resolvedPath, Picture{e.path, e.resolvedPath}).first->second);
+  }
+  // What was decoded early, for the first frame with new pictures: as its
+  // own decoding would have given it (within this renderer's largest
+  // side), and those it does not show kept as if decoded ahead.
+  std::map<std::string, Decoded> early;
+  if (early_ && !fresh.empty()) {
+    for (auto& [ahead, d] : takeEarly()) {
+      const auto over = [this](const SDL_Surface* px) { return px->w > maxSide_ || px->h > maxSide_; };
+      if (d.pixels && over(d.pixels)) {
+        d.tooLarge = Size{static_cast<double>(d.pixels->w), static_cast<double>(d.pixels->h)};
+        SDL_FreeSurface(d.pixels);
+        d.pixels = nullptr;
+      }
+      if (std::none_of(fresh.begin(), fresh.end(), [&](const Picture* p) { return p->file == ahead.file; })) {
+        if (!d.pixels || pictures_.count(ahead.file)) {
+          if (d.pixels) SDL_FreeSurface(d.pixels);
+          continue;
+        }
+        Picture& p = pictures_.emplace(ahead.file, Picture{ahead.path, ahead.file}).first->second;
+        take(p, std::move(d));
+        touch(p);
+        heldAhead_.insert(ahead.file);
+        continue;
+      }
+      auto [it, added] = early.emplace(ahead.file, std::move(d));
+      if (!added && d.pixels) SDL_FreeSurface(d.pixels);
+    }
+    early_.reset();
   }
   // The pictures decoded before, each once.
   std::vector<Picture*> decoded;
@@ -220,7 +251,12 @@ void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& als
       then(decoded[i - fresh.size()]->file, decoded[i - fresh.size()]->pixels);
       return;
     }
-    results[i] = decodeFile(files[i], maxSide);
+    if (auto it = early.find(files[i]); it != early.end()) {
+      results[i] = it->second;
+      it->second.pixels = nullptr;  // taken
+    } else {
+      results[i] = decodeFile(files[i], maxSide);
+    }
     if (then && results[i].pixels) then(files[i], results[i].pixels);
   });
   for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(results[i]));
@@ -308,6 +344,58 @@ size_t Pictures::bytes() const {
       n += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
   return n;
+}
+
+struct EarlyPictures::State {
+  std::vector<Backend::Ahead> files;
+  std::vector<Pictures::Decoded> results;
+  std::atomic<size_t> next{0};
+  std::vector<SDL_Thread*> threads;
+
+  void wait() {
+    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    threads.clear();
+  }
+};
+
+EarlyPictures::EarlyPictures(std::vector<Backend::Ahead> files) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.files = std::move(files);
+  s.results.resize(s.files.size());
+#ifndef __EMSCRIPTEN__
+  const size_t n = std::min(s.files.size(), static_cast<size_t>(std::min(usableCores(), kMostDecoders)));
+  for (size_t i = 0; i < n; ++i) {
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* state) {
+          auto& me = *static_cast<State*>(state);
+          for (size_t k = me.next++; k < me.files.size(); k = me.next++)
+            me.results[k] = Pictures::decodeFile(me.files[k].file, kMaxImageSide);
+          return 0;
+        },
+        "picture decoder", &s);
+    if (t) s.threads.push_back(t);
+  }
+#endif
+  // With no thread to decode them, the first frame decodes them itself.
+  if (s.threads.empty()) s.files.clear();
+}
+
+EarlyPictures::~EarlyPictures() {
+  state_->wait();
+  for (Pictures::Decoded& d : state_->results)
+    if (d.pixels) SDL_FreeSurface(d.pixels);
+}
+
+std::vector<std::pair<Backend::Ahead, Pictures::Decoded>> Pictures::takeEarly() {
+  EarlyPictures::State& s = *early_->state_;
+  s.wait();
+  std::vector<std::pair<Backend::Ahead, Decoded>> out;
+  for (size_t i = 0; i < s.files.size(); ++i) {
+    out.emplace_back(s.files[i], s.results[i]);
+    s.results[i].pixels = nullptr;
+  }
+  s.files.clear();
+  return out;
 }
 
 }  // namespace eng::sdl

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/draw_list.h"
 #include "engine/console.h"
 #include "engine/media_info.h"
+#include "engine/sdl/early_pictures.h"
 
 namespace eng::sdl {
 
@@ -41,6 +43,15 @@ struct Picture {
 
 class Pictures {
  public:
+  // What decoding a file gives: its pixels, or why there are none.
+  struct Decoded {
+    SDL_Surface* pixels = nullptr;  // ARGB8888
+    std::optional<Size> tooLarge;   // the size that is over the limit
+    std::string fault;              // for "image could not be drawn:"
+  };
+  // Touches nothing but the file and what it returns: any thread may run
+  // it.
+  static Decoded decodeFile(const std::string& file, int maxSide);
   // Pictures that no draw has met (drawn or held) for this long are let
   // go; so are decoded pixels that only prepared copies have used.
   static constexpr double kIdleMs = 3000;
@@ -89,6 +100,10 @@ class Pictures {
   // Decodes the next picture asked for ahead; false when none waits.
   bool decodeAhead();
   size_t heldAheadCount() const { return heldAhead_.size(); }
+  // Pictures being decoded since before there was a renderer: the first
+  // frame that shows pictures no draw has met takes them in place of
+  // decoding them (those it does not show are kept as decoded ahead).
+  void expect(std::unique_ptr<EarlyPictures> early);
 
   // Gives back what no draw has met for kIdleMs and decoded pixels that
   // only prepared copies have used for kIdleMs.
@@ -98,18 +113,12 @@ class Pictures {
   size_t bytes() const;
 
  private:
-  // What decoding a file gives: its pixels, or why there are none.
-  struct Decoded {
-    SDL_Surface* pixels = nullptr;  // ARGB8888
-    std::optional<Size> tooLarge;   // the size that is over the limit
-    std::string fault;              // for "image could not be drawn:"
-  };
-  // Touches nothing but the file and what it returns: any thread may run
-  // it.
-  static Decoded decodeFile(const std::string& file, int maxSide);
   // Takes what decodeFile gave into p, with the console's line for a
   // fault.
   void take(Picture& p, Decoded d);
+  // Waits for the early decoding, then hands over what each file gave, in
+  // the order asked for.
+  std::vector<std::pair<Backend::Ahead, Decoded>> takeEarly();
   void decode(Picture& p);
   void touch(Picture& p);
   // Once per file, the line names it as shown.
@@ -123,6 +132,7 @@ class Pictures {
   std::deque<Backend::Ahead> ahead_;         // to decode before they are drawn
   std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge_;           // reported once
+  std::unique_ptr<EarlyPictures> early_;
   SDL_Texture* placeholder_ = nullptr;
   int maxSide_ = kMaxImageSide;  // and no more than the renderer's textures take
 };

@@ -26,6 +26,7 @@
 #include "engine/screen.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
+#include "engine/sdl/early_pictures.h"
 #include "test_files.h"
 
 namespace {
@@ -1213,47 +1214,61 @@ INSTANTIATE_TEST_SUITE_P(Sdl, PictureFileTest, ::testing::ValuesIn(pictureCases(
 
 // A frame that shows many pictures no draw has met decodes them side by
 // side: each is drawn or refused as it would be alone, with its one line,
-// and the lines come in the frame's order.
-class PicturesInOneFrameTest : public PictureFileTest {};
-
-TEST_F(PicturesInOneFrameTest, AreDecodedTogetherAsEachWouldBeAlone) {
-  auto root = eng::newGroup();
-  const auto& cases = pictureCases();
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const std::string name = std::string("sample_") + cases[i].name;
-    cases[i].make(dir_.file(name));
-    auto img = std::make_shared<eng::Image>();
-    img->path = name;
-    img->resolvedPath = dir_.file(name);
-    img->width = img->height = 20;
-    img->x = 10 + 20.0 * static_cast<double>(i % 10);
-    img->y = 10 + 20.0 * static_cast<double>(i / 10);
-    root->insert(img);
-  }
-  eng::DrawList list;
-  list.build(*root, {200, 200});
-  backend_->draw(list, 200, 200);
-  backend_->draw(list, 200, 200);
-
-  size_t drawn = 0, seen = 0;
-  for (const PictureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.drawn) ++drawn;
-    if (!c.line) continue;
-    // This case's one line, after the lines of the cases before it.
-    const std::string name = std::string("sample_") + c.name;
-    int lines = 0;
-    for (size_t i = 0; i < console_.size(); ++i) {
-      if (console_[i].find(name + " ") == std::string::npos && !console_[i].ends_with(name)) continue;
-      ++lines;
-      EXPECT_EQ(i, seen);
-      EXPECT_NE(console_[i].find(c.line), std::string::npos) << console_[i];
+// and the lines come in the frame's order. So it is when they were decoded
+// early, before the backend was made (the first screen's pictures, while
+// the window opens); one decoded early that the frame does not show is
+// kept as one decoded ahead.
+class PicturesInOneFrameTest : public PictureFileTest {
+ protected:
+  void drawEveryCase(bool early) {
+    auto root = eng::newGroup();
+    const auto& cases = pictureCases();
+    std::vector<eng::Backend::Ahead> files;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const std::string name = std::string("sample_") + cases[i].name;
+      cases[i].make(dir_.file(name));
+      files.push_back({name, dir_.file(name)});
+      auto img = std::make_shared<eng::Image>();
+      img->path = name;
+      img->resolvedPath = dir_.file(name);
+      img->width = img->height = 20;
+      img->x = 10 + 20.0 * static_cast<double>(i % 10);
+      img->y = 10 + 20.0 * static_cast<double>(i / 10);
+      root->insert(img);
     }
-    EXPECT_EQ(lines, 1);
-    ++seen;
+    sdltest::writePng(dir_.file("not_shown.png"), 4, 4, kRedBand);
+    files.push_back({"not_shown.png", dir_.file("not_shown.png")});
+    if (early) backend_->expectPictures(std::make_unique<eng::sdl::EarlyPictures>(files));
+    eng::DrawList list;
+    list.build(*root, {200, 200});
+    backend_->draw(list, 200, 200);
+    backend_->draw(list, 200, 200);
+
+    size_t drawn = 0, seen = 0;
+    for (const PictureCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.drawn) ++drawn;
+      if (!c.line) continue;
+      // This case's one line, after the lines of the cases before it.
+      const std::string name = std::string("sample_") + c.name;
+      int lines = 0;
+      for (size_t i = 0; i < console_.size(); ++i) {
+        if (console_[i].find(name + " ") == std::string::npos && !console_[i].ends_with(name)) continue;
+        ++lines;
+        EXPECT_EQ(i, seen);
+        EXPECT_NE(console_[i].find(c.line), std::string::npos) << console_[i];
+      }
+      EXPECT_EQ(lines, 1);
+      ++seen;
+    }
+    EXPECT_EQ(console_.size(), seen);
+    EXPECT_EQ(backend_->imageTextureCount(), drawn + (early ? 1 : 0));
+    EXPECT_EQ(backend_->heldAheadCount(), early ? 1u : 0u);
   }
-  EXPECT_EQ(console_.size(), seen);
-  EXPECT_EQ(backend_->imageTextureCount(), drawn);
-}
+};
+
+TEST_F(PicturesInOneFrameTest, AreDecodedTogetherAsEachWouldBeAlone) { drawEveryCase(false); }
+
+TEST_F(PicturesInOneFrameTest, DecodedEarlyAreDrawnAsIfDecodedThen) { drawEveryCase(true); }
 
 }  // namespace
