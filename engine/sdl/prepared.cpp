@@ -90,18 +90,32 @@ SDL_Surface* PreparedCopies::make(SDL_Surface* px, const Wanted& want) {
   const Upright& u = want.upright;
   const int w = u.rect.w, h = u.rect.h;
   const int sw = u.swap ? h : w, sh = u.swap ? w : h;  // in the picture's own orientation
-  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!stretched) return nullptr;
-  int rc = 0;
-  if (sw == px->w && sh == px->h) {
-    SDL_SetSurfaceBlendMode(px, SDL_BLENDMODE_NONE);
-    rc = SDL_BlitSurface(px, nullptr, stretched, nullptr);
-  } else {
-    rc = SDL_SoftStretchLinear(px, nullptr, stretched, nullptr);
+  // Where the wanted format keeps the colours where ARGB8888 does and has
+  // no alpha (the window's own, for an opaque picture, is mostly such),
+  // the pixels are stretched in it as they are: the colours come out as
+  // stretching and then converting gives them, without the pass and the
+  // copy that converting takes. Only the byte that format leaves unused
+  // differs.
+  const bool sameColours = want.format == SDL_PIXELFORMAT_RGB888;
+  const Uint32 work = sameColours ? want.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* from = px;
+  if (sameColours) {
+    from = SDL_CreateRGBSurfaceWithFormatFrom(px->pixels, px->w, px->h, 32, px->pitch, work);
+    if (!from) return nullptr;
   }
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, work);
+  int rc = -1;
+  if (stretched && sw == from->w && sh == from->h) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    rc = SDL_BlitSurface(from, nullptr, stretched, nullptr);
+  } else if (stretched) {
+    rc = SDL_SoftStretchLinear(from, nullptr, stretched, nullptr);
+  }
+  if (from != px) SDL_FreeSurface(from);
+  if (!stretched) return nullptr;
   SDL_Surface* out = stretched;
   if (rc == 0 && u.turn() != 0) {
-    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, work);
     if (out) {
       const auto* src = static_cast<const Uint8*>(stretched->pixels);
       for (int y = 0; y < h; ++y) {
