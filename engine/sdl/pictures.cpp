@@ -210,7 +210,9 @@ void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& als
   // side), and those it does not show kept as if decoded ahead.
   std::map<std::string, Decoded> early;
   if (early_ && !fresh.empty()) {
-    for (auto& [ahead, d] : takeEarly()) {
+    for (auto& taken : takeEarly()) {
+      const Backend::Ahead& ahead = taken.first;
+      Decoded& d = taken.second;
       const auto over = [this](const SDL_Surface* px) { return px->w > maxSide_ || px->h > maxSide_; };
       if (d.pixels && over(d.pixels)) {
         d.tooLarge = Size{static_cast<double>(d.pixels->w), static_cast<double>(d.pixels->h)};
