@@ -12,6 +12,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/fonts.h"
+#include "engine/media_info.h"
 #include "engine/png_write.h"
 #include "engine/screen.h"
 #include "engine/sdl/quit_signals.h"
@@ -217,8 +218,13 @@ struct SdlBackend::Impl {
     pictures.decodeNew(frame, files, [&](const std::string& file, SDL_Surface* pixels) {
       auto it = byFile.find(file);
       if (it == byFile.end()) return;
-      for (size_t i : it->second)
-        if (!mixed.count(i)) made[i] = PreparedCopies::make(pixels, wants[i]);
+      for (size_t i : it->second) {
+        if (mixed.count(i)) continue;
+        const PreparedCopies::Wanted& w = wants[i];
+        if (w.upright.turn() == 0)
+          made[i] = pictures.takeEarlyCopy(file, w.upright.rect.w, w.upright.rect.h, w.format);
+        if (!made[i]) made[i] = PreparedCopies::make(pixels, w);
+      }
     });
     for (size_t i = 0; i < wants.size(); ++i) prepared.adopt(wants[i], made[i]);
   }
@@ -671,7 +677,29 @@ void SdlBackend::releaseUnused() {
 
 void SdlBackend::preload(const std::vector<Ahead>& pictures) { impl_->pictures.preload(pictures); }
 
-void SdlBackend::expectPictures(std::unique_ptr<EarlyPictures> early) { impl_->pictures.expect(std::move(early)); }
+void SdlBackend::expectPictures(std::unique_ptr<EarlyPictures> early) {
+  Impl& im = *impl_;
+  Pictures::CopyMaker maker;
+  int w = 0, h = 0;
+  if (im.renderer && im.prepared.makesAhead() && SDL_GetRendererOutputSize(im.renderer, &w, &h) == 0 && w > 0 &&
+      h > 0) {
+    // The copy of each picture at its own size on the screen as the
+    // window shows it now (the size a screen's pictures are mostly drawn
+    // at): the first frame takes the ones it draws at that size, upright.
+    const double scale = fitScreen(w, h).scale;
+    const Uint32 opaque = im.prepared.opaqueFormat();
+    maker = [scale, opaque](SDL_Surface* px, const std::string& file) {
+      PreparedCopies::Wanted want;
+      want.upright.rect = {0, 0, static_cast<int>(std::lround(px->w * scale)),
+                           static_cast<int>(std::lround(px->h * scale))};
+      want.format = readImageHeader(file).opaque ? opaque : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+      if (want.upright.rect.w <= 0 || want.upright.rect.h <= 0) return Pictures::EarlyCopy{};
+      return Pictures::EarlyCopy{PreparedCopies::make(px, want), want.upright.rect.w, want.upright.rect.h,
+                                 want.format};
+    };
+  }
+  im.pictures.expect(std::move(early), std::move(maker));
+}
 
 bool SdlBackend::decodeAhead() {
   impl_->time.now = impl_->clock();

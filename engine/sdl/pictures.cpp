@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -68,6 +70,48 @@ void inParallel(size_t n, const std::function<void(size_t)>& work) {
 #endif
 }
 }  // namespace
+
+struct EarlyPictures::State {
+  std::vector<Backend::Ahead> files;
+  std::vector<Pictures::Decoded> results;
+  std::vector<Pictures::EarlyCopy> copies;
+  std::atomic<size_t> next{0}, nextCopy{0};
+  std::vector<SDL_Thread*> threads;
+  // Once every file is decoded, and if the maker came before the first
+  // frame took them, the threads make the copies.
+  std::mutex m;
+  std::condition_variable cv;
+  size_t decoded = 0;
+  bool taking = false;
+  Pictures::CopyMaker maker;
+
+  void run() {
+    for (size_t k = next++; k < files.size(); k = next++) {
+      results[k] = Pictures::decodeFile(files[k].file, kMaxImageSide);
+      const std::lock_guard<std::mutex> lock(m);
+      if (++decoded == files.size()) cv.notify_all();
+    }
+    {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [this] { return maker || taking; });
+      if (!maker) return;  // taken before the window's size was known
+      cv.wait(lock, [this] { return decoded == files.size(); });
+    }
+    // The first frame waits for these: it would make them itself.
+    for (size_t k = nextCopy++; k < files.size(); k = nextCopy++)
+      if (results[k].pixels) copies[k] = maker(results[k].pixels, files[k].file);
+  }
+
+  void wait() {
+    {
+      const std::lock_guard<std::mutex> lock(m);
+      taking = true;
+    }
+    cv.notify_all();
+    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    threads.clear();
+  }
+};
 
 Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console& console)
     : renderer_(renderer), time_(time), console_(console) {
@@ -197,7 +241,26 @@ void Pictures::take(Picture& p, Decoded d) {
 // line.
 void Pictures::decode(Picture& p) { take(p, decodeFile(p.file, maxSide_)); }
 
-void Pictures::expect(std::unique_ptr<EarlyPictures> early) { early_ = std::move(early); }
+void Pictures::expect(std::unique_ptr<EarlyPictures> early, CopyMaker maker) {
+  early_ = std::move(early);
+  if (!early_ || !maker) return;
+  EarlyPictures::State& s = *early_->state_;
+  {
+    const std::lock_guard<std::mutex> lock(s.m);
+    s.maker = std::move(maker);
+  }
+  s.cv.notify_all();
+}
+
+SDL_Surface* Pictures::takeEarlyCopy(const std::string& file, int w, int h, Uint32 format) {
+  auto it = earlyCopies_.find(file);
+  if (it == earlyCopies_.end()) return nullptr;
+  EarlyCopy& c = it->second;
+  if (!c.pixels || c.w != w || c.h != h || c.format != format) return nullptr;
+  SDL_Surface* out = c.pixels;
+  c.pixels = nullptr;
+  return out;
+}
 
 void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& also, const WithPixels& then) {
   std::vector<Picture*> fresh;
@@ -263,6 +326,9 @@ void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& als
   });
   for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(results[i]));
   for (Picture* p : decoded) p->pixelsMs = time_.now;
+  for (auto& [file, c] : earlyCopies_)
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+  earlyCopies_.clear();
 }
 
 SDL_Surface* Pictures::pixelsOf(Picture& p) {
@@ -348,30 +414,17 @@ size_t Pictures::bytes() const {
   return n;
 }
 
-struct EarlyPictures::State {
-  std::vector<Backend::Ahead> files;
-  std::vector<Pictures::Decoded> results;
-  std::atomic<size_t> next{0};
-  std::vector<SDL_Thread*> threads;
-
-  void wait() {
-    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
-    threads.clear();
-  }
-};
-
 EarlyPictures::EarlyPictures(std::vector<Backend::Ahead> files) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.files = std::move(files);
   s.results.resize(s.files.size());
+  s.copies.resize(s.files.size());
 #ifndef __EMSCRIPTEN__
   const size_t n = std::min(s.files.size(), static_cast<size_t>(std::min(usableCores(), kMostDecoders)));
   for (size_t i = 0; i < n; ++i) {
     SDL_Thread* t = SDL_CreateThread(
         [](void* state) {
-          auto& me = *static_cast<State*>(state);
-          for (size_t k = me.next++; k < me.files.size(); k = me.next++)
-            me.results[k] = Pictures::decodeFile(me.files[k].file, kMaxImageSide);
+          static_cast<State*>(state)->run();
           return 0;
         },
         "picture decoder", &s);
@@ -386,6 +439,8 @@ EarlyPictures::~EarlyPictures() {
   state_->wait();
   for (Pictures::Decoded& d : state_->results)
     if (d.pixels) SDL_FreeSurface(d.pixels);
+  for (Pictures::EarlyCopy& c : state_->copies)
+    if (c.pixels) SDL_FreeSurface(c.pixels);
 }
 
 std::vector<std::pair<Backend::Ahead, Pictures::Decoded>> Pictures::takeEarly() {
@@ -395,6 +450,11 @@ std::vector<std::pair<Backend::Ahead, Pictures::Decoded>> Pictures::takeEarly() 
   for (size_t i = 0; i < s.files.size(); ++i) {
     out.emplace_back(s.files[i], s.results[i]);
     s.results[i].pixels = nullptr;
+    if (s.copies[i].pixels) {
+      auto [it, added] = earlyCopies_.emplace(s.files[i].file, s.copies[i]);
+      if (!added) SDL_FreeSurface(s.copies[i].pixels);
+      s.copies[i].pixels = nullptr;
+    }
   }
   s.files.clear();
   return out;

@@ -103,7 +103,20 @@ class Pictures {
   // Pictures being decoded since before there was a renderer: the first
   // frame that shows pictures no draw has met takes them in place of
   // decoding them (those it does not show are kept as decoded ahead).
-  void expect(std::unique_ptr<EarlyPictures> early);
+  // A copy made on a decoding thread before the frame that draws it: the
+  // picture at w x h pixels in format (none without pixels).
+  struct EarlyCopy {
+    SDL_Surface* pixels = nullptr;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+  };
+  // Makes, on the decoding thread, the copy a decoded picture is likely
+  // drawn from by the first frame, once the window's size is known.
+  using CopyMaker = std::function<EarlyCopy(SDL_Surface* pixels, const std::string& file)>;
+  void expect(std::unique_ptr<EarlyPictures> early, CopyMaker maker = {});
+  // Within decodeNew's then(file, ...): the copy of file made early at
+  // w x h in format, handed over (null when there is none such).
+  SDL_Surface* takeEarlyCopy(const std::string& file, int w, int h, Uint32 format);
 
   // Gives back what no draw has met for kIdleMs and decoded pixels that
   // only prepared copies have used for kIdleMs.
@@ -133,6 +146,7 @@ class Pictures {
   std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge_;           // reported once
   std::unique_ptr<EarlyPictures> early_;
+  std::map<std::string, EarlyCopy> earlyCopies_;  // while the first frame's pictures are taken
   SDL_Texture* placeholder_ = nullptr;
   int maxSide_ = kMaxImageSide;  // and no more than the renderer's textures take
 };

@@ -91,6 +91,10 @@ class PreparedCopies {
   // (which only one thread may use at a time); null when they cannot be
   // had. Touches nothing else: any thread may run it.
   static SDL_Surface* make(SDL_Surface* pixels, const Wanted& w);
+  // Whether wanted() has any copies to ask for (the software renderer),
+  // and the format an opaque picture's copy is made in.
+  bool makesAhead() const { return software_; }
+  Uint32 opaqueFormat() { return formatForOpaque(); }
   // Takes a copy made ahead for the frame about to be drawn, which frees
   // made: its draws copy it as they would have copied the one they made
   // for themselves, and it is kept as from a second draw in a row if the

@@ -842,6 +842,15 @@ TEST_P(CopiesAheadTest, DrawTheFrameTheDrawsWouldHaveMade) {
   EXPECT_EQ(backend_->preparedTextureCount(), keptOneByOne) << "kept, drawn a second time";
   EXPECT_TRUE(pixels_ == secondOneByOne) << differingPixels(pixels_, secondOneByOne) << " pixels differ";
 
+  // The same frame as the first of all, its pictures decoded (and the
+  // copies at their own size on screen made) while the window opened.
+  makeEngine();
+  backend_->expectPictures(std::make_unique<eng::sdl::EarlyPictures>(files));
+  shown = build();
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), c.copies) << "made early or ahead";
+  EXPECT_TRUE(pixels_ == oneByOne) << differingPixels(pixels_, oneByOne) << " pixels differ";
+
   // Made ahead for a frame that a tween moves on from: not kept.
   makeEngine();
   shown = build();
@@ -856,6 +865,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AheadCase{"Upright", {{"quarters.png", 384, 500, 300, 180}}, 1},
         AheadCase{"AtItsOwnSize", {{"quarters.png", 384, 500, 60 * 768.0 / 467, 40 * 1136.0 / 691}}, 1},
+        // The size a copy made early is made at: the file's pixels as logical units.
+        AheadCase{"AtItsSizeOnTheScreen", {{"quarters.png", 384, 500, 60, 40}}, 1},
         AheadCase{"StretchedUnevenly", {{"quarters.png", 384, 500, 300, 180, 0, 1.7, 0.6}}, 1},
         AheadCase{"TurnedAndMirrored",
                   {{"quarters.png", 200, 300, 300, 180, 90, -1, 1}, {"quarters.png", 500, 800, 300, 180, 180}},
