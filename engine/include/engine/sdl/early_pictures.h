@@ -1,9 +1,11 @@
 #pragma once
 // The first screen's pictures, decoded on threads of their own from the
 // start of the program, while the window opens and the game starts, for
-// the first frame to take (SdlBackend::expectPictures). Where no thread
-// can be made (the browser) nothing is decoded here, and the first frame
-// decodes them as it would have.
+// the first frame to take (SdlBackend::expectPictures, which also has the
+// threads make their copies at their own size on the screen once the
+// window's size is known). Where no thread can be made (the browser)
+// nothing is decoded here, and the first frame decodes them as it would
+// have.
 
 #include <memory>
 #include <utility>
