@@ -63,5 +63,7 @@ int main(int argc, char** argv) {
     start.systemLanguages.insert(start.systemLanguages.begin(), wishes.begin(), wishes.end());
   }
 #endif
+  // The menu's pictures are decoded while the window opens.
+  options.firstPictures = game::firstPictures(options.engine.resourceDir, start);
   return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine, start); });
 }

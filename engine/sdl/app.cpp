@@ -21,6 +21,7 @@
 #include "engine/sdl/frame_clock.h"
 #include "engine/sdl/input.h"
 #include "engine/sdl/quit_signals.h"
+#include "pictures.h"
 #include "window_system.h"
 
 #ifdef __EMSCRIPTEN__
@@ -124,6 +125,28 @@ const char* lifecycleType(const SDL_Event& e) {
 // without a graphics card costs half as much again each frame.
 void plainWindowSurface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
+// Nothing is typed into the game, so the X input method needs no table of
+// compose sequences; reading the system's (thousands of lines, parsed when
+// SDL opens the input method) is a good part of SDL_Init. One the user
+// names in XCOMPOSEFILE is left alone.
+void skipComposeTable() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
+
+// The first screen's pictures that are in the resource folder, being
+// decoded.
+std::unique_ptr<EarlyPictures> firstPictures(const AppOptions& options) {
+  if (options.firstPictures.empty()) return nullptr;
+  Resources files;
+  files.setResourceDir(options.engine.resourceDir);
+  std::vector<Backend::Ahead> found;
+  for (const std::string& path : options.firstPictures)
+    if (auto full = files.pathFor(path)) found.push_back({path, *full});
+  return std::make_unique<EarlyPictures>(std::move(found));
+}
+
 // Window events after which the picture on screen must be drawn again
 // whether or not the scene changed.
 bool needsRedraw(const SDL_Event& e) {
@@ -213,7 +236,8 @@ namespace {
 // frames use, from start() to the end.
 class Session {
  public:
-  Session(const AppOptions& options, SDL_Window* win, SDL_Renderer* ren, const std::function<void(Engine&)>& start)
+  Session(const AppOptions& options, SDL_Window* win, SDL_Renderer* ren, const std::function<void(Engine&)>& start,
+          std::unique_ptr<EarlyPictures> early)
       : options_(options), win_(win), ren_(ren) {
     files_.setResourceDir(options.engine.resourceDir);
     const Console console(options.engine.consoleSink);
@@ -224,6 +248,7 @@ class Session {
     if (mixer_ && envFlag("WS_TAP_STATS")) mixer_->measureTapToSound();
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
+    backend_->expectPictures(std::move(early));
     backend_->setMarginColor(options.margin);
     backend_->setWindow(win);
     if (options.fullscreen) backend_->setFullscreen(true);
@@ -384,12 +409,17 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   // shrink the window away; F11 is the way back to the desktop.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   const Console console(options.engine.consoleSink);
+  // The first screen's pictures are decoded while SDL opens the window.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  std::unique_ptr<EarlyPictures> early = firstPictures(options);
+  skipComposeTable();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     console.print("cannot open a window:", SDL_GetError());
+    early.reset();
+    IMG_Quit();
     return 1;
   }
   if (TTF_Init() != 0) console.print("cannot start the text renderer:", TTF_GetError());
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   int w = 0, h = 0;
   windowSize(kLogicalWidth, kLogicalHeight, w, h);
@@ -399,6 +429,7 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   if (!ren) {
     console.print("cannot open a window:", SDL_GetError());
     if (win) SDL_DestroyWindow(win);
+    early.reset();
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();
@@ -411,11 +442,11 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
   // The browser owns the loop: it calls a pass at each of its frames, and
   // this call does not return. What the loop uses lives on the heap, as
   // the browser unwinds this function's frame; the page closing ends it.
-  auto* session = new Session(options, win, ren, start);
+  auto* session = new Session(options, win, ren, start, std::move(early));
   emscripten_set_main_loop_arg([](void* p) { static_cast<Session*>(p)->pass(); }, session, 0, 1);
 #else
   {
-    Session session(options, win, ren, start);
+    Session session(options, win, ren, start, std::move(early));
     while (session.pass()) {
     }
     if (options.onStop) options.onStop();

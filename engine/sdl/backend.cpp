@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/fonts.h"
+#include "engine/media_info.h"
 #include "engine/png_write.h"
 #include "engine/screen.h"
 #include "engine/sdl/quit_signals.h"
@@ -178,6 +182,51 @@ struct SdlBackend::Impl {
     const double w = t->w * h / t->h;
     const double cx = (b.xMin + b.xMax) / 2;
     shapes.quad(t->texture, m, cx - w / 2, b.yMin, cx + w / 2, b.yMin + h, c);
+  }
+
+  // A new screen's first frame: its new pictures decoded side by side
+  // before it is drawn, and with them, on the same threads, the copies
+  // that its draws would otherwise make for themselves one after another
+  // (of the pictures decoded before too).
+  void decodeNew(const DrawList& frame, const Affine& toPixels) {
+    const auto entries = frame.entries();
+    const auto isNew = [&](const DrawEntry& e) {
+      return e.kind == DrawKind::Picture && !e.missing && !e.resolvedPath.empty() && !pictures.find(e.resolvedPath);
+    };
+    if (std::none_of(entries.begin(), entries.end(), isNew)) return;
+    std::vector<PreparedCopies::Wanted> wants;
+    std::map<PreparedCopies::Key, size_t> byKey;  // into wants
+    std::set<size_t> mixed;  // asked for both opaque and blended: each draw makes its own
+    std::map<std::string, std::vector<size_t>> byFile;
+    size_t pending = 0;
+    for (const DrawEntry& e : entries) {
+      if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty()) continue;
+      std::optional<PreparedCopies::Wanted> w = prepared.wanted(e, toPixels * e.transform, pending);
+      if (!w) continue;
+      if (auto it = byKey.find(w->key); it != byKey.end()) {
+        if (wants[it->second].format != w->format) mixed.insert(it->second);
+        continue;
+      }
+      pending += static_cast<size_t>(w->upright.rect.w) * static_cast<size_t>(w->upright.rect.h) * 4;
+      byKey.emplace(w->key, wants.size());
+      byFile[e.resolvedPath].push_back(wants.size());
+      wants.push_back(std::move(*w));
+    }
+    std::vector<SDL_Surface*> made(wants.size(), nullptr);
+    std::set<std::string> files;
+    for (const auto& [file, list] : byFile) files.insert(file);
+    pictures.decodeNew(frame, files, [&](const std::string& file, SDL_Surface* pixels) {
+      auto it = byFile.find(file);
+      if (it == byFile.end()) return;
+      for (size_t i : it->second) {
+        if (mixed.count(i)) continue;
+        const PreparedCopies::Wanted& w = wants[i];
+        if (w.upright.turn() == 0)
+          made[i] = pictures.takeEarlyCopy(file, w.upright.rect.w, w.upright.rect.h, w.format);
+        if (!made[i]) made[i] = PreparedCopies::make(pixels, w);
+      }
+    });
+    for (size_t i = 0; i < wants.size(); ++i) prepared.adopt(wants[i], made[i]);
   }
 
   void drawEntry(const DrawEntry& e, const Affine& m) {
@@ -382,9 +431,8 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
     im.viewH = pixelH;
   }
   im.texts.trim(im.time.frame);
-  // A new screen's pictures, decoded side by side before it is drawn.
-  im.pictures.decodeNew(frame);
   const Affine toPixels = Affine::translate(fit.x, fit.y) * Affine::scale(fit.scale, fit.scale);
+  im.decodeNew(frame, toPixels);
   const auto entries = frame.entries();
   const bool margins = area.x > 0 || area.y > 0 || area.w < pixelW || area.h < pixelH;
   // The picture from its first entry up to entry `to`, on the margin
@@ -628,6 +676,30 @@ void SdlBackend::releaseUnused() {
 }
 
 void SdlBackend::preload(const std::vector<Ahead>& pictures) { impl_->pictures.preload(pictures); }
+
+void SdlBackend::expectPictures(std::unique_ptr<EarlyPictures> early) {
+  Impl& im = *impl_;
+  Pictures::CopyMaker maker;
+  int w = 0, h = 0;
+  if (im.renderer && im.prepared.makesAhead() && SDL_GetRendererOutputSize(im.renderer, &w, &h) == 0 && w > 0 &&
+      h > 0) {
+    // The copy of each picture at its own size on the screen as the
+    // window shows it now (the size a screen's pictures are mostly drawn
+    // at): the first frame takes the ones it draws at that size, upright.
+    const double scale = fitScreen(w, h).scale;
+    const Uint32 opaque = im.prepared.opaqueFormat();
+    maker = [scale, opaque](SDL_Surface* px, const std::string& file) {
+      PreparedCopies::Wanted want;
+      want.upright.rect = {0, 0, static_cast<int>(std::lround(px->w * scale)),
+                           static_cast<int>(std::lround(px->h * scale))};
+      want.format = readImageHeader(file).opaque ? opaque : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+      if (want.upright.rect.w <= 0 || want.upright.rect.h <= 0) return Pictures::EarlyCopy{};
+      return Pictures::EarlyCopy{PreparedCopies::make(px, want), want.upright.rect.w, want.upright.rect.h,
+                                 want.format};
+    };
+  }
+  im.pictures.expect(std::move(early), std::move(maker));
+}
 
 bool SdlBackend::decodeAhead() {
   impl_->time.now = impl_->clock();

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -69,6 +71,48 @@ void inParallel(size_t n, const std::function<void(size_t)>& work) {
 }
 }  // namespace
 
+struct EarlyPictures::State {
+  std::vector<Backend::Ahead> files;
+  std::vector<Pictures::Decoded> results;
+  std::vector<Pictures::EarlyCopy> copies;
+  std::atomic<size_t> next{0}, nextCopy{0};
+  std::vector<SDL_Thread*> threads;
+  // Once every file is decoded, and if the maker came before the first
+  // frame took them, the threads make the copies.
+  std::mutex m;
+  std::condition_variable cv;
+  size_t decoded = 0;
+  bool taking = false;
+  Pictures::CopyMaker maker;
+
+  void run() {
+    for (size_t k = next++; k < files.size(); k = next++) {
+      results[k] = Pictures::decodeFile(files[k].file, kMaxImageSide);
+      const std::lock_guard<std::mutex> lock(m);
+      if (++decoded == files.size()) cv.notify_all();
+    }
+    {
+      std::unique_lock<std::mutex> lock(m);
+      cv.wait(lock, [this] { return maker || taking; });
+      if (!maker) return;  // taken before the window's size was known
+      cv.wait(lock, [this] { return decoded == files.size(); });
+    }
+    // The first frame waits for these: it would make them itself.
+    for (size_t k = nextCopy++; k < files.size(); k = nextCopy++)
+      if (results[k].pixels) copies[k] = maker(results[k].pixels, files[k].file);
+  }
+
+  void wait() {
+    {
+      const std::lock_guard<std::mutex> lock(m);
+      taking = true;
+    }
+    cv.notify_all();
+    for (SDL_Thread* t : threads) SDL_WaitThread(t, nullptr);
+    threads.clear();
+  }
+};
+
 Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console& console)
     : renderer_(renderer), time_(time), console_(console) {
   // A picture is drawn from a texture at its own size when turned (the
@@ -81,6 +125,7 @@ Pictures::Pictures(SDL_Renderer* renderer, const FrameTime& time, const Console&
 }
 
 Pictures::~Pictures() {
+  early_.reset();
   for (auto& [k, p] : pictures_) free(p);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
 }
@@ -196,19 +241,94 @@ void Pictures::take(Picture& p, Decoded d) {
 // line.
 void Pictures::decode(Picture& p) { take(p, decodeFile(p.file, maxSide_)); }
 
-void Pictures::decodeNew(const DrawList& frame) {
+void Pictures::expect(std::unique_ptr<EarlyPictures> early, CopyMaker maker) {
+  early_ = std::move(early);
+  if (!early_ || !maker) return;
+  EarlyPictures::State& s = *early_->state_;
+  {
+    const std::lock_guard<std::mutex> lock(s.m);
+    s.maker = std::move(maker);
+  }
+  s.cv.notify_all();
+}
+
+SDL_Surface* Pictures::takeEarlyCopy(const std::string& file, int w, int h, Uint32 format) {
+  auto it = earlyCopies_.find(file);
+  if (it == earlyCopies_.end()) return nullptr;
+  EarlyCopy& c = it->second;
+  if (!c.pixels || c.w != w || c.h != h || c.format != format) return nullptr;
+  SDL_Surface* out = c.pixels;
+  c.pixels = nullptr;
+  return out;
+}
+
+void Pictures::decodeNew(const DrawList& frame, const std::set<std::string>& also, const WithPixels& then) {
   std::vector<Picture*> fresh;
   for (const DrawEntry& e : frame.entries()) {
     if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty() || pictures_.count(e.resolvedPath)) continue;
     fresh.push_back(&pictures_.emplace(e.resolvedPath, Picture{e.path, e.resolvedPath}).first->second);
   }
-  if (fresh.empty()) return;
-  std::vector<Decoded> decoded(fresh.size());
+  // What was decoded early, for the first frame with new pictures: as its
+  // own decoding would have given it (within this renderer's largest
+  // side), and those it does not show kept as if decoded ahead.
+  std::map<std::string, Decoded> early;
+  if (early_ && !fresh.empty()) {
+    for (auto& taken : takeEarly()) {
+      const Backend::Ahead& ahead = taken.first;
+      Decoded& d = taken.second;
+      const auto over = [this](const SDL_Surface* px) { return px->w > maxSide_ || px->h > maxSide_; };
+      if (d.pixels && over(d.pixels)) {
+        d.tooLarge = Size{static_cast<double>(d.pixels->w), static_cast<double>(d.pixels->h)};
+        SDL_FreeSurface(d.pixels);
+        d.pixels = nullptr;
+      }
+      if (std::none_of(fresh.begin(), fresh.end(), [&](const Picture* p) { return p->file == ahead.file; })) {
+        if (!d.pixels || pictures_.count(ahead.file)) {
+          if (d.pixels) SDL_FreeSurface(d.pixels);
+          continue;
+        }
+        Picture& p = pictures_.emplace(ahead.file, Picture{ahead.path, ahead.file}).first->second;
+        take(p, std::move(d));
+        touch(p);
+        heldAhead_.insert(ahead.file);
+        continue;
+      }
+      auto [it, added] = early.emplace(ahead.file, std::move(d));
+      if (!added && d.pixels) SDL_FreeSurface(d.pixels);
+    }
+    early_.reset();
+  }
+  // The pictures decoded before, each once.
+  std::vector<Picture*> decoded;
+  if (then)
+    for (const std::string& file : also) {
+      auto it = pictures_.find(file);
+      if (it == pictures_.end() || !it->second.pixels) continue;
+      if (std::find(fresh.begin(), fresh.end(), &it->second) == fresh.end()) decoded.push_back(&it->second);
+    }
+  if (fresh.empty() && decoded.empty()) return;
+  std::vector<Decoded> results(fresh.size());
   std::vector<std::string> files;
   for (const Picture* p : fresh) files.push_back(p->file);
   const int maxSide = maxSide_;
-  inParallel(fresh.size(), [&](size_t i) { decoded[i] = decodeFile(files[i], maxSide); });
-  for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(decoded[i]));
+  inParallel(fresh.size() + decoded.size(), [&](size_t i) {
+    if (i >= fresh.size()) {
+      then(decoded[i - fresh.size()]->file, decoded[i - fresh.size()]->pixels);
+      return;
+    }
+    if (auto it = early.find(files[i]); it != early.end()) {
+      results[i] = it->second;
+      it->second.pixels = nullptr;  // taken
+    } else {
+      results[i] = decodeFile(files[i], maxSide);
+    }
+    if (then && results[i].pixels) then(files[i], results[i].pixels);
+  });
+  for (size_t i = 0; i < fresh.size(); ++i) take(*fresh[i], std::move(results[i]));
+  for (Picture* p : decoded) p->pixelsMs = time_.now;
+  for (auto& [file, c] : earlyCopies_)
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+  earlyCopies_.clear();
 }
 
 SDL_Surface* Pictures::pixelsOf(Picture& p) {
@@ -292,6 +412,52 @@ size_t Pictures::bytes() const {
       n += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
   return n;
+}
+
+EarlyPictures::EarlyPictures(std::vector<Backend::Ahead> files) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.files = std::move(files);
+  s.results.resize(s.files.size());
+  s.copies.resize(s.files.size());
+#ifndef __EMSCRIPTEN__
+  const size_t n = std::min(s.files.size(), static_cast<size_t>(std::min(usableCores(), kMostDecoders)));
+  for (size_t i = 0; i < n; ++i) {
+    SDL_Thread* t = SDL_CreateThread(
+        [](void* state) {
+          static_cast<State*>(state)->run();
+          return 0;
+        },
+        "picture decoder", &s);
+    if (t) s.threads.push_back(t);
+  }
+#endif
+  // With no thread to decode them, the first frame decodes them itself.
+  if (s.threads.empty()) s.files.clear();
+}
+
+EarlyPictures::~EarlyPictures() {
+  state_->wait();
+  for (Pictures::Decoded& d : state_->results)
+    if (d.pixels) SDL_FreeSurface(d.pixels);
+  for (Pictures::EarlyCopy& c : state_->copies)
+    if (c.pixels) SDL_FreeSurface(c.pixels);
+}
+
+std::vector<std::pair<Backend::Ahead, Pictures::Decoded>> Pictures::takeEarly() {
+  EarlyPictures::State& s = *early_->state_;
+  s.wait();
+  std::vector<std::pair<Backend::Ahead, Decoded>> out;
+  for (size_t i = 0; i < s.files.size(); ++i) {
+    out.emplace_back(s.files[i], s.results[i]);
+    s.results[i].pixels = nullptr;
+    if (s.copies[i].pixels) {
+      auto [it, added] = earlyCopies_.emplace(s.files[i].file, s.copies[i]);
+      if (!added) SDL_FreeSurface(s.copies[i].pixels);
+      s.copies[i].pixels = nullptr;
+    }
+  }
+  s.files.clear();
+  return out;
 }
 
 }  // namespace eng::sdl

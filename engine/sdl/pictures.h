@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/draw_list.h"
 #include "engine/console.h"
 #include "engine/media_info.h"
+#include "engine/sdl/early_pictures.h"
 
 namespace eng::sdl {
 
@@ -40,6 +43,15 @@ struct Picture {
 
 class Pictures {
  public:
+  // What decoding a file gives: its pixels, or why there are none.
+  struct Decoded {
+    SDL_Surface* pixels = nullptr;  // ARGB8888
+    std::optional<Size> tooLarge;   // the size that is over the limit
+    std::string fault;              // for "image could not be drawn:"
+  };
+  // Touches nothing but the file and what it returns: any thread may run
+  // it.
+  static Decoded decodeFile(const std::string& file, int maxSide);
   // Pictures that no draw has met (drawn or held) for this long are let
   // go; so are decoded pixels that only prepared copies have used.
   static constexpr double kIdleMs = 3000;
@@ -77,13 +89,34 @@ class Pictures {
   // pictures the frame shows that no draw has met yet, so that a new
   // screen's first frame does not decode them one after another. Faults
   // are reported as the draws would, in the frame's order.
-  void decodeNew(const DrawList& frame);
+  // Then, on the same thread, then(file, pixels) for each of them that
+  // decoded, and for each file in `also` whose pixels are here already:
+  // the thread has that picture's pixels to itself while it runs.
+  using WithPixels = std::function<void(const std::string& file, SDL_Surface* pixels)>;
+  void decodeNew(const DrawList& frame, const std::set<std::string>& also = {}, const WithPixels& then = {});
   // Pictures to decode ahead, replacing those asked for before; once
   // decoded they are kept until drawn or until another preload.
   void preload(const std::vector<Backend::Ahead>& pictures);
   // Decodes the next picture asked for ahead; false when none waits.
   bool decodeAhead();
   size_t heldAheadCount() const { return heldAhead_.size(); }
+  // Pictures being decoded since before there was a renderer: the first
+  // frame that shows pictures no draw has met takes them in place of
+  // decoding them (those it does not show are kept as decoded ahead).
+  // A copy made on a decoding thread before the frame that draws it: the
+  // picture at w x h pixels in format (none without pixels).
+  struct EarlyCopy {
+    SDL_Surface* pixels = nullptr;
+    int w = 0, h = 0;
+    Uint32 format = 0;
+  };
+  // Makes, on the decoding thread, the copy a decoded picture is likely
+  // drawn from by the first frame, once the window's size is known.
+  using CopyMaker = std::function<EarlyCopy(SDL_Surface* pixels, const std::string& file)>;
+  void expect(std::unique_ptr<EarlyPictures> early, CopyMaker maker = {});
+  // Within decodeNew's then(file, ...): the copy of file made early at
+  // w x h in format, handed over (null when there is none such).
+  SDL_Surface* takeEarlyCopy(const std::string& file, int w, int h, Uint32 format);
 
   // Gives back what no draw has met for kIdleMs and decoded pixels that
   // only prepared copies have used for kIdleMs.
@@ -93,18 +126,12 @@ class Pictures {
   size_t bytes() const;
 
  private:
-  // What decoding a file gives: its pixels, or why there are none.
-  struct Decoded {
-    SDL_Surface* pixels = nullptr;  // ARGB8888
-    std::optional<Size> tooLarge;   // the size that is over the limit
-    std::string fault;              // for "image could not be drawn:"
-  };
-  // Touches nothing but the file and what it returns: any thread may run
-  // it.
-  static Decoded decodeFile(const std::string& file, int maxSide);
   // Takes what decodeFile gave into p, with the console's line for a
   // fault.
   void take(Picture& p, Decoded d);
+  // Waits for the early decoding, then hands over what each file gave, in
+  // the order asked for.
+  std::vector<std::pair<Backend::Ahead, Decoded>> takeEarly();
   void decode(Picture& p);
   void touch(Picture& p);
   // Once per file, the line names it as shown.
@@ -118,6 +145,8 @@ class Pictures {
   std::deque<Backend::Ahead> ahead_;         // to decode before they are drawn
   std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge_;           // reported once
+  std::unique_ptr<EarlyPictures> early_;
+  std::map<std::string, EarlyCopy> earlyCopies_;  // while the first frame's pictures are taken
   SDL_Texture* placeholder_ = nullptr;
   int maxSide_ = kMaxImageSide;  // and no more than the renderer's textures take
 };

@@ -83,26 +83,39 @@ Uint32 PreparedCopies::formatForOpaque() {
 }
 
 // The picture stretched (linearly, as the renderer would) to the pixels it
-// covers, turned and mirrored as it lies there; an opaque one in the
-// window's own format.
-SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
-                                     SDL_Surface** uncut) {
-  SDL_Surface* px = pictures_.pixelsOf(p);
+// covers, turned and mirrored as it lies there, in the wanted format (an
+// opaque one's is the window's own).
+SDL_Surface* PreparedCopies::make(SDL_Surface* px, const Wanted& want) {
   if (!px) return nullptr;
+  const Upright& u = want.upright;
   const int w = u.rect.w, h = u.rect.h;
   const int sw = u.swap ? h : w, sh = u.swap ? w : h;  // in the picture's own orientation
-  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!stretched) return nullptr;
-  int rc = 0;
-  if (sw == px->w && sh == px->h) {
-    SDL_SetSurfaceBlendMode(px, SDL_BLENDMODE_NONE);
-    rc = SDL_BlitSurface(px, nullptr, stretched, nullptr);
-  } else {
-    rc = SDL_SoftStretchLinear(px, nullptr, stretched, nullptr);
+  // Where the wanted format keeps the colours where ARGB8888 does and has
+  // no alpha (the window's own, for an opaque picture, is mostly such),
+  // the pixels are stretched in it as they are: the colours come out as
+  // stretching and then converting gives them, without the pass and the
+  // copy that converting takes. Only the byte that format leaves unused
+  // differs.
+  const bool sameColours = want.format == SDL_PIXELFORMAT_RGB888;
+  const Uint32 work = sameColours ? want.format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* from = px;
+  if (sameColours) {
+    from = SDL_CreateRGBSurfaceWithFormatFrom(px->pixels, px->w, px->h, 32, px->pitch, work);
+    if (!from) return nullptr;
   }
+  SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, work);
+  int rc = -1;
+  if (stretched && sw == from->w && sh == from->h) {
+    SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+    rc = SDL_BlitSurface(from, nullptr, stretched, nullptr);
+  } else if (stretched) {
+    rc = SDL_SoftStretchLinear(from, nullptr, stretched, nullptr);
+  }
+  if (from != px) SDL_FreeSurface(from);
+  if (!stretched) return nullptr;
   SDL_Surface* out = stretched;
   if (rc == 0 && u.turn() != 0) {
-    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, work);
     if (out) {
       const auto* src = static_cast<const Uint8*>(stretched->pixels);
       for (int y = 0; y < h; ++y) {
@@ -121,25 +134,67 @@ SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, 
     if (out) SDL_FreeSurface(out);
     return nullptr;
   }
-  const Uint32 format = opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-  if (format != out->format->format) {
-    if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, format, 0)) {
+  if (want.format != out->format->format) {
+    if (SDL_Surface* conv = SDL_ConvertSurfaceFormat(out, want.format, 0)) {
       SDL_FreeSurface(out);
       out = conv;
     }
   }
-  SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, w, h);
+  return out;
+}
+
+SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& bytes, SDL_Surface** uncut) {
+  if (!out) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, out->w, out->h);
   if (t && SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) != 0) {
     SDL_DestroyTexture(t);
     t = nullptr;
   }
+  if (t) bytes = static_cast<size_t>(out->w) * static_cast<size_t>(out->h) * 4;
   // A see-through one kept is cut into pieces a few draws on.
   if (t && uncut && !opaque && software_ && out->format->format == SDL_PIXELFORMAT_ARGB8888)
     *uncut = out;
   else
     SDL_FreeSurface(out);
-  if (t) bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   return t;
+}
+
+SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
+                                     SDL_Surface** uncut) {
+  SDL_Surface* px = pictures_.pixelsOf(p);
+  if (!px) return nullptr;
+  const Wanted want{Key{}, u, opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888), opaque};
+  return textureOf(make(px, want), opaque, bytes, uncut);
+}
+
+std::optional<PreparedCopies::Wanted> PreparedCopies::wanted(const DrawEntry& e, const Affine& m, size_t pending) {
+  if (!software_) return std::nullopt;
+  const std::optional<Upright> u = upright(m, e.box);
+  if (!u || u->rect.w <= 0 || u->rect.h <= 0) return std::nullopt;
+  const size_t bytes = static_cast<size_t>(u->rect.w) * static_cast<size_t>(u->rect.h) * 4;
+  if (bytes > kBudget / 4 || bytes_ + pending + bytes > kBudget) return std::nullopt;
+  Key key{e.resolvedPath, u->rect.w, u->rect.h, u->turn()};
+  if (auto it = copies_.find(key); it != copies_.end() && (it->second.texture || it->second.failed))
+    return std::nullopt;
+  const bool opaque = e.blend == Blend::Opaque;
+  const Uint32 format = opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+  return Wanted{std::move(key), *u, format, opaque};
+}
+
+void PreparedCopies::adopt(const Wanted& w, SDL_Surface* made) {
+  if (!made) return;
+  auto [it, fresh] = copies_.try_emplace(w.key);
+  Copy& k = it->second;
+  // A new one counts as asked for by no frame before this one.
+  if (fresh) k.lastDraw = time_.frame - 2;
+  if (k.texture || k.failed) {
+    SDL_FreeSurface(made);
+    return;
+  }
+  k.texture = textureOf(made, w.opaque, k.bytes, &k.uncut);
+  if (!k.texture) return;  // its draw makes one for itself, as it would have
+  k.ahead = true;
+  bytes_ += k.bytes;
 }
 
 bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_Color c) {
@@ -155,6 +210,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   k.lastDraw = time_.frame;
   k.lastMs = time_.now;
   if (k.failed) return false;  // the general path draws it from now on
+  if (k.texture && k.ahead && askedLastDraw) k.ahead = false;
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
     k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut);
     if (!k.texture) {
@@ -271,8 +327,10 @@ void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, boo
 void PreparedCopies::release() {
   for (auto it = copies_.begin(); it != copies_.end();) {
     Copy& k = it->second;
-    const bool stale = k.texture ? k.lastDraw != time_.frame && time_.now - k.lastMs >= Pictures::kIdleMs
-                                 : k.lastDraw < time_.frame - 1;
+    // A copy made ahead goes with the first frame that does not draw it.
+    const bool stale = !k.texture ? k.lastDraw < time_.frame - 1
+                       : k.ahead  ? k.lastDraw != time_.frame
+                                  : k.lastDraw != time_.frame && time_.now - k.lastMs >= Pictures::kIdleMs;
     if (stale) {
       drop(k);
       bytes_ -= k.bytes;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,30 @@ namespace eng::sdl {
 
 class PreparedCopies {
  public:
+  // How a picture lies on screen when it is drawn upright or at a right
+  // angle: the whole pixels it covers, and how its own axes run there.
+  struct Upright {
+    SDL_Rect rect{};
+    bool swap = false;  // its width runs down the screen (a quarter turn)
+    bool flipU = false, flipV = false;  // its width (height) runs against the screen's axis
+    int turn() const { return (swap ? 4 : 0) | (flipU ? 2 : 0) | (flipV ? 1 : 0); }
+    static constexpr int kAnyTurn = 8;  // the key of a copy for turned draws
+  };
+  struct Key {
+    std::string path;
+    int w, h, turn;
+    // Spelled out: the browser build's library has no <=> for strings.
+    bool operator<(const Key& o) const { return std::tie(path, w, h, turn) < std::tie(o.path, o.w, o.h, o.turn); }
+  };
+  // A copy a frame is about to draw that is neither kept nor made yet:
+  // which it is and the pixel format it is made in.
+  struct Wanted {
+    Key key;
+    Upright upright;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    bool opaque = false;
+  };
+
   // Prepared copies beyond this many bytes are not kept (they are drawn as
   // they would be before a copy is kept); a single one beyond a quarter of
   // it neither.
@@ -57,6 +82,24 @@ class PreparedCopies {
   // Off: a see-through copy is copied whole, blended, never in pieces
   // (copyPieces), the plain way to compare with.
   void setPieces(bool on) { pieces_ = on; }
+  // On the software renderer, the copy a draw of the entry under m would
+  // make for itself before it is drawn, when none is kept or made for it
+  // yet (and it is within the budget, with `pending` bytes more asked for
+  // already); nothing elsewhere, or for the general path.
+  std::optional<Wanted> wanted(const DrawEntry& e, const Affine& m, size_t pending);
+  // The pixels of a wanted copy, made from the picture's decoded pixels
+  // (which only one thread may use at a time); null when they cannot be
+  // had. Touches nothing else: any thread may run it.
+  static SDL_Surface* make(SDL_Surface* pixels, const Wanted& w);
+  // Whether wanted() has any copies to ask for (the software renderer),
+  // and the format an opaque picture's copy is made in.
+  bool makesAhead() const { return software_; }
+  Uint32 opaqueFormat() { return formatForOpaque(); }
+  // Takes a copy made ahead for the frame about to be drawn, which frees
+  // made: its draws copy it as they would have copied the one they made
+  // for themselves, and it is kept as from a second draw in a row if the
+  // next frame draws it too.
+  void adopt(const Wanted& w, SDL_Surface* made);
   // Drops every copy: they were made for another window size.
   void clear();
   // Gives back the copies no draw has met for Pictures::kIdleMs and the
@@ -67,21 +110,6 @@ class PreparedCopies {
   size_t bytes() const { return bytes_; }
 
  private:
-  // How a picture lies on screen when it is drawn upright or at a right
-  // angle: the whole pixels it covers, and how its own axes run there.
-  struct Upright {
-    SDL_Rect rect{};
-    bool swap = false;  // its width runs down the screen (a quarter turn)
-    bool flipU = false, flipV = false;  // its width (height) runs against the screen's axis
-    int turn() const { return (swap ? 4 : 0) | (flipU ? 2 : 0) | (flipV ? 1 : 0); }
-    static constexpr int kAnyTurn = 8;  // the key of a copy for turned draws
-  };
-  struct Key {
-    std::string path;
-    int w, h, turn;
-    // Spelled out: the browser build's library has no <=> for strings.
-    bool operator<(const Key& o) const { return std::tie(path, w, h, turn) < std::tie(o.path, o.w, o.h, o.turn); }
-  };
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
     std::vector<Piece> pieces;       // of a see-through one kept (none: copied whole)
@@ -90,6 +118,7 @@ class PreparedCopies {
     SDL_Surface* uncut = nullptr;
     int draws = 0;
     bool failed = false;
+    bool ahead = false;  // made ahead for one frame: kept once a second frame draws it
     size_t bytes = 0;
     long lastDraw = 0;
     double lastMs = 0;
@@ -98,6 +127,9 @@ class PreparedCopies {
   static std::optional<Upright> upright(const Affine& m, const Bounds& b);
   static constexpr int kPiecesAfter = 6;
   SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
+  // A texture of the pixels in made, which it frees or, for a see-through
+  // one kept, puts in uncut.
+  SDL_Texture* textureOf(SDL_Surface* made, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
   static void drop(Copy& k);
   static void cutWhenDue(Copy& k);
   Uint32 formatForOpaque();

@@ -386,4 +386,10 @@ bool soundCutOff(const std::string& fullPath) {
   return bytes && soundCutOffOf(*bytes);
 }
 
+SoundFileCheck checkSoundFile(const std::string& fullPath) {
+  auto bytes = readStart(fullPath, kMaxSoundFileBytes);
+  if (!bytes) return {};
+  return {soundLengthMsOf(*bytes), soundCutOffOf(*bytes)};
+}
+
 }  // namespace eng

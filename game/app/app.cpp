@@ -5,6 +5,7 @@
 #include "scenes/scene_ingredients.h"
 #include "scenes/scene_menu.h"
 #include "scenes/scene_mix.h"
+#include "build_settings.h"
 
 namespace game {
 
@@ -18,6 +19,15 @@ std::shared_ptr<Game> startup(eng::Engine& engine, const StartOptions& options) 
                         {"scene_decorate", std::make_shared<scene_decorate::Scene>(*g)},
                     });
   return g;
+}
+
+std::vector<std::string> firstPictures(const std::string& dir, const StartOptions& options) {
+  // The test build starts on the decorating screen, whose pictures follow
+  // from the flavor; that one decodes its own.
+  if (options.testMode.value_or(WS_TEST_MODE != 0)) return {};
+  eng::Resources files;
+  files.setResourceDir(dir);
+  return scene_menu::pictures(files);
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 // owns all of the game's state for the run.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "scenes/game.h"
@@ -13,5 +15,9 @@
 namespace game {
 
 std::shared_ptr<Game> startup(eng::Engine& engine, const StartOptions& options = {});
+
+// The pictures of the screen startup() shows first, in the resource folder
+// dir, for them to be decoded while the window opens.
+std::vector<std::string> firstPictures(const std::string& dir, const StartOptions& options = {});
 
 }  // namespace game

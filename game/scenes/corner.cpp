@@ -398,7 +398,7 @@ eng::GroupPtr addButton(game::Game& g, const eng::GroupPtr& view) {
   b->name = "cornerButton";
   b->x = 768 - 20 - kButtonSize / 2;
   b->y = 20 + kButtonSize / 2;
-  auto img = g.engine().newImageRect(b, "assets/images/menu/corner_button.png", kButtonSize * 0.62, kButtonSize * 0.62);
+  auto img = g.engine().newImageRect(b, kButtonPicture, kButtonSize * 0.62, kButtonSize * 0.62);
   (void)img;
   // A larger place to hold than the picture, the size of a finger.
   auto pad = eng::newRect(b, 0, 0, kButtonSize, kButtonSize);

@@ -18,6 +18,8 @@ namespace corner {
 
 // The tag of the corner's waits and tweens.
 inline constexpr const char* kTag = "corner";
+// The button's picture.
+inline constexpr const char* kButtonPicture = "assets/images/menu/corner_button.png";
 // How long the corner's button must be held.
 inline constexpr double kHoldMs = 2000;
 

@@ -14,7 +14,14 @@
 
 namespace scene_menu {
 
-std::vector<std::string> pictures(const game::Kit& kit) { return assetManager::pictures(kit, kLayout); }
+std::vector<std::string> pictures(const game::Kit& kit) { return pictures(kit.engine->resources()); }
+
+std::vector<std::string> pictures(const eng::Resources& files) {
+  std::vector<std::string> out = assetManager::pictures(files, kLayout);
+  out.push_back(kShelfButtonPicture);
+  out.push_back(corner::kButtonPicture);
+  return out;
+}
 
 namespace {
 constexpr double kBobDistance = 30;
@@ -84,7 +91,7 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
 // child's photos.
 void Scene::addKeepingButtons(const eng::GroupPtr& view) {
   corner::addButton(game_, view);
-  auto shelfButton = game_.engine().newImageRect(view, "assets/images/menu/shelf_button.png", kShelfSize, kShelfSize);
+  auto shelfButton = game_.engine().newImageRect(view, kShelfButtonPicture, kShelfSize, kShelfSize);
   shelfButton->name = "shelfButton";
   shelfButton->x = W / 2;
   shelfButton->y = H - 10 - kShelfSize / 2;

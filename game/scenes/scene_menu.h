@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "utility/kit.h"
 
@@ -17,9 +18,13 @@ namespace scene_menu {
 
 inline constexpr const char* kTag = "menu";
 inline constexpr const char* kLayout = "menu/menu";
-// The pictures of the menu's layout, for the screen before to have decoded
-// ahead.
+inline constexpr const char* kShelfButtonPicture = "assets/images/menu/shelf_button.png";
+// The pictures of the menu (its layout's, the shelf's button and the
+// grown-ups' corner's), for the screen before to have decoded ahead; the
+// same from the resource folder alone, for start-up to decode while the
+// window opens.
 std::vector<std::string> pictures(const game::Kit& kit);
+std::vector<std::string> pictures(const eng::Resources& files);
 
 class Scene : public eng::Scene {
  public:

@@ -92,11 +92,14 @@ SoundManager::SoundFile SoundManager::find(const std::string& file) const {
     f.later = true;
     return f;
   }
-  if (!path || !eng::soundLengthMs(*path)) {
+  // Read once for both questions: every sound is looked at before the
+  // first frame.
+  const eng::SoundFileCheck check = path ? eng::checkSoundFile(*path) : eng::SoundFileCheck{};
+  if (!check.lengthMs) {
     engine_.print("sound missing or unreadable:", kSoundFolder + file);
     return f;
   }
-  if (eng::soundCutOff(*path)) engine_.print("sound cut off:", kSoundFolder + file, "- it plays as far as it goes");
+  if (check.cutOff) engine_.print("sound cut off:", kSoundFolder + file, "- it plays as far as it goes");
   f.path = *path;
   return f;
 }

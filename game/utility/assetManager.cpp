@@ -70,9 +70,12 @@ Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng:
 }
 
 std::vector<std::string> pictures(const game::Kit& kit, const std::string& layoutName) {
+  return pictures(kit.engine->resources(), layoutName);
+}
+
+std::vector<std::string> pictures(const eng::Resources& files, const std::string& layoutName) {
   loadFault::Fault fault;
-  const auto data = fileParsing::loadData(kit.engine->resources(), "assetData/" + layoutName + ".json",
-                                          eng::Folder::Resource, fault);
+  const auto data = fileParsing::loadData(files, "assetData/" + layoutName + ".json", eng::Folder::Resource, fault);
   std::vector<std::string> out;
   if (!data || !data->is_object()) return out;
   const auto records = data->find("display_objects");
@@ -80,7 +83,8 @@ std::vector<std::string> pictures(const game::Kit& kit, const std::string& layou
   for (const auto& r : *records) {
     if (!r.is_object()) continue;
     for (const auto& [key, value] : r.items()) {
-      const bool names = key == "filename" || (key.size() > 4 && key.compare(key.size() - 4, 4, "File") == 0);
+      const bool names = key == "filename" || key == "toggleOn" || key == "toggleOff" ||
+                         (key.size() > 4 && key.compare(key.size() - 4, 4, "File") == 0);
       if (!names || !value.is_string()) continue;
       const std::string file = value.get<std::string>();
       if (!file.empty() && std::find(out.begin(), out.end(), file) == out.end()) out.push_back(file);

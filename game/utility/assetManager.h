@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/resources.h"
 
 #include "utility/kit.h"
 
@@ -29,10 +30,13 @@ using Assets = std::map<std::string, eng::ObjectPtr>;
 Assets getAssets(const game::Kit& kit, const std::string& layoutName, const eng::GroupPtr& group);
 
 // The picture files the records of "assetData/" + layoutName + ".json"
-// name ("filename" and the states' "...File"), in record order, each once,
+// name ("filename", the states' "...File" and a switch's "toggleOn" and
+// "toggleOff"), in record order, each once,
 // for the screen before to have them decoded ahead; none, and no console
 // line, for a file that cannot be read (building it will say so).
 std::vector<std::string> pictures(const game::Kit& kit, const std::string& layoutName);
+// The same, from the resource folder alone (before there is an engine).
+std::vector<std::string> pictures(const eng::Resources& files, const std::string& layoutName);
 
 // Builds a layout from its text, as getAssets does from its file (file
 // names it in console lines).

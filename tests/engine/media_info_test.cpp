@@ -382,6 +382,7 @@ TEST_F(MediaFileTest, FileFormsAgreeWithMemoryForms) {
       {"tone.wav", wav(kFmt + chunk("data", zeros(8000)))},
       {"wrapping.wav", wav(chunk("fmt ", 0xFFFFFFF8, fmtBody(1, 8000, 16)) + chunk("data", zeros(64)))},
       {"tone.mp3", infoFrame() + mpegFrames(10)},
+      {"cut.mp3", (infoFrame() + mpegFrames(10)).substr(0, (infoFrame() + mpegFrames(10)).size() - 100)},
       {"tune.ogg", ogg(44100, 44100)},
       {"small.png", png(16, 8)},
       {"huge.png", png(100000, 100000)},
@@ -392,6 +393,9 @@ TEST_F(MediaFileTest, FileFormsAgreeWithMemoryForms) {
     const auto path = write(f.name, f.bytes);
     const auto mem = readAll(f.bytes, f.name);
     EXPECT_EQ(soundLengthMs(path), mem.sound);
+    EXPECT_EQ(checkSoundFile(path).lengthMs, mem.sound);
+    EXPECT_EQ(checkSoundFile(path).cutOff, soundCutOffOf(f.bytes));
+    EXPECT_EQ(soundCutOff(path), soundCutOffOf(f.bytes));
     const ImageHeader header = readImageHeader(path);
     EXPECT_EQ(header.tooLarge, mem.header.tooLarge);
     EXPECT_EQ(header.size.has_value(), mem.header.size.has_value());
@@ -407,6 +411,8 @@ TEST_F(MediaFileTest, MissingFileOrFolderGivesNothing) {
   for (const auto& path : {(dir / "none.wav").string(), dir.string()}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(soundLengthMs(path));
+    EXPECT_FALSE(checkSoundFile(path).lengthMs);
+    EXPECT_FALSE(checkSoundFile(path).cutOff);
     EXPECT_FALSE(readImageHeader(path).size);
     EXPECT_FALSE(imageFileSize(path));
     EXPECT_FALSE(pngSize(path));

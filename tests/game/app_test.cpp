@@ -85,6 +85,25 @@ TEST(AppStart, MutedStartsWithTheSoundAndTheMusicSwitchedOff) {
   EXPECT_EQ(heard, 1.0f);
 }
 
+// The pictures decoded while the window opens are those the first frame
+// shows: every picture of the menu's first frame is among them (one that
+// is not would be decoded by that frame itself, after the window opened).
+// The test build starts elsewhere and names none.
+TEST(StartupTest, TheFirstPicturesAreThoseOfTheFirstFrame) {
+  Game g;
+  const std::vector<std::string> first = game::firstPictures(WS_RESOURCE_DIR);
+  size_t shown = 0;
+  for (const eng::DrawEntry& e : g.driver.engine().drawList().entries()) {
+    if (e.kind != eng::DrawKind::Picture || e.missing) continue;
+    ++shown;
+    EXPECT_NE(std::find(first.begin(), first.end(), e.path), first.end()) << e.path;
+  }
+  EXPECT_GE(shown, 5u);
+  game::StartOptions test;
+  test.testMode = true;
+  EXPECT_TRUE(game::firstPictures(WS_RESOURCE_DIR, test).empty());
+}
+
 TEST(StartupTest, RegistryAndSoundsServeBeforeTheFirstScene) {
   // Every console line is seen as it is written, together with whether the
   // registry and the sound manager were listening on the bus at that moment.

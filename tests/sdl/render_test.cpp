@@ -26,6 +26,7 @@
 #include "engine/screen.h"
 #include "engine/sdl/audio.h"
 #include "engine/sdl/backend.h"
+#include "engine/sdl/early_pictures.h"
 #include "test_files.h"
 
 namespace {
@@ -775,6 +776,114 @@ TEST_F(PictureCacheTest, PicturesAskedForAheadWaitForTheirScreen) {
   EXPECT_EQ(backend_->imageTextureCount(), 1u);
 }
 
+// A new screen's first frame makes the copies its pictures are drawn from
+// on the threads that decode them, before it is drawn, in place of each
+// draw making its own as it comes. The frame is the one those draws would
+// have made, pixel for pixel; the copies are kept when the next frame
+// draws them again, and go with the first frame that does not.
+struct AheadPicture {
+  const char* file;
+  double x, y, w, h, rotation = 0, xScale = 1, yScale = 1, alpha = 1;
+  bool opaque = false;
+};
+
+struct AheadCase {
+  const char* name;
+  std::vector<AheadPicture> pictures;
+  size_t copies;  // distinct copies the frame draws from
+};
+
+void PrintTo(const AheadCase& c, std::ostream* os) { *os << c.name; }
+
+using CopiesAheadTest = GameWindowTest<AheadCase>;
+
+TEST_P(CopiesAheadTest, DrawTheFrameTheDrawsWouldHaveMade) {
+  const AheadCase& c = GetParam();
+  sdltest::writeQuarters(dir_.file("quarters.png"), 60, 40, kRed, Color{0, 1, 0, 1}, kBlue, kWhite);
+  sdltest::writeQuarters(dir_.file("see_through.png"), 30, 30, Color{1, 0, 0, 0.5f}, Color{0, 1, 0, 0},
+                         Color{0, 0, 1, 0.25f}, kWhite);
+  const auto build = [&] {
+    auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+    bg->tint = {0.5f, 0.5f, 0.5f, 1};
+    std::vector<eng::ImagePtr> out;
+    for (const AheadPicture& p : c.pictures) {
+      auto img = image(layer(), p.file, p.x, p.y, p.w, p.h);
+      img->rotation = p.rotation;
+      img->xScale = p.xScale;
+      img->yScale = p.yScale;
+      img->alpha = p.alpha;
+      img->opaque = p.opaque;
+      out.push_back(img);
+    }
+    return out;
+  };
+
+  // Each draw making its copy for itself: the pictures were decoded before.
+  build();
+  std::vector<eng::Backend::Ahead> files;
+  for (const AheadPicture& p : c.pictures) files.push_back({p.file, dir_.file(p.file)});
+  backend_->preload(files);
+  while (backend_->decodeAhead()) {
+  }
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u);
+  const std::vector<Uint32> oneByOne = pixels_;
+  render();
+  const std::vector<Uint32> secondOneByOne = pixels_;
+  const size_t keptOneByOne = backend_->preparedTextureCount();
+
+  // The same frame as the first of a new screen.
+  makeEngine();
+  std::vector<eng::ImagePtr> shown = build();
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), c.copies) << "made ahead";
+  EXPECT_TRUE(pixels_ == oneByOne) << differingPixels(pixels_, oneByOne) << " pixels differ";
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), keptOneByOne) << "kept, drawn a second time";
+  EXPECT_TRUE(pixels_ == secondOneByOne) << differingPixels(pixels_, secondOneByOne) << " pixels differ";
+
+  // The same frame as the first of all, its pictures decoded (and the
+  // copies at their own size on screen made) while the window opened.
+  makeEngine();
+  backend_->expectPictures(std::make_unique<eng::sdl::EarlyPictures>(files));
+  shown = build();
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), c.copies) << "made early or ahead";
+  EXPECT_TRUE(pixels_ == oneByOne) << differingPixels(pixels_, oneByOne) << " pixels differ";
+
+  // Made ahead for a frame that a tween moves on from: not kept.
+  makeEngine();
+  shown = build();
+  render();
+  for (auto& img : shown) img->xScale *= 1.25;
+  render();
+  EXPECT_EQ(backend_->preparedTextureCount(), 0u) << "sizes asked for once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, CopiesAheadTest,
+    ::testing::Values(
+        AheadCase{"Upright", {{"quarters.png", 384, 500, 300, 180}}, 1},
+        AheadCase{"AtItsOwnSize", {{"quarters.png", 384, 500, 60 * 768.0 / 467, 40 * 1136.0 / 691}}, 1},
+        // The size a copy made early is made at: the file's pixels as logical units.
+        AheadCase{"AtItsSizeOnTheScreen", {{"quarters.png", 384, 500, 60, 40}}, 1},
+        AheadCase{"StretchedUnevenly", {{"quarters.png", 384, 500, 300, 180, 0, 1.7, 0.6}}, 1},
+        AheadCase{"TurnedAndMirrored",
+                  {{"quarters.png", 200, 300, 300, 180, 90, -1, 1}, {"quarters.png", 500, 800, 300, 180, 180}},
+                  2},
+        AheadCase{"SeeThroughAndFaded", {{"see_through.png", 384, 500, 200, 200, 0, 1, 1, 0.6}}, 1},
+        AheadCase{"Opaque", {{"quarters.png", 384, 500, 300, 180, 0, 1, 1, 1, true}}, 1},
+        // One copy drawn opaque and blended: each draw makes its own.
+        AheadCase{"OpaqueAndBlendedAtOneSize",
+                  {{"quarters.png", 200, 300, 300, 180, 0, 1, 1, 1, true},
+                   {"quarters.png", 500, 800, 300, 180, 0, 1, 1, 0.5}},
+                  0},
+        AheadCase{"OnePictureTwice",
+                  {{"rb.png", 200, 300, 200, 100}, {"rb.png", 500, 800, 200, 100}, {"rb.png", 400, 600, 100, 50}},
+                  2},
+        AheadCase{"TurnedByAnyAngle", {{"quarters.png", 384, 500, 300, 180, 30}}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A PNG cut short (its chunks run past the end of the file, or it has no
 // IEND) is refused before the decoder sees it: one line, ours, naming the
 // path inside the resource folder whether it was decoded ahead or when
@@ -1116,47 +1225,61 @@ INSTANTIATE_TEST_SUITE_P(Sdl, PictureFileTest, ::testing::ValuesIn(pictureCases(
 
 // A frame that shows many pictures no draw has met decodes them side by
 // side: each is drawn or refused as it would be alone, with its one line,
-// and the lines come in the frame's order.
-class PicturesInOneFrameTest : public PictureFileTest {};
-
-TEST_F(PicturesInOneFrameTest, AreDecodedTogetherAsEachWouldBeAlone) {
-  auto root = eng::newGroup();
-  const auto& cases = pictureCases();
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const std::string name = std::string("sample_") + cases[i].name;
-    cases[i].make(dir_.file(name));
-    auto img = std::make_shared<eng::Image>();
-    img->path = name;
-    img->resolvedPath = dir_.file(name);
-    img->width = img->height = 20;
-    img->x = 10 + 20.0 * static_cast<double>(i % 10);
-    img->y = 10 + 20.0 * static_cast<double>(i / 10);
-    root->insert(img);
-  }
-  eng::DrawList list;
-  list.build(*root, {200, 200});
-  backend_->draw(list, 200, 200);
-  backend_->draw(list, 200, 200);
-
-  size_t drawn = 0, seen = 0;
-  for (const PictureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.drawn) ++drawn;
-    if (!c.line) continue;
-    // This case's one line, after the lines of the cases before it.
-    const std::string name = std::string("sample_") + c.name;
-    int lines = 0;
-    for (size_t i = 0; i < console_.size(); ++i) {
-      if (console_[i].find(name + " ") == std::string::npos && !console_[i].ends_with(name)) continue;
-      ++lines;
-      EXPECT_EQ(i, seen);
-      EXPECT_NE(console_[i].find(c.line), std::string::npos) << console_[i];
+// and the lines come in the frame's order. So it is when they were decoded
+// early, before the backend was made (the first screen's pictures, while
+// the window opens); one decoded early that the frame does not show is
+// kept as one decoded ahead.
+class PicturesInOneFrameTest : public PictureFileTest {
+ protected:
+  void drawEveryCase(bool early) {
+    auto root = eng::newGroup();
+    const auto& cases = pictureCases();
+    std::vector<eng::Backend::Ahead> files;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const std::string name = std::string("sample_") + cases[i].name;
+      cases[i].make(dir_.file(name));
+      files.push_back({name, dir_.file(name)});
+      auto img = std::make_shared<eng::Image>();
+      img->path = name;
+      img->resolvedPath = dir_.file(name);
+      img->width = img->height = 20;
+      img->x = 10 + 20.0 * static_cast<double>(i % 10);
+      img->y = 10 + 20.0 * static_cast<double>(i / 10);
+      root->insert(img);
     }
-    EXPECT_EQ(lines, 1);
-    ++seen;
+    sdltest::writePng(dir_.file("not_shown.png"), 4, 4, kRedBand);
+    files.push_back({"not_shown.png", dir_.file("not_shown.png")});
+    if (early) backend_->expectPictures(std::make_unique<eng::sdl::EarlyPictures>(files));
+    eng::DrawList list;
+    list.build(*root, {200, 200});
+    backend_->draw(list, 200, 200);
+    backend_->draw(list, 200, 200);
+
+    size_t drawn = 0, seen = 0;
+    for (const PictureCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (c.drawn) ++drawn;
+      if (!c.line) continue;
+      // This case's one line, after the lines of the cases before it.
+      const std::string name = std::string("sample_") + c.name;
+      int lines = 0;
+      for (size_t i = 0; i < console_.size(); ++i) {
+        if (console_[i].find(name + " ") == std::string::npos && !console_[i].ends_with(name)) continue;
+        ++lines;
+        EXPECT_EQ(i, seen);
+        EXPECT_NE(console_[i].find(c.line), std::string::npos) << console_[i];
+      }
+      EXPECT_EQ(lines, 1);
+      ++seen;
+    }
+    EXPECT_EQ(console_.size(), seen);
+    EXPECT_EQ(backend_->imageTextureCount(), drawn + (early ? 1 : 0));
+    EXPECT_EQ(backend_->heldAheadCount(), early ? 1u : 0u);
   }
-  EXPECT_EQ(console_.size(), seen);
-  EXPECT_EQ(backend_->imageTextureCount(), drawn);
-}
+};
+
+TEST_F(PicturesInOneFrameTest, AreDecodedTogetherAsEachWouldBeAlone) { drawEveryCase(false); }
+
+TEST_F(PicturesInOneFrameTest, DecodedEarlyAreDrawnAsIfDecodedThen) { drawEveryCase(true); }
 
 }  // namespace

@@ -79,4 +79,11 @@ std::optional<double> soundLengthMsOf(std::string_view bytes);
 bool soundCutOff(const std::string& fullPath);
 bool soundCutOffOf(std::string_view bytes);
 
+// What soundLengthMs and soundCutOff say of a file, from one reading of it.
+struct SoundFileCheck {
+  std::optional<double> lengthMs;
+  bool cutOff = false;
+};
+SoundFileCheck checkSoundFile(const std::string& fullPath);
+
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -20,6 +21,10 @@ struct AppOptions {
   // The colour beside the logical screen where the window is of another
   // shape (the screen keeps its own).
   Color margin{0, 0, 0, 1};
+  // The pictures the first frame shows (relative to the resource folder),
+  // decoded on threads of their own while the window opens; where they
+  // are not all named, the first frame decodes the rest itself.
+  std::vector<std::string> firstPictures;
   // Runs once the frames have stopped, while the engine still exists: what
   // start() made on the engine is let go here.
   std::function<void()> onStop;

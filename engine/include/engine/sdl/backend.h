@@ -12,6 +12,7 @@
 #include "engine/backend.h"
 #include "engine/draw_list.h"
 #include "engine/fonts.h"
+#include "engine/sdl/early_pictures.h"
 
 struct SDL_Renderer;
 struct SDL_Rect;
@@ -113,6 +114,9 @@ class SdlBackend : public Backend {
   void preload(const std::vector<Ahead>& pictures) override;
   // Decodes the next picture asked for ahead; false when none waits.
   bool decodeAhead();
+  // Pictures decoded from before the backend was made (the first
+  // screen's): the first frame that shows new pictures takes them.
+  void expectPictures(std::unique_ptr<EarlyPictures> early);
   // The clock, in ms, that times releaseUnused (SDL's by default).
   void setClock(std::function<double()> ms);
 
