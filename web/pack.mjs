@@ -84,6 +84,14 @@ async function compact(file, bytes) {
     return bytes;
   }
   const digest = crypto.createHash('sha256').update(bytes).digest('hex');
+  // Files of the same bytes (the same picture under two names) share one
+  // quantizing: two at once would write and remove the same files.
+  if (!quantizing.has(digest)) quantizing.set(digest, quantize(digest, bytes));
+  return quantizing.get(digest);
+}
+
+const quantizing = new Map();
+async function quantize(digest, bytes) {
   const kept = path.join(args.cache, digest + '.png');
   const tooFar = kept + '.kept';  // no palette within the bound
   if (fs.existsSync(kept)) return fs.readFileSync(kept);
