@@ -71,32 +71,20 @@ void Shapes::beginFrame(long frame, const SDL_Rect& area) {
 }
 
 void Shapes::release(bool all) {
-  for (auto* m : {&colours_}) {
-    for (auto it = m->begin(); it != m->end();) {
+  // The kept textures not drawn for a while (or all of them) go.
+  auto prune = [&](auto& kept) {
+    for (auto it = kept.begin(); it != kept.end();) {
       if (all || frame_ - it->second.lastFrame > kIdleFrames) {
         drop(it->second);
-        it = m->erase(it);
+        it = kept.erase(it);
       } else {
         ++it;
       }
     }
-  }
-  for (auto it = cells_.begin(); it != cells_.end();) {
-    if (all || frame_ - it->second.lastFrame > kIdleFrames) {
-      drop(it->second);
-      it = cells_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = tiles_.begin(); it != tiles_.end();) {
-    if (all || frame_ - it->second.lastFrame > kIdleFrames) {
-      drop(it->second);
-      it = tiles_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  };
+  prune(colours_);
+  prune(cells_);
+  prune(tiles_);
 }
 
 double Shapes::pieceSide(int texSide) {

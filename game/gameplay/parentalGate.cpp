@@ -15,12 +15,13 @@
 namespace parentalGate {
 
 namespace {
-const eng::Color kCream{1, 0.97f, 0.92f, 1};
-const eng::Color kWhite{1, 1, 1, 1};
-const eng::Color kKey{0.62f, 0.85f, 1, 1};
+// The corner's colours (utility/panel), and the check's own clear key.
+using panel::kCream;
+using panel::kWhite;
+using panel::kKey;
 const eng::Color kClearKey{1, 0.88f, 0.45f, 1};
-const eng::Color kCloseKey{1, 0.6f, 0.62f, 1};
-const eng::Color kWrong{1, 0.45f, 0.45f, 1};
+const eng::Color& kCloseKey = panel::kClose;
+const eng::Color& kWrong = panel::kWarn;
 
 // The layout, on the 768 x 1136 screen.
 constexpr double kPanelW = 600, kPanelH = 1016;
