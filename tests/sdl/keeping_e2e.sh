@@ -39,8 +39,11 @@ start() {
   "$program" >"$out" 2>"$work/err.txt" &
   pid=$!
   win=""
-  for _ in $(seq 150); do
+  # A minute at most: among other real-window tests on two loaded cores a
+  # start has taken more than half of that.
+  for _ in $(seq 300); do
     win=$(xdotool search --name "Whirly Shake" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window showed"
     sleep 0.2
   done
   [ -n "$win" ] || fail "no window named Whirly Shake"
