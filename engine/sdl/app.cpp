@@ -241,11 +241,10 @@ class Session {
       : options_(options), win_(win), ren_(ren) {
     files_.setResourceDir(options.engine.resourceDir);
     const Console console(options.engine.consoleSink);
-    std::unique_ptr<Audio> audio = openAudio(console);
-    mixer_ = dynamic_cast<MixerAudio*>(audio.get());
-    // Sounds are decoded once the first frame is on screen.
-    if (mixer_) mixer_->holdDecoding(true);
-    if (mixer_ && envFlag("WS_TAP_STATS")) mixer_->measureTapToSound();
+    // The sound is opened, and its sounds decoded, once the first frame
+    // is on screen.
+    auto audio = std::make_unique<LaterAudio>(console);
+    sound_ = audio.get();
     auto backendOwner = std::make_unique<SdlBackend>(ren, std::move(audio), standardFonts(files_, console));
     backend_ = backendOwner.get();
     backend_->expectPictures(std::move(early));
@@ -291,7 +290,7 @@ class Session {
     // A frame that would show what the window shows is not drawn.
     if (engine.draw()) {
       backend_->present();
-      if (mixer_ && !shownOnce_) mixer_->holdDecoding(false);
+      if (!shownOnce_) openSound();
       shownOnce_ = true;
       if (!backend_->lastDrewNothing()) ++statsDrawn_;
     } else {
@@ -341,6 +340,12 @@ class Session {
     windowH_ = h;
   }
 
+  void openSound() {
+    sound_->open();
+    mixer_ = dynamic_cast<MixerAudio*>(sound_->opened());
+    if (mixer_ && envFlag("WS_TAP_STATS")) mixer_->measureTapToSound();
+  }
+
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       // While a grown-up has the game stay in full screen, a request to
@@ -380,7 +385,8 @@ class Session {
   SDL_Renderer* ren_;
   Resources files_;
   SdlBackend* backend_ = nullptr;  // owned by the engine
-  MixerAudio* mixer_ = nullptr;  // the backend's, where there is a sound device
+  LaterAudio* sound_ = nullptr;  // the backend's
+  MixerAudio* mixer_ = nullptr;  // what sound_ opened, where there is a sound device
   std::unique_ptr<Engine> engine_;
   InputMapper input_{kLogicalWidth, kLogicalHeight};
   WindowSystemSize windowSystem_;

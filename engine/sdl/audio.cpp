@@ -1,7 +1,6 @@
 #include "engine/sdl/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "engine/console.h"
 #include "engine/media_info.h"
+#include "mixer_library.h"
 
 namespace eng::sdl {
 
@@ -16,19 +16,21 @@ namespace {
 
 class MixerSound : public Sound {
  public:
-  explicit MixerSound(Mix_Chunk* c, bool decoding = false) : chunk(c), decoding(decoding) {}
+  MixerSound(std::shared_ptr<const MixerLibrary> mix, Mix_Chunk* c, bool decoding = false)
+      : mix(std::move(mix)), chunk(c), decoding(decoding) {}
   // Halts any channel still playing it; safe after the mixer has closed.
-  ~MixerSound() override { Mix_FreeChunk(chunk); }
+  ~MixerSound() override { mix->freeChunk(chunk); }
   MixerSound(const MixerSound&) = delete;
   MixerSound& operator=(const MixerSound&) = delete;
+  std::shared_ptr<const MixerLibrary> mix;
   Mix_Chunk* chunk;
   bool decoding;  // the decoder's thread has not finished it yet
 };
 
-double chunkLengthMs(const Mix_Chunk* chunk) {
+double chunkLengthMs(const MixerLibrary& mix, const Mix_Chunk* chunk) {
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (!Mix_QuerySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
+  if (!mix.querySpec(&freq, &format, &channels) || freq <= 0 || channels <= 0) return 0;
   const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
   return 1000.0 * chunk->alen / frameBytes / freq;
 }
@@ -45,11 +47,12 @@ int toMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0
 
 }  // namespace
 
-MixerAudio::MixerAudio(Console console) : console_(std::move(console)) {
-  Mix_AllocateChannels(kChannels);
+MixerAudio::MixerAudio(std::shared_ptr<const MixerLibrary> mix, Console console)
+    : mix_(std::move(mix)), console_(std::move(console)) {
+  mix_->allocateChannels(kChannels);
   for (int ch = 1; ch <= kChannels; ++ch) {
     volume_[ch] = 1;
-    Mix_Volume(ch - 1, MIX_MAX_VOLUME);
+    mix_->volume(ch - 1, MIX_MAX_VOLUME);
   }
   volume_[0] = 0;
 }
@@ -62,13 +65,13 @@ MixerAudio::~MixerAudio() {
   }
   aheadChanged_.notify_all();
   if (aheadThread_) SDL_WaitThread(aheadThread_, nullptr);
-  if (measuring_) Mix_SetPostMix(nullptr, nullptr);
-  for (auto& [path, chunk] : aheadDone_) Mix_FreeChunk(chunk);
-  Mix_HaltChannel(-1);
+  if (measuring_) mix_->setPostMix(nullptr, nullptr);
+  for (auto& [path, chunk] : aheadDone_) mix_->freeChunk(chunk);
+  mix_->haltChannel(-1);
   for (auto& l : later_) l = Later{};
   for (auto& s : playing_) s.reset();
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix_->closeAudio();
+  mix_->quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -86,7 +89,7 @@ void MixerAudio::prepare(const std::string& fullPath) {
 }
 
 void MixerAudio::startDecoder() {
-  if (aheadThread_ || aheadHeld_ || aheadQueue_.empty()) return;
+  if (aheadThread_ || aheadQueue_.empty()) return;
   aheadThread_ = SDL_CreateThread(
       [](void* self) {
         static_cast<MixerAudio*>(self)->decodeAhead();
@@ -95,16 +98,6 @@ void MixerAudio::startDecoder() {
       "sound decoder", this);
   // Without a thread a file is decoded when it is first played.
   if (!aheadThread_) aheadQueue_.clear();
-}
-
-void MixerAudio::holdDecoding(bool held) {
-#ifndef __EMSCRIPTEN__
-  std::lock_guard<std::mutex> lock(aheadMutex_);
-  aheadHeld_ = held;
-  startDecoder();
-#else
-  (void)held;
-#endif
 }
 
 void MixerAudio::decodeAhead() {
@@ -116,7 +109,7 @@ void MixerAudio::decodeAhead() {
     aheadQueue_.pop_front();
     const std::string path = aheadDecoding_;
     lock.unlock();
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mix_->loadWAV(path.c_str());
     lock.lock();
     aheadDone_[path] = chunk;
     aheadDecoding_.clear();
@@ -142,7 +135,7 @@ SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
         aheadQueue_.erase(waiting);
         aheadQueue_.push_front(fullPath);
       }
-      auto s = std::make_shared<MixerSound>(nullptr, true);
+      auto s = std::make_shared<MixerSound>(mix_, nullptr, true);
       s->path = fullPath;
       s->lengthMs = headerMs;
       undecided_.push_back(s);
@@ -156,11 +149,11 @@ SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
       taken = true;
     }
   }
-  if (!taken) chunk = Mix_LoadWAV(fullPath.c_str());
+  if (!taken) chunk = mix_->loadWAV(fullPath.c_str());
   if (!chunk) return nullptr;
-  auto s = std::make_shared<MixerSound>(chunk);
+  auto s = std::make_shared<MixerSound>(mix_, chunk);
   s->path = fullPath;
-  s->lengthMs = chunkLengthMs(chunk);
+  s->lengthMs = chunkLengthMs(*mix_, chunk);
   return s;
 }
 
@@ -172,8 +165,8 @@ void MixerAudio::startWaiting() {
       auto s = std::static_pointer_cast<MixerSound>(it->lock());
       auto done = s ? aheadDone_.find(s->path) : aheadDone_.end();
       // No thread will decode it (none could be started): decoded here.
-      if (s && done == aheadDone_.end() && !aheadHeld_ && !aheadThread_)
-        done = aheadDone_.emplace(s->path, Mix_LoadWAV(s->path.c_str())).first;
+      if (s && done == aheadDone_.end() && !aheadThread_)
+        done = aheadDone_.emplace(s->path, mix_->loadWAV(s->path.c_str())).first;
       if (s && done == aheadDone_.end()) {
         ++it;
         continue;
@@ -182,7 +175,7 @@ void MixerAudio::startWaiting() {
         s->chunk = done->second;
         s->decoding = false;
         aheadDone_.erase(done);
-        if (s->chunk) s->lengthMs = chunkLengthMs(s->chunk);
+        if (s->chunk) s->lengthMs = chunkLengthMs(*mix_, s->chunk);
         else console_.print("sound could not be decoded:", s->path, "- it stays silent");
       }
       it = undecided_.erase(it);
@@ -193,7 +186,7 @@ void MixerAudio::startWaiting() {
     if (!ms || ms->decoding) continue;
     const int loops = later_[ch].loops;
     later_[ch] = Later{};
-    if (!ms->chunk || Mix_PlayChannel(ch - 1, ms->chunk, loops < 0 ? -1 : loops) != ch - 1) playing_[ch].reset();
+    if (!ms->chunk || mix_->playChannel(ch - 1, ms->chunk, loops < 0 ? -1 : loops) != ch - 1) playing_[ch].reset();
   }
 }
 
@@ -205,12 +198,12 @@ bool MixerAudio::play(int channel, const SoundPtr& sound, int loops) {
   if (ms->decoding) {
     // Whatever played on the channel stops now; the sound starts once it
     // is decoded.
-    Mix_HaltChannel(channel - 1);
+    mix_->haltChannel(channel - 1);
     later_[channel] = Later{sound, loops};
     playing_[channel] = sound;
     return true;
   }
-  if (Mix_PlayChannel(channel - 1, ms->chunk, loops < 0 ? -1 : loops) != channel - 1) {
+  if (mix_->playChannel(channel - 1, ms->chunk, loops < 0 ? -1 : loops) != channel - 1) {
     playing_[channel].reset();
     return false;
   }
@@ -219,19 +212,19 @@ bool MixerAudio::play(int channel, const SoundPtr& sound, int loops) {
 }
 
 bool MixerAudio::isPlaying(int channel) const {
-  return validChannel(channel) && (later_[channel].sound || Mix_Playing(channel - 1) != 0);
+  return validChannel(channel) && (later_[channel].sound || mix_->playing(channel - 1) != 0);
 }
 
 void MixerAudio::stop(int channel) {
   if (!validChannel(channel)) return;
   later_[channel] = Later{};
-  Mix_HaltChannel(channel - 1);
+  mix_->haltChannel(channel - 1);
 }
 
 void MixerAudio::setVolume(int channel, float v) {
   if (!validChannel(channel)) return;
   volume_[channel] = std::clamp(v, 0.0f, 1.0f);
-  Mix_Volume(channel - 1, toMixerVolume(v));
+  mix_->volume(channel - 1, toMixerVolume(v));
 }
 
 float MixerAudio::volume(int channel) const { return validChannel(channel) ? volume_[channel] : 0; }
@@ -239,11 +232,11 @@ float MixerAudio::volume(int channel) const { return validChannel(channel) ? vol
 void MixerAudio::measureTapToSound() {
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  if (measuring_ || !Mix_QuerySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0) return;
+  if (measuring_ || !mix_->querySpec(&freq, &format, &channels) || format != AUDIO_S16SYS || freq <= 0) return;
   frequency_ = freq;
   frameBytes_ = 2 * channels;
   measuring_ = true;
-  Mix_SetPostMix(&MixerAudio::onMixed, this);
+  mix_->setPostMix(&MixerAudio::onMixed, this);
 }
 
 // On the mixer's thread, with each buffer it has mixed for the device.
@@ -304,25 +297,123 @@ void SilentAudio::setVolume(int channel, float v) {
 
 float SilentAudio::volume(int channel) const { return validChannel(channel) ? volume_[channel] : 0; }
 
-std::unique_ptr<Audio> openAudio(const Console& console) {
+std::unique_ptr<Audio> openAudio(const Console& console) { return openAudio(console, kMixerLibraryFile); }
+
+std::unique_ptr<Audio> openAudio(const Console& console, const std::string& mixerLibrary) {
+  std::string why;
+  std::shared_ptr<const MixerLibrary> mix = loadMixerLibrary(mixerLibrary, &why);
+  if (!mix) {
+    console.print("no sound library, playing silently:", why);
+    return std::make_unique<SilentAudio>();
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     console.print("no sound device, playing silently:", SDL_GetError());
     return std::make_unique<SilentAudio>();
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
   // A buffer of kBufferFrames (a sound starts within its length of the
   // call that plays it), or the size the device would rather have; the
   // rate and the channels too, as the device has them.
   constexpr int kAllow = SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE;
-  if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, kBufferFrames, nullptr, kAllow) != 0) {
-    console.print("no sound device, playing silently:", Mix_GetError());
-    Mix_Quit();
+  if (mix->openAudioDevice(44100, AUDIO_S16SYS, 2, kBufferFrames, nullptr, kAllow) != 0) {
+    console.print("no sound device, playing silently:", SDL_GetError());
+    mix->quit();
     // The audio subsystem stays up until SDL_Quit: shutting it down here
     // would wait a tenth of a second for its device watcher, in the middle
     // of start-up.
     return std::make_unique<SilentAudio>();
   }
-  return std::make_unique<MixerAudio>(console);
+  return std::make_unique<MixerAudio>(std::move(mix), console);
+}
+
+namespace {
+
+// A sound given before the sound was opened: its file, and what the
+// opened sound made of it once it was first played.
+struct KeptSound : Sound {
+  bool asked = false;
+  SoundPtr real;
+};
+
+}  // namespace
+
+LaterAudio::LaterAudio(Console console, std::string mixerLibrary)
+    : console_(std::move(console)), mixerLibrary_(std::move(mixerLibrary)) {
+  for (float& v : volume_) v = 1;
+}
+
+LaterAudio::LaterAudio(Console console) : LaterAudio(std::move(console), kMixerLibraryFile) {}
+
+void LaterAudio::open() {
+  if (now_) return;
+  now_ = openAudio(console_, mixerLibrary_);
+  for (const std::string& path : prepared_) now_->prepare(path);
+  prepared_.clear();
+  for (int ch = 1; ch <= kChannels; ++ch) now_->setVolume(ch, volume_[ch]);
+  for (int ch = 1; ch <= kChannels; ++ch) {
+    Played p = std::move(played_[ch]);
+    played_[ch] = Played{};
+    if (p.sound)
+      if (const SoundPtr& s = real(p.sound)) now_->play(ch, s, p.loops);
+  }
+}
+
+const SoundPtr& LaterAudio::real(const SoundPtr& sound) {
+  auto* kept = dynamic_cast<KeptSound*>(sound.get());
+  if (!kept) return sound;
+  if (!kept->asked) {
+    kept->asked = true;
+    kept->real = now_->loadSound(kept->path);
+  }
+  return kept->real;
+}
+
+SoundPtr LaterAudio::loadSound(const std::string& fullPath) {
+  if (now_) return now_->loadSound(fullPath);
+  if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
+  auto s = std::make_shared<KeptSound>();
+  s->path = fullPath;
+  s->lengthMs = soundLengthMs(fullPath).value_or(0);
+  return s;
+}
+
+void LaterAudio::prepare(const std::string& fullPath) {
+  if (now_) now_->prepare(fullPath);
+  else prepared_.push_back(fullPath);
+}
+
+bool LaterAudio::play(int channel, const SoundPtr& sound, int loops) {
+  if (now_) {
+    const SoundPtr& s = sound ? real(sound) : sound;
+    return s && now_->play(channel, s, loops);
+  }
+  if (!validChannel(channel) || !sound) return false;
+  played_[channel] = Played{sound, loops};
+  return true;
+}
+
+bool LaterAudio::isPlaying(int channel) const {
+  if (now_) return now_->isPlaying(channel);
+  return validChannel(channel) && played_[channel].sound;
+}
+
+void LaterAudio::stop(int channel) {
+  if (now_) now_->stop(channel);
+  else if (validChannel(channel)) played_[channel] = Played{};
+}
+
+void LaterAudio::setVolume(int channel, float v) {
+  if (now_) now_->setVolume(channel, v);
+  else if (validChannel(channel)) volume_[channel] = std::clamp(v, 0.0f, 1.0f);
+}
+
+float LaterAudio::volume(int channel) const {
+  if (now_) return now_->volume(channel);
+  return validChannel(channel) ? volume_[channel] : 0;
+}
+
+void LaterAudio::update(double nowMs) {
+  if (now_) now_->update(nowMs);
 }
 
 }  // namespace eng::sdl

@@ -3,6 +3,7 @@
 #include "engine/sdl/app.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -224,6 +225,41 @@ TEST_F(AppTest, TouchesAreHandledWhenTheyComeNotAtTheNextStep) {
     EXPECT_EQ(s.frame, pushedAt);
     EXPECT_DOUBLE_EQ(s.now, pushedAt * 1000.0 / 30);
   }
+}
+
+// The sound is opened once the first frame is on screen: start-up and the
+// first step find no device open, and a sound started then plays from
+// the moment it opens.
+TEST_F(AppTest, TheSoundOpensOnceTheFirstFrameIsOnScreen) {
+  sdltest::writeWav(dir_.file("tone.wav"), 100);
+  const auto deviceOpen = [] {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    return Mix_QuerySpec(&freq, &format, &channels) != 0;
+  };
+  bool openAtStart = true, playingAtStart = false, playingAtTheEnd = false;
+  std::vector<bool> open;
+  ASSERT_EQ(eng::sdl::runApp(options(10),
+                             [&](eng::Engine& en) {
+                               eng::Audio& audio = en.audio();
+                               ASSERT_TRUE(audio.play(1, audio.loadSound(dir_.file("tone.wav")), -1));
+                               openAtStart = deviceOpen();
+                               playingAtStart = audio.isPlaying(1);
+                               en.frames().add(
+                                   [&, &en = en](double) {
+                                     open.push_back(deviceOpen());
+                                     if (en.frameCount() == 10) playingAtTheEnd = Mix_Playing(0) == 1;
+                                   },
+                                   eng::Owner::none());
+                             }),
+            0);
+  EXPECT_FALSE(openAtStart);
+  EXPECT_TRUE(playingAtStart);
+  ASSERT_EQ(open.size(), 10u);
+  EXPECT_FALSE(open.front());
+  EXPECT_TRUE(open.back());
+  EXPECT_TRUE(playingAtTheEnd);
+  EXPECT_TRUE(console_.empty()) << console_[0];
 }
 
 // Where OpenGL could only be emulated on the processor, the software

@@ -75,6 +75,30 @@ class MixerRig : public Rig {
   std::unique_ptr<Audio> audio_;
 };
 
+// The sound opened later, given the tone before it opened: every call
+// then goes through it to the mixer.
+class LaterRig : public Rig {
+ public:
+  explicit LaterRig(const std::string& wav) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    tone = later_.loadSound(wav);
+    later_.open();
+  }
+  eng::sdl::LaterAudio& audio() override { return later_; }
+  void wait(double ms) override { SDL_Delay(static_cast<Uint32>(ms)); }
+  bool silentWithin(int channel, double ms) override {
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(ms);
+    while (later_.isPlaying(channel)) {
+      if (SDL_GetTicks64() > end) return false;
+      SDL_Delay(5);
+    }
+    return true;
+  }
+
+ private:
+  eng::sdl::LaterAudio later_;
+};
+
 enum class Op { Play, PlayRefused, PlayNothingRefused, Stop, Wait, SetVolume, Playing, Silent, SilentWithin, Volume };
 
 struct Step {
@@ -117,10 +141,11 @@ const ChannelCase kCases[] = {
     {"NothingToPlayIsRefused", {{Op::PlayNothingRefused, 1, 0}, silent(1)}},
 };
 
-enum class Mixer { Headless, Sdl };
+enum class Mixer { Headless, Sdl, Later };
 
 void PrintTo(const ChannelCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(Mixer m, std::ostream* os) { *os << (m == Mixer::Sdl ? "SDL_mixer" : "headless"); }
+const char* nameOf(Mixer m) { return m == Mixer::Sdl ? "Sdl" : m == Mixer::Later ? "Later" : "Headless"; }
+void PrintTo(Mixer m, std::ostream* os) { *os << nameOf(m); }
 
 class ChannelTest : public ::testing::TestWithParam<std::tuple<ChannelCase, Mixer>> {
  protected:
@@ -131,10 +156,15 @@ class ChannelTest : public ::testing::TestWithParam<std::tuple<ChannelCase, Mixe
 TEST_P(ChannelTest, SameBehaviourOnBothMixers) {
   const auto& [c, which] = GetParam();
   std::unique_ptr<Rig> rig;
-  if (which == Mixer::Headless)
+  if (which == Mixer::Headless) {
     rig = std::make_unique<HeadlessRig>(dir_.file("tone.wav"));
-  else
+  } else if (which == Mixer::Sdl) {
     rig = std::make_unique<MixerRig>(dir_.file("tone.wav"));
+  } else {
+    auto later = std::make_unique<LaterRig>(dir_.file("tone.wav"));
+    ASSERT_NE(dynamic_cast<eng::sdl::MixerAudio*>(later->audio().opened()), nullptr);
+    rig = std::move(later);
+  }
   ASSERT_TRUE(rig->tone) << "the tone did not load";
   Audio& a = rig->audio();
   int i = 0;
@@ -177,10 +207,9 @@ TEST_P(ChannelTest, SameBehaviourOnBothMixers) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, ChannelTest,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(Mixer::Headless, Mixer::Sdl)),
+                                            ::testing::Values(Mixer::Headless, Mixer::Sdl, Mixer::Later)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == Mixer::Sdl ? "_Sdl" : "_Headless");
+                           return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
                          });
 
 class MixerTest : public ::testing::Test {
@@ -370,6 +399,97 @@ TEST(SilentAudioTest, WithoutADeviceEverythingIsTakenAndNothingPlays) {
   audio->setVolume(5, 0.5f);
   EXPECT_FLOAT_EQ(audio->volume(5), 0.5f);
   EXPECT_FLOAT_EQ(audio->volume(0), 0);
+}
+
+// Before it opens, the sound loads nothing and opens no device, and keeps
+// what it is asked; once opened, the mixer has it: the volumes, the
+// channels still to play (a channel given a sound and stopped plays
+// nothing), the files to decode ahead and the sounds given before.
+TEST(LaterAudioTest, WhatIsAskedBeforeItOpensHappensWhenItOpens) {
+  sdltest::TempDir dir;
+  sdltest::writeWav(dir.file("tone.wav"), kSoundMs);
+  sdltest::writeWav(dir.file("tune.wav"), 30000, 8000);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<std::string> lines;
+  eng::sdl::LaterAudio audio(eng::Console([&](const std::string& l) { lines.push_back(l); }));
+
+  audio.prepare(dir.file("tune.wav"));
+  SoundPtr tune = audio.loadSound(dir.file("tune.wav"));
+  SoundPtr tone = audio.loadSound(dir.file("tone.wav"));
+  ASSERT_TRUE(tune);
+  ASSERT_TRUE(tone);
+  EXPECT_NEAR(tune->lengthMs, 30000, 2);  // from the header
+  EXPECT_EQ(audio.loadSound(dir.file("missing.wav")), nullptr);
+  audio.setVolume(31, 0.25f);
+  audio.setVolume(5, 2);
+  EXPECT_TRUE(audio.play(31, tune, -1));
+  EXPECT_TRUE(audio.play(2, tone, -1));
+  EXPECT_TRUE(audio.play(3, tone, -1));
+  audio.stop(3);
+  EXPECT_FALSE(audio.play(0, tone, 0));
+  EXPECT_FALSE(audio.play(4, nullptr, 0));
+  EXPECT_TRUE(audio.isPlaying(31));
+  EXPECT_TRUE(audio.isPlaying(2));
+  EXPECT_FALSE(audio.isPlaying(3));
+  EXPECT_FLOAT_EQ(audio.volume(31), 0.25f);
+  EXPECT_FLOAT_EQ(audio.volume(5), 1);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  EXPECT_EQ(Mix_QuerySpec(&freq, &format, &channels), 0) << "a device was opened before open()";
+  EXPECT_EQ(audio.opened(), nullptr);
+
+  audio.open();
+  ASSERT_NE(dynamic_cast<eng::sdl::MixerAudio*>(audio.opened()), nullptr);
+  EXPECT_TRUE(lines.empty()) << lines[0];
+  EXPECT_EQ(Mix_Volume(30, -1), MIX_MAX_VOLUME / 4);
+  EXPECT_EQ(Mix_Volume(4, -1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_Playing(1), 1);
+  EXPECT_EQ(Mix_Playing(2), 0);
+  EXPECT_TRUE(audio.isPlaying(31));  // the tune, once decoded
+  for (int i = 0; i < 400 && Mix_Playing(30) == 0; ++i) {
+    SDL_Delay(5);
+    audio.update(0);
+  }
+  EXPECT_EQ(Mix_Playing(30), 1);
+  // A sound given before is the mixer's own when played again.
+  audio.stop(2);
+  EXPECT_FALSE(audio.isPlaying(2));
+  EXPECT_TRUE(audio.play(2, tone, 0));
+  EXPECT_EQ(Mix_Playing(1), 1);
+  audio.open();  // once
+  audio.stop(31);
+  audio.stop(2);
+}
+
+// Without the sound library (none of that name, or one that lacks its
+// calls) the game plays silently, after one line that says why: as
+// opened at once, and as opened later with what it kept.
+TEST(NoSoundLibraryTest, OneLineThenSilence) {
+  sdltest::TempDir dir;
+  sdltest::writeWav(dir.file("tone.wav"), kSoundMs);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const char* file : {"libno-such-mixer.so.0", "libm.so.6"}) {
+    SCOPED_TRACE(file);
+    std::vector<std::string> lines;
+    const eng::Console console([&](const std::string& l) { lines.push_back(l); });
+    std::unique_ptr<Audio> now = eng::sdl::openAudio(console, file);
+    EXPECT_NE(dynamic_cast<eng::sdl::SilentAudio*>(now.get()), nullptr);
+
+    eng::sdl::LaterAudio later(console, file);
+    SoundPtr tone = later.loadSound(dir.file("tone.wav"));
+    ASSERT_TRUE(tone);
+    later.setVolume(7, 0.5f);
+    EXPECT_TRUE(later.play(1, tone, -1));
+    later.open();
+    EXPECT_NE(dynamic_cast<eng::sdl::SilentAudio*>(later.opened()), nullptr);
+    EXPECT_FALSE(later.isPlaying(1));
+    EXPECT_FLOAT_EQ(later.volume(7), 0.5f);
+    EXPECT_TRUE(later.play(2, tone, 0));
+    EXPECT_TRUE(later.play(3, later.loadSound(dir.file("tone.wav")), 0));
+
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& l : lines) EXPECT_EQ(l.rfind("no sound library, playing silently: ", 0), 0u) << l;
+  }
 }
 
 }  // namespace

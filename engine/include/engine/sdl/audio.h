@@ -19,11 +19,13 @@ struct SDL_Thread;
 
 namespace eng::sdl {
 
+struct MixerLibrary;
+
 class MixerAudio : public Audio {
  public:
-  // Takes over a mixer opened by openAudio(); closes it at the end.
-  // Faults go to console.
-  explicit MixerAudio(Console console = {});
+  // Takes over a mixer opened by openAudio() through mix; closes it at
+  // the end. Faults go to console.
+  explicit MixerAudio(std::shared_ptr<const MixerLibrary> mix, Console console = {});
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
@@ -38,12 +40,6 @@ class MixerAudio : public Audio {
   // Decodes on a thread of its own, one file after another, in the order
   // asked (none in the browser build, which has no threads).
   void prepare(const std::string& fullPath) override;
-  // Held, the decoder's thread does not start: files asked for ahead wait
-  // in their queue (and are decoded here when loaded, a long one when the
-  // hold ends). Ending the hold starts the thread, if any file waits.
-  // Start-up holds it until the first frame is on screen, which would
-  // otherwise share the processor with it.
-  void holdDecoding(bool held);
   // Sounds longer than this are not waited for.
   static constexpr double kWaitAtMostForMs = 5000;
   bool play(int channel, const SoundPtr& sound, int loops) override;
@@ -64,9 +60,10 @@ class MixerAudio : public Audio {
 
  private:
   void decodeAhead();
-  // With aheadMutex_ held: the decoder's thread, unless it runs or is held.
+  // With aheadMutex_ held: the decoder's thread, unless it runs.
   void startDecoder();
   static void onMixed(void* self, std::uint8_t* stream, int len);
+  std::shared_ptr<const MixerLibrary> mix_;
   Console console_;
   // Takes what the thread decoded for the sounds given before it was done
   // and starts the channels waiting for them.
@@ -92,7 +89,6 @@ class MixerAudio : public Audio {
   std::string aheadDecoding_;
   std::map<std::string, Mix_Chunk*> aheadDone_;
   bool aheadStopping_ = false;
-  bool aheadHeld_ = false;
   // An SDL thread, so that what SDL keeps for it (its error text) ends
   // with it.
   SDL_Thread* aheadThread_ = nullptr;
@@ -124,8 +120,54 @@ class SilentAudio : public Audio {
                                   1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
-// Opens the sound device with 32 channels; without one, prints a line and
-// gives a SilentAudio.
+// Loads SDL_mixer and opens the sound device with 32 channels; without
+// either, prints a line and gives a SilentAudio. mixerLibrary names the
+// library's file (the system's by default; the browser's build has it
+// linked and ignores the name).
 std::unique_ptr<Audio> openAudio(const Console& console = {});
+std::unique_ptr<Audio> openAudio(const Console& console, const std::string& mixerLibrary);
+
+// The sound opened later: until open(), nothing of SDL_mixer is loaded and
+// no device is opened, and what is asked of it is kept: the volumes, the
+// files to decode ahead, the sounds given (each with its length from its
+// file's header; none for a file that cannot be read) and what each
+// channel was last given to play (a channel playing until it is stopped).
+// open() opens the sound as openAudio() does, hands it all of that, and
+// from then on every call goes to it. Start-up opens it once the first
+// frame is on screen, so that neither the library's loading nor the
+// device's opening comes before that frame.
+class LaterAudio : public Audio {
+ public:
+  explicit LaterAudio(Console console = {});
+  LaterAudio(Console console, std::string mixerLibrary);
+  // Opens the sound; once (later calls do nothing).
+  void open();
+  // The sound opened (a MixerAudio, or a SilentAudio), null before open().
+  Audio* opened() const { return now_.get(); }
+
+  SoundPtr loadSound(const std::string& fullPath) override;
+  void prepare(const std::string& fullPath) override;
+  bool play(int channel, const SoundPtr& sound, int loops) override;
+  bool isPlaying(int channel) const override;
+  void stop(int channel) override;
+  void setVolume(int channel, float volume) override;
+  float volume(int channel) const override;
+  void update(double nowMs) override;
+
+ private:
+  // The opened sound's own for a sound given before it was opened (loaded
+  // at its first play); any other as it is.
+  const SoundPtr& real(const SoundPtr& sound);
+  Console console_;
+  std::string mixerLibrary_;
+  std::unique_ptr<Audio> now_;
+  std::vector<std::string> prepared_;
+  float volume_[kChannels + 1];
+  struct Played {
+    SoundPtr sound;
+    int loops = 0;
+  };
+  Played played_[kChannels + 1];
+};
 
 }  // namespace eng::sdl
