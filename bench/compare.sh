@@ -29,45 +29,27 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
+tool=compare.sh
 build="$root/build"
 game=""
 runs=3
 seconds=5
 cpus=""
-
-fail() {
-  echo "compare.sh: $*" >&2
-  exit 1
-}
-
-args=("$@")
-while (($#)); do
+bench_option() {
   case "$1" in
-    --build) build="${2:?--build takes a folder}"; shift 2 ;;
-    --game) game="${2:?--game takes a program}"; shift 2 ;;
-    --runs) runs="${2:?--runs takes a number}"; shift 2 ;;
-    --seconds) seconds="${2:?--seconds takes a number}"; shift 2 ;;
-    --cpus) cpus="${2:?--cpus takes a list of cores}"; shift 2 ;;
-    -h | --help) sed -n '2,28p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) fail "unknown argument $1 (see --help)" ;;
+    --runs) runs="$2" ;;
+    --seconds) seconds="$2" ;;
+    *) return 1 ;;
   esac
-done
+}
+# shellcheck source=bench/common.sh
+source "$here/common.sh"
+bench_parse "${BASH_SOURCE[0]}" "$@"
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || fail "--runs takes a whole number from 1"
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || fail "--seconds takes a whole number of seconds from 1"
-[[ -z "$cpus" || "$cpus" =~ ^[0-9,-]+$ ]] || fail "--cpus takes a list of cores such as 2,3"
 
 # Everything runs inside a virtual X server of its own.
-if [[ -z "${WS_COMPARE_DISPLAY:-}" ]]; then
-  for tool in xvfb-run xdotool cmake; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
-  done
-  [[ -f "$build/CMakeCache.txt" ]] || fail "no configured build in $build (run scripts/test.sh or cmake first)"
-  targets=(baseline first_frame)
-  [[ -n "$game" ]] || targets+=(whirlyshake)
-  echo "building ${targets[*]} in $build"
-  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null || fail "the build failed"
-  exec xvfb-run -a -s "-screen 0 900x1300x24" env WS_COMPARE_DISPLAY=1 bash "${BASH_SOURCE[0]}" "${args[@]}"
-fi
+bench_enter_display WS_COMPARE_DISPLAY "${BASH_SOURCE[0]}" baseline first_frame -- "$@"
 
 [[ -n "$game" ]] || game="$build/whirlyshake"
 baseline="$build/bench/baseline/baseline"
@@ -80,60 +62,12 @@ export SDL_AUDIODRIVER=dummy
 export WS_FRAME_STATS=1
 tick=$(getconf CLK_TCK)
 tmp="$(mktemp -d)"
-started=()
 cleanup() {
   local p
   for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-# A command on the cores of --cpus, if any.
-pinned() {
-  if [[ -n "$cpus" ]]; then taskset -c "$cpus" "$@"; else "$@"; fi
-}
-
-# A program of ours in the background: its id in $pid, its output in $1.
-launch() {
-  local out="$1"
-  shift
-  # (taskset runs the program in its own process, so $! is the program's.)
-  if [[ -n "$cpus" ]]; then
-    taskset -c "$cpus" "$@" >"$out" 2>&1 &
-  else
-    "$@" >"$out" 2>&1 &
-  fi
-  pid=$!
-  started+=("$pid")
-}
-
-stop() {
-  local p="$1" i
-  kill "$p" 2>/dev/null || return 0
-  for ((i = 0; i < 50; ++i)); do
-    kill -0 "$p" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$p" 2>/dev/null || true
-  wait "$p" 2>/dev/null || true
-}
-
-# The shown window of a process, once it has one, with its size in
-# $WIDTH and $HEIGHT.
-window_of() {
-  local p="$1" i w
-  for ((i = 0; i < 100; ++i)); do
-    kill -0 "$p" 2>/dev/null || fail "$(basename "$2") ended before it showed a window: $(tail -n 3 "$3")"
-    w="$(xdotool search --onlyvisible --pid "$p" 2>/dev/null | tail -n 1 || true)"
-    if [[ -n "$w" ]]; then
-      eval "$(xdotool getwindowgeometry --shell "$w")"
-      wid="$w"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "$(basename "$2") showed no window in 10 s"
-}
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }

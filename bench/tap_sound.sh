@@ -21,49 +21,31 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
+tool=tap_sound.sh
 build="$root/build"
 game=""
 taps=40
 cpus=""
-
-fail() {
-  echo "tap_sound.sh: $*" >&2
-  exit 1
-}
-
-args=("$@")
-while (($#)); do
+bench_option() {
   case "$1" in
-    --build) build="${2:?--build takes a folder}"; shift 2 ;;
-    --game) game="${2:?--game takes a program}"; shift 2 ;;
-    --taps) taps="${2:?--taps takes a number}"; shift 2 ;;
-    --cpus) cpus="${2:?--cpus takes a list of cores}"; shift 2 ;;
-    -h | --help) sed -n '2,20p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) fail "unknown argument $1 (see --help)" ;;
+    --taps) taps="$2" ;;
+    *) return 1 ;;
   esac
-done
+}
+# shellcheck source=bench/common.sh
+source "$here/common.sh"
+bench_parse "${BASH_SOURCE[0]}" "$@"
 [[ "$taps" =~ ^[1-9][0-9]*$ ]] || fail "--taps takes a whole number from 1"
-[[ -z "$cpus" || "$cpus" =~ ^[0-9,-]+$ ]] || fail "--cpus takes a list of cores such as 2,3"
 
-if [[ -z "${WS_TAP_DISPLAY:-}" ]]; then
-  for tool in xvfb-run xdotool cmake; do
-    command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/setup.sh installs it)"
-  done
-  if [[ -z "$game" ]]; then
-    [[ -f "$build/CMakeCache.txt" ]] || fail "no configured build in $build (run scripts/test.sh or cmake first)"
-    echo "building whirlyshake in $build"
-    cmake --build "$build" -j3 --target whirlyshake >/dev/null || fail "the build failed"
-  fi
-  exec xvfb-run -a -s "-screen 0 900x1300x24" env WS_TAP_DISPLAY=1 bash "${BASH_SOURCE[0]}" "${args[@]}"
-fi
+bench_enter_display WS_TAP_DISPLAY "${BASH_SOURCE[0]}" -- "$@"
 
 [[ -n "$game" ]] || game="$build/whirlyshake"
 [[ -x "$game" ]] || fail "$game is missing or cannot run"
 
 tmp="$(mktemp -d)"
-pid=""
 cleanup() {
-  [[ -z "$pid" ]] || kill "$pid" 2>/dev/null || true
+  local p
+  for p in "${started[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -73,21 +55,8 @@ mkdir -p "$tmp/config/whirlyshake"
 printf '{"app": "whirlyshake", "version": 1, "sound": true, "music": false}\n' >"$tmp/config/whirlyshake/settings.json"
 out="$tmp/game.out"
 run=(env SDL_AUDIODRIVER=dummy WS_TAP_STATS=1 XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" "$game")
-if [[ -n "$cpus" ]]; then
-  taskset -c "$cpus" "${run[@]}" >"$out" 2>&1 &
-else
-  "${run[@]}" >"$out" 2>&1 &
-fi
-pid=$!
-
-wid=""
-for ((i = 0; i < 100; ++i)); do
-  kill -0 "$pid" 2>/dev/null || fail "the game ended before it showed a window: $(tail -n 3 "$out")"
-  wid="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1 || true)"
-  [[ -z "$wid" ]] || break
-  sleep 0.1
-done
-[[ -n "$wid" ]] || fail "the game showed no window in 10 s"
+launch "$out" "${run[@]}"
+window_of "$pid" "$game" "$out"
 sleep 2  # the menu settles
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The sound switch: 54 % across, 78 % down.
