@@ -10,11 +10,14 @@
 //
 //   taskset -c 2,3 node bench/web_first_frame.mjs [--site build-web/site] [--runs 5] [--chromium PATH]
 //       [--pictures DIR]   (the menu's pictures; default: the start package's, beside the site)
-import { spawn } from 'node:child_process';
+//       [--cpu-profile FILE]  (the page's CPU profile of each game round, FILE.N.cpuprofile, for
+//                              chromium's DevTools, and the functions that took the most time;
+//                              link the game with --profiling-funcs to see its own functions' names)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { siteServer } from '../web/serve.mjs';
+import { openChromium } from '../web/test/devtools.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
   if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
@@ -23,6 +26,7 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) =>
 const site = path.resolve(args.site || 'build-web/site');
 const runs = Number(args.runs || 5);
 const chromium = args.chromium || '/usr/bin/chromium';
+const cpuProfile = args['cpu-profile'] && path.resolve(args['cpu-profile']);
 const menuPictures = path.resolve(args.pictures || path.join(path.dirname(site), 'start/assets/images/menu'));
 const fail = (what) => {
   console.error('web_first_frame:', what);
@@ -45,33 +49,8 @@ const server = siteServer({ routes: [['/plain/', plain], ['/', site]], onServe: 
 const origin = await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}`)));
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
-const browser = spawn(chromium, [
-  '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
-  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-sync',
-  '--disable-background-networking', '--disable-component-update', '--mute-audio', '--window-size=600,960', 'about:blank',
-], { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
-let nextId = 1;
-const pending = new Map();
-let buffer = Buffer.alloc(0);
-browser.stdio[4].on('data', (chunk) => {
-  buffer = Buffer.concat([buffer, chunk]);
-  let end;
-  while ((end = buffer.indexOf(0)) >= 0) {
-    const msg = JSON.parse(buffer.subarray(0, end).toString('utf8'));
-    buffer = buffer.subarray(end + 1);
-    const p = msg.id && pending.get(msg.id);
-    if (!p) continue;
-    pending.delete(msg.id);
-    if (msg.error) p.reject(new Error(msg.error.message));
-    else p.resolve(msg.result);
-  }
-});
-const send = (method, params = {}, sessionId) => new Promise((resolve, reject) => {
-  const id = nextId++;
-  pending.set(id, { resolve, reject });
-  browser.stdio[3].write(JSON.stringify(sessionId ? { id, method, params, sessionId } : { id, method, params }) + '\0');
-});
+const browser = openChromium({ chromium, profile });
+const send = browser.send;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // One load in a fresh context: ms from navigation to the frame, bytes sent.
@@ -81,6 +60,12 @@ async function load(url, expression) {
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = (m, p) => send(m, p, sessionId);
   await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
+  const profiled = cpuProfile && !url.includes('/plain/');
+  if (profiled) {
+    await page('Profiler.enable');
+    await page('Profiler.setSamplingInterval', { interval: 250 });
+    await page('Profiler.start');
+  }
   const from = served.length;
   await page('Page.navigate', { url });
   const until = Date.now() + 60000;
@@ -93,18 +78,45 @@ async function load(url, expression) {
     }
     await sleep(20);
   }
+  if (profiled) summarize((await page('Profiler.stop')).profile);
   const at = (await page('Runtime.evaluate', { expression: `performance.timeOrigin + (${expression})`, returnByValue: true })).result.value;
   const bytes = served.slice(from).filter((s) => s.at <= at).reduce((n, s) => n + s.bytes, 0);
   // Where the game's time went: its files in, its runtime ready, its switch to the menu.
   const steps = (await page('Runtime.evaluate', { returnByValue: true, expression: `(() => {
     const t = window.wsTimes || {}, files = performance.getEntriesByType('resource');
     const end = (name) => Math.round(Math.max(0, ...files.filter((f) => f.name.endsWith(name)).map((f) => f.responseEnd)));
-    return t.runtimeReady ? { wasm: end('.wasm'), data: end('.data'), runtimeReady: Math.round(t.runtimeReady),
+    return t.runtimeReady ? { wasm: end('/whirlyshake.wasm'), data: end('/whirlyshake.data'), runtimeReady: Math.round(t.runtimeReady),
       menuSwitch: Math.round(t.menuSwitch) } : null; })()` })).result.value;
   if (steps) console.log('  game:', JSON.stringify(steps), 'first frame', Math.round(ms));
   await send('Target.disposeBrowserContext', { browserContextId });
   if (ms === undefined) fail(`${url} showed no frame in a minute`);
   return { ms, bytes };
+}
+
+// Where a round's time went: the functions by their own time and by
+// their time with what they called, the ten largest of each.
+let profiles = 0;
+function summarize(profile) {
+  const file = `${cpuProfile}.${profiles++}.cpuprofile`;
+  fs.writeFileSync(file, JSON.stringify(profile));
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const name = (n) => (n.callFrame.functionName || '(anonymous)').slice(0, 90) + ' ' + n.callFrame.url.split('/').pop();
+  const own = new Map(), withCalled = new Map();
+  const add = (m, k, v) => m.set(k, (m.get(k) || 0) + v);
+  profile.samples.forEach((id, i) => {
+    const dt = (profile.timeDeltas[i + 1] || 0) / 1000;
+    add(own, name(byId.get(id)), dt);
+    const seen = new Set();
+    for (let at = id; at !== undefined; at = parent.get(at)) {
+      const k = name(byId.get(at));
+      if (!seen.has(k)) add(withCalled, k, dt);
+      seen.add(k);
+    }
+  });
+  const top = (m, n) => [...m].sort((a, b) => b[1] - a[1]).slice(0, n).map(([k, v]) => `    ${v.toFixed(1).padStart(7)} ms  ${k}`).join('\n');
+  console.log(`  CPU profile in ${file}; own time:\n${top(own, 10)}\n  with what they called:\n${top(withCalled, 25)}`);
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -119,7 +131,7 @@ console.log(`web first frame, median of ${runs} (ms): game ${g.toFixed(0)} (${ga
   `plain page ${b.toFixed(0)} (${base.map((r) => r.ms.toFixed(0)).join(' ')}), ratio ${(g / b).toFixed(2)}; target: game <= 600 ms`);
 console.log(`bytes sent before the first frame: game ${median(game.map((r) => r.bytes))}, plain page ${median(base.map((r) => r.bytes))}; ` +
   `target: game <= 2500000; whirlyshake.wasm ${fs.statSync(path.join(site, 'whirlyshake.wasm')).size} bytes (target <= 1500000)`);
-browser.kill('SIGKILL');
+browser.close();
 server.close();
 fs.rmSync(plain, { recursive: true, force: true });
 await sleep(300);

@@ -63,7 +63,11 @@ int main(int argc, char** argv) {
     start.systemLanguages.insert(start.systemLanguages.begin(), wishes.begin(), wishes.end());
   }
 #endif
-  // The menu's pictures are decoded while the window opens.
+  // The menu's pictures are decoded while the window opens. The browser
+  // has no thread to decode them on (its first frame decodes them), so it
+  // does not look for them.
+#ifndef __EMSCRIPTEN__
   options.firstPictures = game::firstPictures(options.engine.resourceDir, start);
+#endif
   return eng::sdl::runApp(options, [&](eng::Engine& engine) { game = game::startup(engine, start); });
 }

@@ -6,6 +6,26 @@
 'use strict';
 
 (function () {
+  // The game's code is fetched and compiled from the first moment, while
+  // the rest of the page, the game's script and its start package come
+  // in: compiled as it streams in (the server sends it as
+  // application/wasm, and so does the service worker's copy), or, where
+  // it cannot be (a host that sends another type), from its whole bytes.
+  const compiled = (() => {
+    const fetchCode = () => fetch('whirlyshake.wasm', { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error('whirlyshake.wasm: ' + response.status);
+      return response;
+    });
+    const whole = () => fetchCode().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly !== 'object') return Promise.reject(new Error('no WebAssembly'));
+    if (typeof WebAssembly.compileStreaming !== 'function') return whole();
+    return WebAssembly.compileStreaming(fetchCode()).catch((e) => {
+      console.warn('page: the game\'s code could not be compiled as it came in:', String(e.message || e));
+      return whole();
+    });
+  })();
+  compiled.catch(() => {});
+
   const GAME_W = 768, GAME_H = 1136;
   const canvas = document.getElementById('canvas');
   const cover = document.getElementById('cover');
@@ -95,13 +115,6 @@
     } catch (e) {
       return false;
     }
-  }
-
-  if (!webglAvailable()) {
-    bar.style.display = 'none';
-    sorry.style.display = 'block';
-    console.log('page: no WebGL');
-    return;
   }
 
   const useWorker = 'serviceWorker' in navigator && window.isSecureContext && query.get('sw') !== '0';
@@ -307,6 +320,16 @@
       canvas.focus();
     },
     onAbort: () => console.warn('page: the game stopped'),
+    // The code compiled above, made an instance of with the imports the
+    // game's script gives.
+    instantiateWasm: (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => {
+          console.warn('page: the game\'s code could not be loaded:', String(e.message || e));
+          window.Module.onAbort();
+        });
+      return {};
+    },
   };
   progress(0.05);
 
@@ -315,4 +338,15 @@
   script.async = true;
   document.body.appendChild(script);
 
+  // Whether the browser can draw the game, asked once the game's files
+  // are on their way (the first WebGL context starts the browser's
+  // drawing, which then goes on beside them). The game's script runs
+  // after this one: without WebGL it never starts the game.
+  if (!webglAvailable()) {
+    window.Module.noInitialRun = true;
+    window.Module.onRuntimeInitialized = () => {};
+    bar.style.display = 'none';
+    sorry.style.display = 'block';
+    console.log('page: no WebGL');
+  }
 })();

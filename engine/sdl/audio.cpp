@@ -129,7 +129,15 @@ SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
     // waiting its turn is decoded here instead), unless it is long.
     std::unique_lock<std::mutex> lock(aheadMutex_);
     auto waiting = std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath);
+#ifndef __EMSCRIPTEN__
     const bool ahead = waiting != aheadQueue_.end() || aheadDecoding_ == fullPath;
+#else
+    // The browser has no thread to decode ahead: a long sound is decoded
+    // between two steps (startWaiting), not in the middle of building its
+    // screen, nor (at start-up, when the sound opens) in the browser frame
+    // that puts the first picture on screen.
+    const bool ahead = true;
+#endif
     if (ahead && headerMs > kWaitAtMostForMs) {
       if (waiting != aheadQueue_.end()) {
         aheadQueue_.erase(waiting);

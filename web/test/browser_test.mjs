@@ -13,12 +13,13 @@
 // folder.
 //
 //   node web/test/browser_test.mjs --site BUILD/site --out DIR [--chromium PATH]
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { siteServer } from '../serve.mjs';
+import { openChromium } from './devtools.mjs';
 
 const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
   if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1]]);
@@ -88,18 +89,11 @@ function makeVersion(name) {
 
 // ---- chromium, spoken to over its DevTools pipe --------------------------
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
-const browser = spawn(chromium, [
-  '--headless=new', '--no-sandbox', '--remote-debugging-pipe', `--user-data-dir=${profile}`,
-  '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-  '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-sync',
-  '--disable-background-networking', '--disable-component-update', '--disable-default-apps',
-  '--autoplay-policy=document-user-activation-required', '--mute-audio',
-  '--window-size=600,960', 'about:blank',
-], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-let browserErr = '';
-browser.stderr.on('data', (d) => { browserErr = (browserErr + d).slice(-4000); });
+const chrome = openChromium({ chromium, profile, args: ['--autoplay-policy=document-user-activation-required'],
+  onExit: (code, stderr, pending) => { if (pending) fatal(`chromium ended (${code}): ${stderr}`); } });
+const send = chrome.send;
 function cleanup() {
-  try { browser.kill('SIGKILL'); } catch (e) { /* gone */ }
+  chrome.close();
   server.close();
   for (const srv of extraServers) srv.close();
   fs.rmSync(versions, { recursive: true, force: true });
@@ -117,35 +111,6 @@ function cleanup() {
 }
 const timer = setTimeout(() => fatal('took longer than five minutes'), 300000);
 
-let nextId = 1;
-const pending = new Map();
-const listeners = [];
-let buffer = Buffer.alloc(0);
-browser.stdio[4].on('data', (chunk) => {
-  buffer = Buffer.concat([buffer, chunk]);
-  let end;
-  while ((end = buffer.indexOf(0)) >= 0) {
-    const msg = JSON.parse(buffer.subarray(0, end).toString('utf8'));
-    buffer = buffer.subarray(end + 1);
-    if (msg.id && pending.has(msg.id)) {
-      const { resolve, reject, method } = pending.get(msg.id);
-      pending.delete(msg.id);
-      if (msg.error) reject(new Error(method + ': ' + msg.error.message));
-      else resolve(msg.result);
-    } else if (msg.method) {
-      for (const l of listeners) l(msg);
-    }
-  }
-});
-browser.on('exit', (code) => { if (pending.size) fatal(`chromium ended (${code}): ${browserErr}`); });
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  const msg = { id, method, params };
-  if (sessionId) msg.sessionId = sessionId;
-  browser.stdio[3].write(JSON.stringify(msg) + '\0');
-  return new Promise((resolve, reject) => pending.set(id, { resolve, reject, method }));
-}
-
 const { targetInfos } = await send('Target.getTargets');
 const pageTarget = targetInfos.find((t) => t.type === 'page');
 if (!pageTarget) fatal('chromium shows no page');
@@ -156,7 +121,7 @@ const page = (method, params) => send(method, params, sessionId);
 const consoleLines = [];
 const requested = [];
 const transferred = new Map();  // requestId -> encoded bytes
-listeners.push((msg) => {
+chrome.listen((msg) => {
   if (msg.sessionId !== sessionId) return;
   if (msg.method === 'Runtime.consoleAPICalled') {
     consoleLines.push(msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
@@ -320,7 +285,7 @@ function browserCpuMs() {
   let total = 0;
   for (const [pid, ticks] of cpu) {
     for (let p = pid, hops = 0; p > 1 && hops < 16; p = parent.get(p) ?? 0, ++hops) {
-      if (p === browser.pid) { total += ticks; break; }
+      if (p === chrome.process.pid) { total += ticks; break; }
     }
   }
   return total * 1000 / ticksPerSecond;
