@@ -108,10 +108,18 @@
     bar.setAttribute('aria-valuenow', String(pct));
   }
 
+  // The question is asked of the game's own canvas, with the attributes
+  // the game's renderer asks for (SDL's WebGL renderer: no alpha, no
+  // antialiasing, a depth buffer and no stencil): the game then draws on
+  // the very context made here, instead of waiting for a second one. (A
+  // canvas has one WebGL context: a later request gets the first one,
+  // whatever it asks; the browser test checks that the game asks for
+  // these.)
+  const gameContext = { alpha: false, antialias: false, depth: true, stencil: false,
+    premultipliedAlpha: true, preserveDrawingBuffer: false };
   function webglAvailable() {
     try {
-      const probe = document.createElement('canvas');
-      return !!(window.WebGLRenderingContext && (probe.getContext('webgl') || probe.getContext('experimental-webgl')));
+      return !!(window.WebGLRenderingContext && canvas.getContext('webgl', gameContext));
     } catch (e) {
       return false;
     }

@@ -142,6 +142,16 @@ await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints
 await page('Page.addScriptToEvaluateOnNewDocument', { source: `document.addEventListener('securitypolicyviolation',
   (e) => console.log('refused by the policy: ' + e.effectiveDirective + ' ' + e.blockedURI));` });
 
+// Every WebGL context asked of the game's canvas, with its attributes.
+await page('Page.addScriptToEvaluateOnNewDocument', { source: `(() => {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  window.wsTestContexts = [];
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (this.id === 'canvas') window.wsTestContexts.push({ type, attributes: Object.assign({}, attributes) });
+    return getContext.call(this, type, attributes);
+  };
+})();` });
+
 // What the game's sound puts out: an analyser beside each node that plays
 // into the page's speakers; window.wsTestPeak() is the highest sample of the
 // last 2048 there.
@@ -319,6 +329,17 @@ await sleep(800);
 await measureCanvas();
 check(Math.abs(rect.w / rect.h - W / H) < 0.01 && rect.w <= 600 && rect.h <= 960, `canvas keeps the game's shape (${rect.w}x${rect.h} at ${rect.x},${rect.y})`);
 await screenshot('01_menu');
+// The page asks for the canvas's WebGL context before the game does, and
+// the game then draws on that one: it must have what the game asks for.
+{
+  const { asked, actual } = await evaluate(`({ asked: window.wsTestContexts,
+    actual: document.getElementById('canvas').getContext('webgl').getContextAttributes() })`);
+  const standard = ['alpha', 'antialias', 'depth', 'stencil', 'premultipliedAlpha', 'preserveDrawingBuffer', 'powerPreference', 'failIfMajorPerformanceCaveat'];
+  const game = asked.slice(1, -1);  // between the page's request and this test's
+  const differ = game.flatMap((a) => standard.filter((k) => k in a.attributes && a.attributes[k] !== actual[k]).map((k) => `${k}: ${a.attributes[k]} asked, ${actual[k]} given`));
+  check(asked.length >= 3 && asked.every((a) => a.type === 'webgl') && differ.length === 0,
+    'the game draws on the page\'s WebGL context, with the attributes it asks for' + (differ.length ? ': ' + differ.join(', ') : ` (${asked.length - 2} request)`));
+}
 check(JSON.stringify(await evaluate('window.wsAudioStates()')) !== '["running"]', 'no sound before the first touch');
 
 // ---- play, while the picker's package is held back -----------------------
@@ -638,6 +659,10 @@ const outside = consoleLines.filter((l, i) => l.startsWith('refused by the polic
 check(outside.length === 0, 'the game plays under its policy with nothing refused' + (outside.length ? ': ' + outside.join(' | ') : ''));
 const absent = consoleLines.filter((l) => /missing or unreadable|could not be drawn|font missing/.test(l));
 check(absent.length === 0, 'every picture, sound and font of the screens played was there' + (absent.length ? ': ' + absent.join(' | ') : ''));
+// Every load, from the server and from the service worker, compiled the
+// game's code as it streamed in (which needs its type, application/wasm).
+const unstreamed = consoleLines.filter((l) => l.startsWith('page: the game\'s code could not be'));
+check(unstreamed.length === 0, 'every load compiled the game\'s code as it came in' + (unstreamed.length ? ': ' + unstreamed.join(' | ') : ''));
 const errors = consoleLines.filter((l) => l.startsWith('exception:') || l.startsWith('page: the game stopped'));
 check(errors.length === 0, 'no exception in the page' + (errors.length ? ': ' + errors.join(' | ') : ''));
 fs.writeFileSync(path.join(out, 'console.txt'), consoleLines.join('\n') + '\n');
