@@ -1,22 +1,27 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
 namespace eng {
 
 bool Resources::isSafeRelative(const std::string& rel) {
-  if (rel.empty() || rel.front() == '/' || rel.find('\\') != std::string::npos || rel.find('\0') != std::string::npos)
+  if (rel.empty() || rel.front() == '/' || rel.back() == '/' || rel.find('\\') != std::string::npos ||
+      rel.find('\0') != std::string::npos)
     return false;
-  std::stringstream ss(rel);
-  std::string part;
-  while (std::getline(ss, part, '/')) {
+  // No empty part and no "..", part by part between the slashes.
+  for (size_t start = 0;;) {
+    const size_t end = std::min(rel.find('/', start), rel.size());
+    const std::string_view part(rel.data() + start, end - start);
     if (part.empty() || part == "..") return false;
+    if (end == rel.size()) return true;
+    start = end + 1;
   }
-  return rel.back() != '/';
 }
 
 namespace {
@@ -63,11 +68,14 @@ void Resources::setDocumentsDir(std::string dir) {
 std::optional<std::string> Resources::resolve(const Root& root, const std::string& rel, bool mustExist) {
   if (root.given.empty() || root.canonical.empty()) return std::nullopt;
   const fs::path full = fs::path(root.given) / rel;
-  if (!inside(root.canonical, full)) return std::nullopt;  // a link leading out
+  // A missing file first, which costs one look instead of one for each
+  // folder on the way (most files of the browser's later packages are
+  // asked for before they arrive).
   if (mustExist) {
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) return std::nullopt;
   }
+  if (!inside(root.canonical, full)) return std::nullopt;  // a link leading out
   return full.string();
 }
 

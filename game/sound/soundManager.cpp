@@ -85,10 +85,10 @@ void SoundManager::stopMusic() {
 // Start-up reads headers only: it decodes no sound before it is needed, so
 // that the game opens as quickly with its music and its many small sounds
 // as without them (in the browser most of all).
-SoundManager::SoundFile SoundManager::find(const std::string& file) const {
+SoundManager::SoundFile SoundManager::find(const std::string& file, bool allHere) const {
   SoundFile f{file, {}, nullptr};
   const auto path = engine_.resources().pathFor(kSoundFolder + file);
-  if (!path && !eng::allScreenFilesHere()) {
+  if (!path && !allHere) {
     f.later = true;
     return f;
   }
@@ -105,9 +105,10 @@ SoundManager::SoundFile SoundManager::find(const std::string& file) const {
 }
 
 void SoundManager::lookAgain() {
-  auto again = [this](SoundFile& f) {
+  const bool allHere = eng::allScreenFilesHere();
+  auto again = [this, allHere](SoundFile& f) {
     if (!f.later) return;
-    f = find(f.file);
+    f = find(f.file, allHere);
     if (!f.path.empty()) engine_.audio().prepare(f.path);
   };
   for (auto& entry : musicTable()) again(tunes_[entry.event]);
@@ -271,16 +272,17 @@ void SoundManager::initialize() {
   tunes_.clear();
   remembered_.clear();
   channelSound_.clear();
+  const bool allHere = eng::allScreenFilesHere();
   for (const auto& entry : soundTable()) {
     auto& variants = sounds_[entry.event];
     for (const auto& file : entry.files) {
       if (engine_.quitRequested()) return;
-      variants.push_back(find(file));
+      variants.push_back(find(file, allHere));
     }
   }
   for (const auto& entry : musicTable()) {
     if (engine_.quitRequested()) return;
-    tunes_[entry.event] = find(entry.file);
+    tunes_[entry.event] = find(entry.file, allHere);
   }
   // Decoded ahead where the platform can, the menu's tune first: a tune
   // takes tens of milliseconds to decode, which its first play would

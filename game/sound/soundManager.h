@@ -86,7 +86,9 @@ class SoundManager {
     // browser's packages): looked for again by lookAgain.
     bool later = false;
   };
-  SoundFile find(const std::string& file) const;
+  // allHere: whether every file of the game has arrived (the browser's
+  // packages), asked once for a whole table.
+  SoundFile find(const std::string& file, bool allHere) const;
   const eng::SoundPtr& loaded(SoundFile& f);
   void play(const std::string& name, const eng::Event& e);
   void playMusic(const std::string& name);

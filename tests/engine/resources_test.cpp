@@ -33,7 +33,8 @@ TEST_F(ResourcesTest, ResolvesExistingFilesInside) {
 
 TEST_F(ResourcesTest, RefusesPathsLeadingOut) {
   for (const char* bad : {"../outside/secret.txt", "/etc/passwd", "assetData/../../outside/secret.txt",
-                          "link/secret.txt", "", "assetData//menu/menu.json", "assetData\\menu\\menu.json"}) {
+                          "link/secret.txt", "", "assetData//menu/menu.json", "assetData\\menu\\menu.json",
+                          "assetData/menu/", "assetData/menu/..", "..", "/", "assetData/menu/menu.json/"}) {
     EXPECT_FALSE(res.pathFor(bad)) << bad;
   }
 }
