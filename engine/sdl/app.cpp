@@ -429,8 +429,17 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
 
   int w = 0, h = 0;
   windowSize(kLogicalWidth, kLogicalHeight, w, h);
-  SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // A window for WebGL (OpenGL ES 2) from the start: SDL's renderer would
+  // otherwise make the window again for it, sizing the canvas twice more.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  windowFlags |= SDL_WINDOW_OPENGL;
+#endif
+  SDL_Window* win =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
   SDL_Renderer* ren = win ? createRenderer(win) : nullptr;
   if (!ren) {
     console.print("cannot open a window:", SDL_GetError());
