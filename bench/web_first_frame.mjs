@@ -10,6 +10,8 @@
 //
 //   taskset -c 2,3 node bench/web_first_frame.mjs [--site build-web/site] [--runs 5] [--chromium PATH]
 //       [--pictures DIR]   (the menu's pictures; default: the start package's, beside the site)
+//       [--against SITE]   (another build of the page, say the one before a change, measured in
+//                           the same rounds, in turn with this one, and printed beside it)
 //       [--cpu-profile FILE]  (the page's CPU profile of each game round, FILE.N.cpuprofile, for
 //                              chromium's DevTools, and the functions that took the most time;
 //                              link the game with --profiling-funcs to see its own functions' names)
@@ -26,6 +28,11 @@ const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) =>
 const site = path.resolve(args.site || 'build-web/site');
 const runs = Number(args.runs || 5);
 const chromium = args.chromium || '/usr/bin/chromium';
+const against = args.against && path.resolve(args.against);
+if (against && !fs.existsSync(path.join(against, 'index.html'))) {
+  console.error(`web_first_frame: no built page in ${against}`);
+  process.exit(1);
+}
 const cpuProfile = args['cpu-profile'] && path.resolve(args['cpu-profile']);
 const menuPictures = path.resolve(args.pictures || path.join(path.dirname(site), 'start/assets/images/menu'));
 const fail = (what) => {
@@ -45,7 +52,8 @@ fs.writeFileSync(path.join(plain, 'plain.js'), `Promise.all([...document.images]
   .then(() => requestAnimationFrame(() => requestAnimationFrame(() => { window.wsPlainFrame = performance.now(); })));\n`);
 
 const served = [];
-const server = siteServer({ routes: [['/plain/', plain], ['/', site]], onServe: (s) => served.push(s) });
+const server = siteServer({ routes: [['/plain/', plain], ...(against ? [['/against/', against]] : []), ['/', site]],
+  onServe: (s) => served.push(s) });
 const origin = await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}`)));
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
@@ -60,7 +68,7 @@ async function load(url, expression) {
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
   const page = (m, p) => send(m, p, sessionId);
   await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
-  const profiled = cpuProfile && !url.includes('/plain/');
+  const profiled = cpuProfile && !url.includes('/plain/') && !url.includes('/against/');
   if (profiled) {
     await page('Profiler.enable');
     await page('Profiler.setSamplingInterval', { interval: 250 });
@@ -120,17 +128,28 @@ function summarize(profile) {
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const game = [], base = [];
-await load(`${origin}/plain/`, 'window.wsPlainFrame');  // chromium warmed up once
+const game = [], base = [], other = [];
+// Chromium warmed up once with each page (its first load of the game
+// pays for what the browser keeps between contexts, such as the drawing
+// process's compiled shaders).
+await load(`${origin}/plain/`, 'window.wsPlainFrame');
+await load(`${origin}/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame');
+if (against) await load(`${origin}/against/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame');
 for (let i = 0; i < runs; ++i) {
   game.push(await load(`${origin}/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame'));
   base.push(await load(`${origin}/plain/`, 'window.wsPlainFrame'));
+  if (against) other.push(await load(`${origin}/against/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame'));
 }
 const g = median(game.map((r) => r.ms)), b = median(base.map((r) => r.ms));
 console.log(`web first frame, median of ${runs} (ms): game ${g.toFixed(0)} (${game.map((r) => r.ms.toFixed(0)).join(' ')}), ` +
   `plain page ${b.toFixed(0)} (${base.map((r) => r.ms.toFixed(0)).join(' ')}), ratio ${(g / b).toFixed(2)}; target: game <= 600 ms`);
 console.log(`bytes sent before the first frame: game ${median(game.map((r) => r.bytes))}, plain page ${median(base.map((r) => r.bytes))}; ` +
   `target: game <= 2500000; whirlyshake.wasm ${fs.statSync(path.join(site, 'whirlyshake.wasm')).size} bytes (target <= 1500000)`);
+if (against) {
+  const o = median(other.map((r) => r.ms));
+  console.log(`the other build (${against}): ${o.toFixed(0)} (${other.map((r) => r.ms.toFixed(0)).join(' ')}), ratio ${(o / b).toFixed(2)}; ` +
+    `this build / the other ${(g / o).toFixed(2)}; bytes sent before its first frame ${median(other.map((r) => r.bytes))}`);
+}
 browser.close();
 server.close();
 fs.rmSync(plain, { recursive: true, force: true });

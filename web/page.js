@@ -294,7 +294,10 @@
       if (m && Number(m[2]) > 0) progress(0.1 + 0.85 * Number(m[1]) / Number(m[2]));
     },
     monitorRunDependencies: (left) => { if (left === 0) progress(1); },
-    preRun: [() => {
+    // As soon as the game's script has run, while its code and its start
+    // package may still be coming in (emscripten's preRun would wait for
+    // both, and start the reading below only then).
+    preInit: [() => {
       // The grown-ups' settings and the photos live under /keep, which the
       // page keeps in the browser's own storage (IndexedDB); it is read in
       // before the game starts, and the game writes it out after each
