@@ -267,6 +267,12 @@ class Session {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (backend_->quitRequested()) return false;
+#ifdef __EMSCRIPTEN__
+    // The browser shows a frame once the pass that drew it has returned:
+    // the sound opens at the pass after the first frame's, so as not to
+    // hold that frame back.
+    if (shownOnce_ && !sound_->opened()) openSound();
+#endif
 
     const int steps = clock.due(nowMs());
     if (steps == 0) {
@@ -290,7 +296,9 @@ class Session {
     // A frame that would show what the window shows is not drawn.
     if (engine.draw()) {
       backend_->present();
+#ifndef __EMSCRIPTEN__
       if (!shownOnce_) openSound();
+#endif
       shownOnce_ = true;
       if (!backend_->lastDrewNothing()) ++statsDrawn_;
     } else {
