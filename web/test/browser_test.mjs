@@ -497,6 +497,10 @@ const pageFiles = (list) => list.filter((s) => !/\/sw\.js$/.test(s.path));
 const servedWhileOffline = pageFiles(served.slice(servedBefore));
 check(servedWhileOffline.length === 0, 'offline: the page came from the device alone' +
   (servedWhileOffline.length ? ': ' + servedWhileOffline.map((s) => s.path).join(' ') : ''));
+// A figure, not a check: the first frame of a return visit, whose files
+// and compiled code the browser keeps (the first load above had neither).
+await waitFor(() => evaluate(`window.wsTimes && typeof window.wsTimes.firstMenuFrame === 'number'`), 15000, 'first menu frame offline');
+log(`menu's first frame ${Math.round(await evaluate('window.wsTimes.firstMenuFrame'))} ms after navigation on a return visit (offline, from the service worker)`);
 await sleep(800);
 await screenshot('08_offline_menu');
 
