@@ -177,11 +177,18 @@ bool Shapes::drawWithTexts(const OnTile& picture, const std::vector<Piece>& piec
       minY = std::min(minY, v.position.y);
       maxX = std::max(maxX, v.position.x);
       maxY = std::max(maxY, v.position.y);
-      std::uint32_t bits[2];
-      std::memcpy(bits, &v.position, sizeof bits);
-      mix(bits[0] | (std::uint64_t{bits[1]} << 32));
+      // The renderer sets a corner at the whole pixel its position is
+      // cut to, so a text moved by whole pixels within a few of them on
+      // the picture, the last bits of its position rounded otherwise,
+      // shows the same pixels.
+      mix(static_cast<std::uint32_t>(static_cast<int>(v.position.x)) |
+          (std::uint64_t{static_cast<std::uint32_t>(static_cast<int>(v.position.y))} << 32));
       mix(packed(v.color));
     }
+    // (And a box copied upright takes the width and height cut so.)
+    const std::vector<SDL_Vertex>& q = l.verts;
+    mix(static_cast<std::uint32_t>(static_cast<int>(q[2].position.x - q[0].position.x)) |
+        (std::uint64_t{static_cast<std::uint32_t>(static_cast<int>(q[2].position.y - q[0].position.y))} << 32));
     // The pixels it may touch: all on opaque pixels of the picture.
     const int ax = static_cast<int>(std::floor(minX)), ay = static_cast<int>(std::floor(minY));
     l.at = {ax, ay, static_cast<int>(std::ceil(maxX)) + 1 - ax, static_cast<int>(std::ceil(maxY)) + 1 - ay};
