@@ -17,6 +17,9 @@ constexpr double kMostPieces = 1 << 22;
 // this many frames (not for each step of a fade); it and a tile's picture
 // are kept while the frames go on asking for them.
 constexpr long kIdleFrames = 30;
+// A composite (a cell, a card with its name) is kept for longer: a strip
+// dragged to and fro leaves a card out of view for a second or two.
+constexpr long kCellIdleFrames = 90;
 
 SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0) {
   const Point p = m.apply({x, y});
@@ -82,9 +85,9 @@ void Shapes::beginFrame(long frame, const SDL_Rect& area) {
 
 void Shapes::release(bool all) {
   // The kept textures not drawn for a while (or all of them) go.
-  auto prune = [&](auto& kept) {
+  auto prune = [&](auto& kept, long idle) {
     for (auto it = kept.begin(); it != kept.end();) {
-      if (all || frame_ - it->second.lastFrame > kIdleFrames) {
+      if (all || frame_ - it->second.lastFrame > idle) {
         drop(it->second);
         it = kept.erase(it);
       } else {
@@ -92,9 +95,9 @@ void Shapes::release(bool all) {
       }
     }
   };
-  prune(colours_);
-  prune(cells_);
-  prune(tiles_);
+  prune(colours_, kIdleFrames);
+  prune(cells_, kCellIdleFrames);
+  prune(tiles_, kIdleFrames);
 }
 
 double Shapes::pieceSide(int texSide) {
