@@ -43,8 +43,8 @@ namespace eng::sdl {
 
 namespace {
 
-// A picture is decoded ahead only when at least this much of the frame is
-// left (a large one takes a few ms).
+// An idle job's slice runs only when at least this much of the frame is
+// left (a large picture decoded ahead takes a few ms).
 constexpr double kAheadSpareMs = 15;
 
 // While one lives, the leak checker of a sanitizer build takes no note of
@@ -296,9 +296,9 @@ class Session {
     } else {
       backend_->releaseUnused();
     }
-    // Spare time before the next frame decodes a picture of the next
-    // screen, so that the switch to it stays within a frame.
-    if (clock.nextDue() - nowMs() > kAheadSpareMs) backend_->decodeAhead();
+    // Spare time before the next frame builds ahead (the next screen's
+    // pictures), so that the switch to it stays within a frame.
+    engine.idle().run([&] { return clock.nextDue() - nowMs() > kAheadSpareMs; });
 
     if (stats_) {
       ++statsFrames_;
