@@ -483,7 +483,12 @@ void BM_Milkshake_SwitchFrames(benchmark::State& state) {
         double& worst = slowest["to " + into];
         worst = std::max(worst, ms);
       }
-      backend.decodeAhead();
+      // The frame loop's spare time: idle slices while more than 15 ms of
+      // the 33 ms frame is left.
+      engine.idle().run([&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() <
+               engine.frameMs() - 15;
+      });
     };
     // Input can switch the screen between frames: that frame counts too.
     auto input = [&] {

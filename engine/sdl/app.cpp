@@ -43,8 +43,8 @@ namespace eng::sdl {
 
 namespace {
 
-// A picture is decoded ahead only when at least this much of the frame is
-// left (a large one takes a few ms).
+// An idle job's slice runs only when at least this much of the frame is
+// left (a large picture decoded ahead takes a few ms).
 constexpr double kAheadSpareMs = 15;
 
 // While one lives, the leak checker of a sanitizer build takes no note of
@@ -304,9 +304,9 @@ class Session {
     } else {
       backend_->releaseUnused();
     }
-    // Spare time before the next frame decodes a picture of the next
-    // screen, so that the switch to it stays within a frame.
-    if (clock.nextDue() - nowMs() > kAheadSpareMs) backend_->decodeAhead();
+    // Spare time before the next frame builds ahead (the next screen's
+    // pictures), so that the switch to it stays within a frame.
+    engine.idle().run([&] { return clock.nextDue() - nowMs() > kAheadSpareMs; });
 
     if (stats_) {
       ++statsFrames_;
@@ -329,12 +329,18 @@ class Session {
  private:
   // What is drawn, and where the pointer lands, follow the window's real
   // size: SDL's, or the window system's where that is smaller (a full
-  // screen asked for and not given).
+  // screen asked for and not given). The window system is asked (a round
+  // trip to the X server) when SDL's size changed or a window event came.
   void followWindowSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(win_, &w, &h);
+    if (w != sdlW_ || h != sdlH_) askWindowSystem_ = true;
+    sdlW_ = w;
+    sdlH_ = h;
+    if (askWindowSystem_) real_ = windowSystem_.of(win_);
+    askWindowSystem_ = false;
     std::optional<std::pair<int, int>> shown;
-    if (const auto real = windowSystem_.of(win_); real && (real->first < w || real->second < h)) {
+    if (const auto& real = real_; real && (real->first < w || real->second < h)) {
       w = std::min(w, real->first);
       h = std::min(h, real->second);
       shown = std::pair<int, int>{w, h};
@@ -367,6 +373,7 @@ class Session {
       return;
     }
     if (needsRedraw(e)) engine_->redraw();
+    if (e.type == SDL_WINDOWEVENT) askWindowSystem_ = true;
     // The application's life cycle reaches the game as "system" events.
     if (const char* type = lifecycleType(e)) {
       engine_->bus().dispatchEvent(Event("system", SystemEvent{type}));
@@ -400,6 +407,9 @@ class Session {
   WindowSystemSize windowSystem_;
   std::optional<std::pair<int, int>> shown_;
   int windowW_ = 0, windowH_ = 0;  // as followWindowSize found it
+  int sdlW_ = -1, sdlH_ = -1;      // SDL's size of the window when the window system was asked
+  std::optional<std::pair<int, int>> real_;  // the window system's answer then
+  bool askWindowSystem_ = true;
   std::optional<FrameClock> clock_;
   const bool stats_ = envFlag("WS_FRAME_STATS");
   double statsStart_ = 0;

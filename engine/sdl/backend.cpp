@@ -167,22 +167,49 @@ struct SdlBackend::Impl {
     }
   }
 
+  // The box a text's texture is drawn over, in its local units.
+  static Bounds textBox(const DrawEntry& e, const Texts::Texture& t) {
+    const Bounds& b = e.box;
+    if (e.align == TextAlign::Fill) return b;
+    // The lines at the top, centred across.
+    const double h = t.layoutHeight;
+    const double w = t.w * h / t.h;
+    const double cx = (b.xMin + b.xMax) / 2;
+    return Bounds{cx - w / 2, b.yMin, cx + w / 2, b.yMin + h, true};
+  }
+
   void drawText(const DrawEntry& e, const Affine& m) {
     const Texts::Texture* t = texts.texture(e, time.frame);
     if (!t || t->h <= 0) return;
-    const SDL_Color c = vertexColor(e.tint, e.opacity);
-    const Bounds& b = e.box;
+    const Bounds b = textBox(e, *t);
     SDL_SetTextureBlendMode(t->texture, blendMode(e.blend));
-    if (e.align == TextAlign::Fill) {
-      shapes.quad(t->texture, m, b.xMin, b.yMin, b.xMax, b.yMax, c);
-      return;
-    }
-    // The lines at the top, centred across.
-    const double h = t->layoutHeight;
-    const double w = t->w * h / t->h;
-    const double cx = (b.xMin + b.xMax) / 2;
-    shapes.quad(t->texture, m, cx - w / 2, b.yMin, cx + w / 2, b.yMin + h, c);
+    shapes.quad(t->texture, m, b.xMin, b.yMin, b.xMax, b.yMax, vertexColor(e.tint, e.opacity));
   }
+
+  // A see-through picture at entries[0] and the texts after it, which lie
+  // on it (a card with its name), out of one picture of them all; false
+  // when they are to be drawn one by one.
+  bool drawWithTexts(std::span<const DrawEntry> entries, const Affine& toPixels) {
+    const DrawEntry& e = entries[0];
+    if (!pictures.find(e.resolvedPath)) return false;
+    Shapes::OnTile pic;
+    const std::vector<Piece>* pieces = nullptr;
+    pic.texture = prepared.kept(e, pixelTransform(e, toPixels), vertexColor(e.tint, e.opacity), pic.rect, pic.key,
+                                &pieces);
+    if (!pic.texture || !pieces || pieces->empty()) return false;
+    textsOn.clear();
+    for (const DrawEntry& t : entries.subspan(1)) {
+      const Texts::Texture* tt = texts.texture(t, time.frame);
+      if (!tt || tt->h <= 0) return false;
+      const Bounds b = textBox(t, *tt);
+      textsOn.push_back({tt->texture, pixelTransform(t, toPixels), b.xMin, b.yMin, b.xMax, b.yMax,
+                         vertexColor(t.tint, t.opacity), blendMode(t.blend), t.contentDigest});
+    }
+    if (!shapes.drawWithTexts(pic, *pieces, textsOn)) return false;
+    pictures.hold(e.resolvedPath);
+    return true;
+  }
+  std::vector<Shapes::TextOn> textsOn;
 
   // A new screen's first frame: its new pictures decoded side by side
   // before it is drawn, and with them, on the same threads, the copies
@@ -261,6 +288,12 @@ struct SdlBackend::Impl {
           return 2;
         }
       }
+    }
+    if (!plain && e.kind == DrawKind::Picture && !e.missing && e.blend == Blend::Blended) {
+      constexpr size_t kMostTexts = 4;
+      size_t n = 1;
+      while (n <= kMostTexts && i + n < entries.size() && entries[i + n].kind == DrawKind::Text) ++n;
+      if (n > 1 && drawWithTexts(entries.subspan(i, n), toPixels)) return n;
     }
     drawEntry(e, m);
     return 1;

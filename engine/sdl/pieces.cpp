@@ -45,13 +45,16 @@ std::vector<Piece> piecesOf(const void* pixels, int pitch, int w, int h) {
                                        : lo[static_cast<size_t>(x)] == 255 ? Cover::Opaque
                                                                            : Cover::Mixed;
     // Runs of alike columns; a clear or opaque one narrower than kPieceSide
-    // is blended with its neighbours (as exact, and fewer copies).
+    // is blended with its neighbours (as exact, and fewer copies), but for
+    // a clear one at either side, which leaves out pixels at no copy more.
     runs.clear();
     for (int x = 0; x < w;) {
       int end = x + 1;
       while (end < w && column[static_cast<size_t>(end)] == column[static_cast<size_t>(x)]) ++end;
       Cover c = column[static_cast<size_t>(x)];
-      if (c != Cover::Mixed && end - x < kPieceSide && !(x == 0 && end == w)) c = Cover::Mixed;
+      const bool side = x == 0 || end == w;
+      if (c != Cover::Mixed && end - x < kPieceSide && !(x == 0 && end == w) && !(c == Cover::Clear && side))
+        c = Cover::Mixed;
       if (!runs.empty() && runs.back().c == c)
         runs.back().x1 = end;
       else

@@ -238,7 +238,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
 }
 
 SDL_Texture* PreparedCopies::kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect,
-                                  std::uint64_t& key) {
+                                  std::uint64_t& key, const std::vector<Piece>** pieces) {
   if (!pieces_ || e.blend == Blend::Opaque || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
   const std::optional<Upright> u = upright(m, e.box);
   if (!u || u->rect.w <= 0 || u->rect.h <= 0) return nullptr;
@@ -250,6 +250,7 @@ SDL_Texture* PreparedCopies::kept(const DrawEntry& e, const Affine& m, SDL_Color
   rect = u->rect;
   key = std::hash<std::string>{}(e.resolvedPath);
   for (int v : {u->rect.w, u->rect.h, u->turn()}) key = key * 0x100000001b3ull ^ static_cast<std::uint64_t>(v);
+  if (pieces) *pieces = &it->second.pieces;
   return it->second.texture;
 }
 

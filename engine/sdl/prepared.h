@@ -63,9 +63,10 @@ class PreparedCopies {
   // The kept copy that a draw of the see-through entry e under m, in
   // colour c, would copy one to one untinted at full opacity, with the
   // pixels it takes and a key for what it shows (its file, size and
-  // turn); it counts as drawn. Null when there is none such (draw() then
-  // draws the entry).
-  SDL_Texture* kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect, std::uint64_t& key);
+  // turn), and its pieces once it is cut (else none); it counts as drawn.
+  // Null when there is none such (draw() then draws the entry).
+  SDL_Texture* kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect, std::uint64_t& key,
+                    const std::vector<Piece>** pieces = nullptr);
   // On the software renderer, the texture to draw a turned picture entry
   // from: a copy at the size it has on screen (m, as for draw), when that
   // is smaller than the file. Null for the picture's own texture. A copy

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 
 namespace eng::sdl {
 
@@ -15,6 +17,9 @@ constexpr double kMostPieces = 1 << 22;
 // this many frames (not for each step of a fade); it and a tile's picture
 // are kept while the frames go on asking for them.
 constexpr long kIdleFrames = 30;
+// A composite (a cell, a card with its name) is kept for longer: a strip
+// dragged to and fro leaves a card out of view for a second or two.
+constexpr long kCellIdleFrames = 90;
 
 SDL_Vertex vertex(const Affine& m, double x, double y, SDL_Color c, float u = 0, float v = 0) {
   const Point p = m.apply({x, y});
@@ -48,6 +53,14 @@ std::vector<Point> outline(double cx, double cy, double hw, double hh, double r,
   return pts;
 }
 
+bool within(const SDL_Rect& outer, const SDL_Rect& r) {
+  return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+Uint32 packed(SDL_Color c) {
+  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
+}
+
 }  // namespace
 
 Shapes::Shapes(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -72,9 +85,9 @@ void Shapes::beginFrame(long frame, const SDL_Rect& area) {
 
 void Shapes::release(bool all) {
   // The kept textures not drawn for a while (or all of them) go.
-  auto prune = [&](auto& kept) {
+  auto prune = [&](auto& kept, long idle) {
     for (auto it = kept.begin(); it != kept.end();) {
-      if (all || frame_ - it->second.lastFrame > kIdleFrames) {
+      if (all || frame_ - it->second.lastFrame > idle) {
         drop(it->second);
         it = kept.erase(it);
       } else {
@@ -82,9 +95,9 @@ void Shapes::release(bool all) {
       }
     }
   };
-  prune(colours_);
-  prune(cells_);
-  prune(tiles_);
+  prune(colours_, kIdleFrames);
+  prune(cells_, kCellIdleFrames);
+  prune(tiles_, kIdleFrames);
 }
 
 double Shapes::pieceSide(int texSide) {
@@ -92,27 +105,109 @@ double Shapes::pieceSide(int texSide) {
   return std::sqrt(kBlitterLimit / 4 / std::max(1, texSide));
 }
 
-void Shapes::quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c) {
+bool Shapes::inPieces(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, int& nu,
+                      int& nv) const {
   const Point o = m.apply({x0, y0}), pu = m.apply({x1, y0}), pv = m.apply({x0, y1});
   const double ux = pu.x - o.x, uy = pu.y - o.y, vx = pv.x - o.x, vy = pv.y - o.y;
   int tw = 0, th = 0;
   // An upright box goes to the renderer's own copy, not to the triangles.
   const bool upright = (ux == 0 && vy == 0) || (uy == 0 && vx == 0);
+  nu = nv = 1;
   if (software_ && tex && !upright && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0) {
     const double side = pieceSide(std::max(tw, th));
     const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
     if (4.0 * std::max(tw, th) * std::fabs(ux * vy - uy * vx) > kBlitterLimit) {
-      const double nu = std::ceil(lu / side), nv = std::ceil(lv / side);
+      const double du = std::ceil(lu / side), dv = std::ceil(lv / side);
       // Beyond any window many times over: nothing the blitter could take.
-      if (!(nu * nv <= kMostPieces)) return;
-      piecewise(tex, m, x0, y0, x1, y1, c, static_cast<int>(nu), static_cast<int>(nv));
-      return;
+      nu = nv = 0;
+      if (du * dv <= kMostPieces) {
+        nu = static_cast<int>(du);
+        nv = static_cast<int>(dv);
+      }
+      return true;
     }
+  }
+  return false;
+}
+
+void Shapes::quad(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, SDL_Color c) {
+  int nu = 1, nv = 1;
+  if (inPieces(tex, m, x0, y0, x1, y1, nu, nv)) {
+    if (nu > 0) piecewise(tex, m, x0, y0, x1, y1, c, nu, nv);
+    return;
   }
   const SDL_Vertex v[4] = {vertex(m, x0, y0, c, 0, 0), vertex(m, x1, y0, c, 1, 0), vertex(m, x1, y1, c, 1, 1),
                            vertex(m, x0, y1, c, 0, 1)};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+}
+
+bool Shapes::drawWithTexts(const OnTile& picture, const std::vector<Piece>& pieces, std::span<const TextOn> texts) {
+  const SDL_Rect& r = picture.rect;
+  if (!software_ || !copies_ || !targets_ || !picture.texture || pieces.empty() || texts.empty() || r.w <= 0 ||
+      r.h <= 0 || r.w > 2048 || r.h > 2048)
+    return false;
+  // A text partly beyond the window or the screen's area is stretched
+  // clipped there, which samples it otherwise: such texts are drawn so.
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  const SDL_Rect output{0, 0, ow, oh};
+  SDL_Rect open{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&output, &area_, &open)) return false;
+  layers_.resize(texts.size());
+  std::uint64_t key = picture.key;
+  auto mix = [&key](std::uint64_t v) { key = (key ^ v) * 0x100000001b3ull; };
+  mix(2);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const TextOn& t = texts[i];
+    int nu = 1, nv = 1;
+    if (!t.texture || inPieces(t.texture, t.m, t.x0, t.y0, t.x1, t.y1, nu, nv)) return false;
+    Layer& l = layers_[i];
+    l.texture = t.texture;
+    l.mode = t.mode;
+    l.verts = {vertex(t.m, t.x0, t.y0, t.c, 0, 0), vertex(t.m, t.x1, t.y0, t.c, 1, 0),
+               vertex(t.m, t.x1, t.y1, t.c, 1, 1), vertex(t.m, t.x0, t.y1, t.c, 0, 1)};
+    // Moved to the picture's corner by whole pixels, which the renderer
+    // takes exactly (the corners stay at or right of it and below it),
+    // they set the pixels they set in the window, so moved.
+    float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
+    for (SDL_Vertex& v : l.verts) {
+      if (!(v.position.x >= r.x && v.position.y >= r.y && v.position.x <= r.x + r.w && v.position.y <= r.y + r.h))
+        return false;
+      v.position.x -= static_cast<float>(r.x);
+      v.position.y -= static_cast<float>(r.y);
+      minX = std::min(minX, v.position.x);
+      minY = std::min(minY, v.position.y);
+      maxX = std::max(maxX, v.position.x);
+      maxY = std::max(maxY, v.position.y);
+      // The renderer sets a corner at the whole pixel its position is
+      // cut to, so a text moved by whole pixels within a few of them on
+      // the picture, the last bits of its position rounded otherwise,
+      // shows the same pixels.
+      mix(static_cast<std::uint32_t>(static_cast<int>(v.position.x)) |
+          (std::uint64_t{static_cast<std::uint32_t>(static_cast<int>(v.position.y))} << 32));
+      mix(packed(v.color));
+    }
+    // (And a box copied upright takes the width and height cut so.)
+    const std::vector<SDL_Vertex>& q = l.verts;
+    mix(static_cast<std::uint32_t>(static_cast<int>(q[2].position.x - q[0].position.x)) |
+        (std::uint64_t{static_cast<std::uint32_t>(static_cast<int>(q[2].position.y - q[0].position.y))} << 32));
+    // The pixels it may touch: all on opaque pixels of the picture.
+    const int ax = static_cast<int>(std::floor(minX)), ay = static_cast<int>(std::floor(minY));
+    l.at = {ax, ay, static_cast<int>(std::ceil(maxX)) + 1 - ax, static_cast<int>(std::ceil(maxY)) + 1 - ay};
+    SDL_Rect in{0, 0, 0, 0};
+    const SDL_Rect whole{0, 0, r.w, r.h};
+    SDL_IntersectRect(&l.at, &whole, &in);
+    l.at = in;
+    if (in.w > 0 && in.h > 0 && (!opaqueUnder(pieces, in) || !within(open, {in.x + r.x, in.y + r.y, in.w, in.h})))
+      return false;
+    mix(t.key);
+    mix(static_cast<std::uint64_t>(t.mode));
+  }
+  Kept* cell = composite(key, picture.texture, r.w, r.h, layers_);
+  if (!cell) return false;
+  copyPieces(renderer_, cell->texture, cell->pieces, r.x, r.y);
+  return true;
 }
 
 // The box in nu x nv pieces sharing their corners; those wholly outside
@@ -193,14 +288,6 @@ void Shapes::ring(const Affine& m, const std::vector<Point>& outer, const std::v
     }
   submit();
 }
-
-namespace {
-
-Uint32 packed(SDL_Color c) {
-  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | Uint32{c.b};
-}
-
-}  // namespace
 
 void Shapes::draw(const DrawEntry& e, const Affine& m) {
   const SDL_Color fill = vertexColor(e.tint, e.opacity);
@@ -401,7 +488,11 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
     // the tile, else the two are drawn one after the other.
     const SDL_Rect at{on->rect.x - (x0 - 1), on->rect.y - (y0 - 1), on->rect.w, on->rect.h};
     if (opaqueUnder(k.pieces, at)) {
-      if (Kept* cell = cellOf(it->first, k, *on, at)) {
+      const Layer layer{on->texture, at, {}, SDL_BLENDMODE_BLEND};
+      std::uint64_t key = std::get<0>(it->first);
+      for (std::uint64_t v : {std::uint64_t{1}, on->key, static_cast<std::uint64_t>(at.x), static_cast<std::uint64_t>(at.y)})
+        key = (key ^ v) * 0x100000001b3ull;
+      if (Kept* cell = composite(key, k.texture, k.w, k.h, {&layer, 1})) {
         copyPieces(renderer_, cell->texture, cell->pieces, x0 - 1, y0 - 1);
         *drawn = 2;
         return true;
@@ -418,13 +509,12 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
   return true;
 }
 
-// A tile's picture with the picture blended on it at `at`, as the window
-// has the two drawn one after the other there (the picture lies on opaque
-// pixels alone, so each of its pixels is blended over the tile's as it
-// would be over the same pixel in the window).
-Shapes::Kept* Shapes::cellOf(const TileKey& tile, Kept& k, const OnTile& on, const SDL_Rect& at) {
-  auto [it, fresh] = cells_.try_emplace(
-      CellKey{std::get<0>(tile), std::get<1>(tile), std::get<2>(tile), on.key, at.x, at.y});
+// A base picture with layers blended on it, as the window has them drawn
+// one after the other there: each layer lies on opaque pixels of the base
+// alone, so each of its pixels is blended over the base's as it would be
+// over the same pixel in the window. Kept by key, for what they all are.
+Shapes::Kept* Shapes::composite(std::uint64_t key, SDL_Texture* base, int w, int h, std::span<const Layer> layers) {
+  auto [it, fresh] = cells_.try_emplace(TileKey{key, w, h});
   Kept& cell = it->second;
   // Made the second frame in a row that asks for it: a drawer scrolled
   // by fractions of a pixel asks for each only once or twice.
@@ -433,7 +523,7 @@ Shapes::Kept* Shapes::cellOf(const TileKey& tile, Kept& k, const OnTile& on, con
   cell.lastFrame = frame_;
   if (cell.texture) return &cell;
   if (!askedBefore) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
   SDL_Texture* before = SDL_GetRenderTarget(renderer_);
   SDL_Rect clip{0, 0, 0, 0};
@@ -443,29 +533,37 @@ Shapes::Kept* Shapes::cellOf(const TileKey& tile, Kept& k, const OnTile& on, con
     SDL_DestroyTexture(t);
     return nullptr;
   }
-  SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, k.texture, nullptr, nullptr);
-  SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(on.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(on.texture, 255);
-  SDL_SetTextureBlendMode(on.texture, SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, on.texture, nullptr, &at);
-  std::vector<Uint32> px(static_cast<size_t>(k.w) * k.h);
-  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), k.w * 4) == 0;
+  SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, base, nullptr, nullptr);
+  SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+  for (const Layer& l : layers) {
+    SDL_SetTextureBlendMode(l.texture, l.mode);
+    if (l.verts.empty()) {
+      SDL_SetTextureColorMod(l.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(l.texture, 255);
+      SDL_RenderCopy(renderer_, l.texture, nullptr, &l.at);
+    } else {
+      static const int idx[6] = {0, 1, 2, 0, 2, 3};
+      SDL_RenderGeometry(renderer_, l.texture, l.verts.data(), static_cast<int>(l.verts.size()), idx, 6);
+    }
+  }
+  std::vector<Uint32> px(static_cast<size_t>(w) * h);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
   SDL_SetRenderTarget(renderer_, before);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   SDL_DestroyTexture(t);
   // Blending leaves an opaque pixel a step short of opaque now and then:
-  // under the picture the tile is opaque throughout, and so is the cell.
-  SDL_Rect in{0, 0, 0, 0};
-  const SDL_Rect whole{0, 0, k.w, k.h};
-  t = read && SDL_IntersectRect(&at, &whole, &in)
-          ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, k.w, k.h)
-          : nullptr;
+  // under the layers the base is opaque throughout, and so is the cell.
+  const SDL_Rect whole{0, 0, w, h};
+  t = read ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
   if (t) {
-    for (int y = in.y; y < in.y + in.h; ++y)
-      for (int x = in.x; x < in.x + in.w; ++x) px[static_cast<size_t>(y) * k.w + x] |= 0xFF000000u;
-    if (SDL_UpdateTexture(t, nullptr, px.data(), k.w * 4) != 0) {
+    for (const Layer& l : layers) {
+      SDL_Rect in{0, 0, 0, 0};
+      if (!SDL_IntersectRect(&l.at, &whole, &in)) continue;
+      for (int y = in.y; y < in.y + in.h; ++y)
+        for (int x = in.x; x < in.x + in.w; ++x) px[static_cast<size_t>(y) * w + x] |= 0xFF000000u;
+    }
+    if (SDL_UpdateTexture(t, nullptr, px.data(), w * 4) != 0) {
       SDL_DestroyTexture(t);
       t = nullptr;
     }
@@ -474,11 +572,11 @@ Shapes::Kept* Shapes::cellOf(const TileKey& tile, Kept& k, const OnTile& on, con
     cells_.erase(it);
     return nullptr;
   }
-  cell.pieces = piecesOf(px.data(), k.w * 4, k.w, k.h);
+  cell.pieces = piecesOf(px.data(), w * 4, w, h);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   cell.texture = t;
-  cell.w = k.w;
-  cell.h = k.h;
+  cell.w = w;
+  cell.h = h;
   return &cell;
 }
 

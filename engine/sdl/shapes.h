@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -61,9 +62,9 @@ class Shapes {
   // A rectangle or rounded rectangle entry under m.
   void draw(const DrawEntry& e, const Affine& m);
 
-  // A see-through picture copied one to one onto a tile: its texture (to
-  // be blended untinted), the pixels it takes and what it is (its file and
-  // size: the same key, the same pixels).
+  // A see-through picture copied one to one (onto a tile, or with texts
+  // on it): its texture (to be blended untinted), the pixels it takes and
+  // what it is (its file and size: the same key, the same pixels).
   struct OnTile {
     SDL_Texture* texture = nullptr;
     SDL_Rect rect{};
@@ -76,6 +77,22 @@ class Shapes {
   // of the two it drew: 0, or 1 (the tile: the picture is to be drawn
   // over it), or 2.
   int drawWithPicture(const DrawEntry& e, const Affine& m, const OnTile& on);
+  // A text's box, (x0, y0)-(x1, y1) under m showing texture in colour c
+  // and blend mode `mode`, as quad() draws it; key is what the text shows
+  // (the same key, the same texture).
+  struct TextOn {
+    SDL_Texture* texture = nullptr;
+    Affine m;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    SDL_Color c{};
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    std::uint64_t key = 0;
+  };
+  // A see-through picture copied one to one (in these pieces) with texts
+  // on it, when each text lies wholly on the picture's opaque pixels: all
+  // from one picture of them, kept while frames ask for it (a card with
+  // its name). Whether it drew them; if not, nothing was drawn.
+  bool drawWithTexts(const OnTile& picture, const std::vector<Piece>& pieces, std::span<const TextOn> texts);
 
  private:
   bool uprightRect(const DrawEntry& e, const Affine& m, SDL_Color fill);
@@ -102,7 +119,20 @@ class Shapes {
     SDL_BlendMode mode;
   };
   void submit();
-  Kept* cellOf(const TileKey& tile, Kept& k, const OnTile& on, const SDL_Rect& at);
+  // What is blended on a base picture in a kept composite of them: a
+  // picture copied one to one at `at`, or (with verts) a box of a texture
+  // drawn as quad() draws it, the pixels it may touch in `at`; each on
+  // opaque pixels of the base.
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect at{};
+    std::vector<SDL_Vertex> verts;  // the corners, moved to the base's corner
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  };
+  Kept* composite(std::uint64_t key, SDL_Texture* base, int w, int h, std::span<const Layer> layers);
+  // Whether quad() draws the box in nu x nv pieces (none: nothing at all).
+  bool inPieces(SDL_Texture* tex, const Affine& m, double x0, double y0, double x1, double y1, int& nu,
+                int& nv) const;
   static bool opaqueUnder(const std::vector<Piece>& pieces, const SDL_Rect& r);
   bool capturing_ = false;
   std::vector<Batch> captured_;
@@ -117,10 +147,10 @@ class Shapes {
   SDL_Rect area_{0, 0, 0, 0};
   std::map<Uint32, Kept> colours_;
   std::map<TileKey, Kept> tiles_;
-  // A tile with a picture on it: the tile's key, the picture's and where
-  // it lies on the tile.
-  using CellKey = std::tuple<std::uint64_t, int, int, std::uint64_t, int, int>;
-  std::map<CellKey, Kept> cells_;
+  // Composites, by a digest of the base and its layers and their size: a
+  // tile with a picture on it, a picture with texts on it.
+  std::map<TileKey, Kept> cells_;
+  std::vector<Layer> layers_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
 };

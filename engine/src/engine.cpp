@@ -40,6 +40,7 @@ Engine::~Engine() {
   tweens_.cancelAll();
   timers_.cancelAll();
   frames_.clear();
+  idle_.clear();
   physics_.reset();
 }
 
@@ -186,6 +187,21 @@ void Engine::preloadImages(const std::vector<std::string>& relativePaths) {
     if (imageSize(path, &resolved) && !resolved.empty()) ahead.push_back({path, resolved});
   }
   backend_->preload(ahead);
+  idle_.remove(preloading_);
+  preloading_ = ahead.empty() ? 0 : idle_.add([this] { return backend_->decodeAhead(); }, Owner::none());
+}
+
+void Engine::measureImagesAhead(std::vector<std::string> relativePaths, Owner owner) {
+  // A header is read in a few hundredths of a ms: a slice reads a few.
+  constexpr size_t kPerSlice = 16;
+  auto paths = std::make_shared<const std::vector<std::string>>(std::move(relativePaths));
+  size_t next = 0;
+  idle_.add(
+      [this, paths, next]() mutable {
+        for (size_t n = 0; n < kPerSlice && next < paths->size(); ++n) imageSize((*paths)[next++], nullptr);
+        return next < paths->size();
+      },
+      std::move(owner));
 }
 
 Engine::Census Engine::census() const {

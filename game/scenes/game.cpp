@@ -81,8 +81,11 @@ void Game::switchWhenHere(const std::string& sceneName, const eng::SceneParams& 
       eng::Owner::none());
 }
 
-void Game::preloadScreen(const std::string& sceneName, const std::vector<std::string>& pictures) {
-  if (eng::screenFilesHere(sceneName)) engine_.preloadImages(pictures);
+void Game::preloadScreen(const std::string& sceneName, const std::vector<std::string>& pictures,
+                         std::vector<std::string> laidOut, eng::Owner owner) {
+  if (!eng::screenFilesHere(sceneName)) return;
+  engine_.preloadImages(pictures);
+  if (!laidOut.empty()) engine_.measureImagesAhead(std::move(laidOut), std::move(owner));
 }
 
 void Game::leadOn(const eng::GroupPtr& view, const std::string& tag, const std::string& why,

@@ -90,7 +90,11 @@ class Game {
   // time (eng::Engine::preloadImages); in the browser, only once the
   // screen's files have arrived (a picture looked for before would be
   // missing).
-  void preloadScreen(const std::string& sceneName, const std::vector<std::string>& pictures);
+  // The sizes of the pictures it lays out without drawing them at first
+  // are read ahead too, in idle slices that belong to owner
+  // (eng::Engine::measureImagesAhead).
+  void preloadScreen(const std::string& sceneName, const std::vector<std::string>& pictures,
+                     std::vector<std::string> laidOut = {}, eng::Owner owner = eng::Owner::none());
   // For a screen that cannot be played (its layout lacks what it needs):
   // prints why, and goes on to next kLeadOnMs later, so that no child is
   // left on it. The wait belongs to view and carries tag, so leaving the

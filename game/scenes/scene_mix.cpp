@@ -7,6 +7,7 @@
 #include "utility/events.h"
 #include "engine/engine.h"
 #include "engine/console.h"
+#include "gameplay/dropdown.h"
 #include "scenes/scene_decorate.h"
 #include "utility/assetManager.h"
 #include "utility/cupContents.h"
@@ -103,9 +104,11 @@ void Scene::show(eng::ScenePhase phase, const eng::SceneParams&) {
   eventManager::addEvent(game_.engine().bus(), "mix_hit", onMix_, kTag);
   eventManager::addEvent(game_.engine().bus(), "whip_hit", onWhip_, kTag);
   // The decorating screen's glass and drink are decoded in the spare time
-  // of this screen's frames, so that it opens at once.
+  // of this screen's frames, and the sizes of its drawers' hundreds of
+  // items read, so that it opens at once.
   const auto& flavor = game_.globals().SELECTED_FLAVOR;
-  game_.preloadScreen("scene_decorate", scene_decorate::firstPictures(flavor.value_or(flavors::kFallback)));
+  game_.preloadScreen("scene_decorate", scene_decorate::firstPictures(flavor.value_or(flavors::kFallback)),
+                      dropdown::pictures(), view_);
 }
 
 // Everything the screen started ends with it: the waits and the cup's

@@ -43,6 +43,10 @@ class Backend {
     std::string file;  // full path
   };
   virtual void preload(const std::vector<Ahead>& /*pictures*/) {}
+  // One slice of that work (a picture decoded, and its copy at its size on
+  // the screen made): false when none is left. The engine runs it as an
+  // idle job (Engine::idle).
+  virtual bool decodeAhead() { return false; }
   // The language the texts are in ("ja", "zh_CN"; "" for none): where two
   // fonts can draw a text, the one made for that language's writing is
   // taken (FontTable::chainFor).

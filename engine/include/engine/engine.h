@@ -15,6 +15,7 @@
 #include "engine/display.h"
 #include "engine/draw_list.h"
 #include "engine/events.h"
+#include "engine/idle.h"
 #include "engine/console.h"
 #include "engine/random.h"
 #include "engine/resources.h"
@@ -58,6 +59,8 @@ class Engine {
   Tweens& tweens() { return tweens_; }
   Timers& timers() { return timers_; }
   FrameListeners& frames() { return frames_; }
+  // Jobs for the spare time between frames, which the frame loop runs.
+  IdleJobs& idle() { return idle_; }
   TouchManager& touch() { return touch_; }
   SceneManager& scenes() { return scenes_; }
   Resources& resources() { return resources_; }
@@ -117,8 +120,14 @@ class Engine {
   // when it is missing, unreadable or too large.
   ImagePtr newUserImage(const GroupPtr& parent, const std::string& fullPath, double w, double h);
   // Pictures (paths inside the resource folder) that the next screen will
-  // draw, for the backend to decode ahead while this one runs.
+  // draw, for the backend to decode ahead while this one runs: an idle job
+  // of the engine's own, which the next call replaces.
   void preloadImages(const std::vector<std::string>& relativePaths);
+  // Pictures a later screen lays out without drawing them at first (a
+  // drawer's items): their sizes, a header read from each file, are asked
+  // ahead in idle slices that belong to owner, so that the screen is built
+  // without reading them.
+  void measureImagesAhead(std::vector<std::string> relativePaths, Owner owner);
 
   // Opens http and https links only; anything else prints a line.
   bool openURL(const std::string& url);
@@ -145,6 +154,8 @@ class Engine {
   Tweens tweens_;
   Timers timers_;
   FrameListeners frames_;
+  IdleJobs idle_;
+  IdleHandle preloading_ = 0;
   TouchManager touch_;
   SceneManager scenes_;
   Resources resources_;

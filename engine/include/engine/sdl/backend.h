@@ -113,7 +113,7 @@ class SdlBackend : public Backend {
   // another preload replaces them.
   void preload(const std::vector<Ahead>& pictures) override;
   // Decodes the next picture asked for ahead; false when none waits.
-  bool decodeAhead();
+  bool decodeAhead() override;
   // Pictures decoded from before the backend was made (the first
   // screen's): the first frame that shows new pictures takes them.
   void expectPictures(std::unique_ptr<EarlyPictures> early);
