@@ -226,9 +226,10 @@ class LanguagesTest : public ::testing::TestWithParam<std::string> {
     for (const char* sw : {"cornerSound", "cornerMusic", "cornerFullscreen", "cornerStay"}) {
       auto words = bot_->find(std::string(sw) + "Label");
       auto control = bot_->find(sw);
-      if (words && control)
+      if (words && control) {
         EXPECT_FALSE(overlap(words->contentBounds(), control->contentBounds()))
             << label(GetParam()) << ": the words of " << sw << " run into its switch";
+      }
     }
   }
 
@@ -312,8 +313,9 @@ TEST_P(LanguagesTest, EveryTextFitsItsPlaceOnEveryScreen) {
   // The shelf.
   tapNamed("shelfButton");
   check("the shelf");
-  if (auto t = bot_->find("shelfTitle"), home = bot_->find("shelfHome"); t && home)
+  if (auto t = bot_->find("shelfTitle"), home = bot_->find("shelfHome"); t && home) {
     EXPECT_FALSE(overlap(t->contentBounds(), home->contentBounds())) << label(GetParam()) << ": the shelf's title runs into home";
+  }
   tapNamed("shelfHome");
 
   ASSERT_TRUE(bot_->playMilkshake("vanilla")) << bot_->failure();

@@ -353,7 +353,9 @@ TEST(LiveListTest, TakeGivesALiveEntrysValueOnceAndTakesItOut) {
     if (c.ownerDiscarded) owner->removeSelf();
     const std::optional<std::string> got = list.take(id);
     EXPECT_EQ(got.has_value(), c.gives);
-    if (got) EXPECT_EQ(*got, "it");
+    if (got) {
+      EXPECT_EQ(*got, "it");
+    }
     EXPECT_FALSE(list.take(id)) << "taken once";
     EXPECT_FALSE(list.remove(id)) << "already out";
     EXPECT_EQ(list.size(), 2u);

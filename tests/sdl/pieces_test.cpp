@@ -69,13 +69,17 @@ TEST_P(PiecesTest, HoldEveryPixelThatShowsOnceAndTheOpaqueOnesAlone) {
       for (int x = p.src.x; x < p.src.x + p.src.w; ++x) {
         ASSERT_TRUE(x >= 0 && y >= 0 && x < kPieceW && y < kPieceH) << "a piece beyond the picture at " << x << "," << y;
         ++holders[static_cast<size_t>(y) * kPieceW + x];
-        if (p.opaque) EXPECT_EQ(px[static_cast<size_t>(y) * kPieceW + x] >> 24, 255u) << "at " << x << "," << y;
+        if (p.opaque) {
+          EXPECT_EQ(px[static_cast<size_t>(y) * kPieceW + x] >> 24, 255u) << "at " << x << "," << y;
+        }
       }
   for (int y = 0; y < kPieceH; ++y)
     for (int x = 0; x < kPieceW; ++x) {
       const size_t i = static_cast<size_t>(y) * kPieceW + x;
       EXPECT_LE(holders[i], 1) << "pieces overlap at " << x << "," << y;
-      if (px[i] >> 24) EXPECT_EQ(holders[i], 1) << "a pixel that shows is in no piece at " << x << "," << y;
+      if (px[i] >> 24) {
+        EXPECT_EQ(holders[i], 1) << "a pixel that shows is in no piece at " << x << "," << y;
+      }
     }
 }
 
