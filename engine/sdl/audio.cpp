@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/console.h"
+#include "engine/in_file.h"
 #include "engine/media_info.h"
 #include "mixer_library.h"
 
@@ -290,7 +290,7 @@ void MixerAudio::update(double) {
 }
 
 SoundPtr SilentAudio::loadSound(const std::string& fullPath) {
-  if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
+  if (!InFile(fullPath)) return nullptr;
   auto s = std::make_shared<Sound>();
   s->path = fullPath;
   s->lengthMs = soundLengthMs(fullPath).value_or(0);
