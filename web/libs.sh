@@ -55,6 +55,42 @@ if [ "\$#" -eq 1 ] && [ "\$1" = CACHE ]; then echo '$em_cache'; exit 0; fi
 exec '$(command -v em-config)' "\$@"
 EOF
 chmod +x "$work/bin/em-config"
+# Each compile is a Python start of emcc's too, three times the work of
+# compiling a configure check: a plain compile (-c, no setting of emcc's
+# own) runs emscripten's clang with the flags emcc would give it, which
+# `emcc --cflags` prints; they depend only on whether the code is
+# optimized for size (-Os, -Oz) and kept for LTO (-flto). Anything else
+# goes to emcc. The toolchain finds emcc and em++ on the PATH.
+flags_plain=$(emcc --cflags)
+flags_lto=$(emcc -flto --cflags | sed 's/ -flto$//')
+flags_small=$(emcc -Oz --cflags | sed 's/ -Oz$//')
+flags_small_lto=$(emcc -Oz -flto --cflags | sed 's/ -Oz -flto$//')
+for cc in emcc em++; do
+  real=$(command -v "$cc")
+  clang="$llvm_root/clang"
+  [ "$cc" = em++ ] && clang="$llvm_root/clang++"
+  cat >"$work/bin/$cc" <<EOF
+#!/bin/sh
+compile=0 small=0 lto=0
+for a in "\$@"; do
+  case "\$a" in
+    -c) compile=1 ;;
+    -Os | -Oz) small=1 ;;
+    -O*) small=0 ;;
+    -flto) lto=1 ;;
+    -s | -s[A-Z]* | -shared | -static | --* | -E | -M | -MM | -pthread | -fexceptions | -fwasm-exceptions | -flto=* | -emit-llvm | -v | -g*) exec '$real' "\$@" ;;
+  esac
+done
+[ "\$compile" = 1 ] || exec '$real' "\$@"
+case "\$small\$lto" in
+  00) exec '$clang' $flags_plain "\$@" ;;
+  01) exec '$clang' $flags_lto "\$@" ;;
+  10) exec '$clang' $flags_small "\$@" ;;
+  *) exec '$clang' $flags_small_lto "\$@" ;;
+esac
+EOF
+  chmod +x "$work/bin/$cc"
+done
 export PATH="$work/bin:$PATH"
 
 fetch() {  # package -> prints the unpacked folder
