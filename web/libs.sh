@@ -30,46 +30,52 @@ if [ "${1:-}" = "versions" ]; then
   exit 0
 fi
 
-prefix=$1 work=$2 jobs=$3
 # Emscripten's JavaScript optimizer loads Debian's acorn module, which a
 # node of another origin finds only through NODE_PATH.
 acorn_dir=$(dpkg -L node-acorn 2>/dev/null | awk '/\/acorn$/ && !found { print; found = 1 }')
 if [ -n "$acorn_dir" ]; then export NODE_PATH="$(dirname "$acorn_dir")${NODE_PATH:+:$NODE_PATH}"; fi
 # Debian's emscripten runs on Debian's Python, not on one earlier on the PATH.
 export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
-mkdir -p "$prefix" "$work"
-cd "$work"
 
+# The stand-ins for em-config, emcc and em++ in a folder (its body is not
+# indented, for its here-documents).
+stand_ins() {
+local bin=$1
 # A configure check (SDL2 makes some three hundred) is a small project of
 # its own, on which Emscripten's CMake toolchain asks em-config for its
 # cache folder three times and emcc for its version twice, each a Python
 # start. The answers do not change during the build: em-config's is given
 # by a stand-in ahead on the PATH, the versions are handed down to the
 # checks, and the archiver is emar's own llvm-ar without the Python around it.
-em_cache=$(em-config CACHE)
-llvm_root=$(em-config LLVM_ROOT)
-mkdir -p "$work/bin"
-cat >"$work/bin/em-config" <<EOF
+# The real tools, from the PATH without the stand-ins' folder.
+local path
+path=$(printf '%s' "$PATH" | tr ':' '\n' | grep -vxF "$bin" | paste -sd:)
+em_cache=$(PATH=$path em-config CACHE)
+llvm_root=$(PATH=$path em-config LLVM_ROOT)
+mkdir -p "$bin"
+cat >"$bin/em-config" <<EOF
 #!/bin/sh
 if [ "\$#" -eq 1 ] && [ "\$1" = CACHE ]; then echo '$em_cache'; exit 0; fi
-exec '$(command -v em-config)' "\$@"
+exec '$(PATH=$path command -v em-config)' "\$@"
 EOF
-chmod +x "$work/bin/em-config"
+chmod +x "$bin/em-config"
 # Each compile is a Python start of emcc's too, three times the work of
 # compiling a configure check: a plain compile (-c, no setting of emcc's
 # own) runs emscripten's clang with the flags emcc would give it, which
 # `emcc --cflags` prints; they depend only on whether the code is
 # optimized for size (-Os, -Oz) and kept for LTO (-flto). Anything else
 # goes to emcc. The toolchain finds emcc and em++ on the PATH.
-flags_plain=$(emcc --cflags)
-flags_lto=$(emcc -flto --cflags | sed 's/ -flto$//')
-flags_small=$(emcc -Oz --cflags | sed 's/ -Oz$//')
-flags_small_lto=$(emcc -Oz -flto --cflags | sed 's/ -Oz -flto$//')
+local real emcc flags_plain flags_lto flags_small flags_small_lto cc clang
+emcc=$(PATH=$path command -v emcc)
+flags_plain=$("$emcc" --cflags)
+flags_lto=$("$emcc" -flto --cflags | sed 's/ -flto$//')
+flags_small=$("$emcc" -Oz --cflags | sed 's/ -Oz$//')
+flags_small_lto=$("$emcc" -Oz -flto --cflags | sed 's/ -Oz -flto$//')
 for cc in emcc em++; do
-  real=$(command -v "$cc")
+  real=$(PATH=$path command -v "$cc")
   clang="$llvm_root/clang"
   [ "$cc" = em++ ] && clang="$llvm_root/clang++"
-  cat >"$work/bin/$cc" <<EOF
+  cat >"$bin/$cc" <<EOF
 #!/bin/sh
 compile=0 small=0 lto=0
 for a in "\$@"; do
@@ -89,8 +95,21 @@ case "\$small\$lto" in
   *) exec '$clang' $flags_small_lto "\$@" ;;
 esac
 EOF
-  chmod +x "$work/bin/$cc"
+  chmod +x "$bin/$cc"
 done
+}
+
+# "compilers FOLDER" puts the stand-ins into FOLDER (the page's own build
+# compiles through them too).
+if [ "${1:-}" = "compilers" ]; then
+  stand_ins "$2"
+  exit 0
+fi
+
+prefix=$1 work=$2 jobs=$3
+mkdir -p "$prefix" "$work"
+cd "$work"
+stand_ins "$work/bin"
 export PATH="$work/bin:$PATH"
 
 fetch() {  # package -> prints the unpacked folder
