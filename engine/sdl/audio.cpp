@@ -378,7 +378,7 @@ const SoundPtr& LaterAudio::real(const SoundPtr& sound) {
 
 SoundPtr LaterAudio::loadSound(const std::string& fullPath) {
   if (now_) return now_->loadSound(fullPath);
-  if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
+  if (!InFile(fullPath)) return nullptr;
   auto s = std::make_shared<KeptSound>();
   s->path = fullPath;
   s->lengthMs = soundLengthMs(fullPath).value_or(0);
