@@ -70,6 +70,10 @@ fi
 resources="$(WS_NATIVE_BUILD="$native" bash "$root/scripts/resources.sh" "$jobs")"
 
 mkdir -p "$web"
+# The page's own compiles go through the libraries' stand-ins too
+# (web/libs.sh): emscripten's clang, without emcc's Python around each.
+bash "$root/web/libs.sh" compilers "$web/bin"
+export PATH="$web/bin:$PATH"
 # Other libraries: a fresh configuration, so that none is found where the
 # last one was.
 if [ "$(cat "$web/libraries" 2>/dev/null)" != "$prefix" ]; then rm -f "$web/CMakeCache.txt"; fi

@@ -15,11 +15,13 @@ set(WS_SANITIZE OFF CACHE BOOL "" FORCE)
 # that what the game never calls is dropped across its libraries.
 set(CMAKE_C_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "" FORCE)
-# The game catches a few exceptions (bad layout files, a sound that will
-# not load): they are caught in the browser too, by WebAssembly's own
-# exception handling (browsers of 2022 on), which costs far less code
-# than emscripten's emulation through JavaScript.
-add_compile_options(-fexceptions)
+# The game catches the faults of its layout files, thrown by the readers
+# and builders of game/ and caught where a record is built
+# (factory::createObject): emscripten's exceptions, caught through
+# JavaScript, cost code at every call that may unwind, so only the game's
+# own code is compiled for them (web/CMakeLists.txt). The engine throws
+# and catches nothing and is compiled without them; an exception that
+# passes through it (none does) would skip its destructors.
 add_link_options(-fexceptions)
 # SDL2_image reads PNG with its built-in decoder here, yet its package
 # file still asks for libpng: an empty stand-in answers.

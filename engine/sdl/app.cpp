@@ -191,9 +191,9 @@ bool hasGraphicsDevice(const std::string& dir) {
 SDL_Renderer* createRenderer(SDL_Window* win) {
 #ifdef __EMSCRIPTEN__
   // In a browser: WebGL, which the page has made sure of; the browser
-  // paces the frames.
-  if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED)) return r;
-  return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  // paces the frames. The page's SDL has no software renderer to fall
+  // back on (web/libs.sh).
+  return SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
 #else
   // Vsync where the driver has it; the engine's step stays on its own clock.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
@@ -460,7 +460,12 @@ int runApp(const AppOptions& options, const std::function<void(Engine&)>& start)
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
   SDL_Renderer* ren = win ? createRenderer(win) : nullptr;
   if (!ren) {
-    console.print("cannot open a window:", SDL_GetError());
+#ifdef __EMSCRIPTEN__
+    const char* what = win ? "cannot draw in this browser: WebGL did not start:" : "cannot open a window:";
+#else
+    const char* what = "cannot open a window:";
+#endif
+    console.print(what, SDL_GetError());
     if (win) SDL_DestroyWindow(win);
     early.reset();
     IMG_Quit();

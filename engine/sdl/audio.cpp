@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/console.h"
+#include "engine/in_file.h"
 #include "engine/media_info.h"
 #include "mixer_library.h"
 
@@ -290,7 +290,7 @@ void MixerAudio::update(double) {
 }
 
 SoundPtr SilentAudio::loadSound(const std::string& fullPath) {
-  if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
+  if (!InFile(fullPath)) return nullptr;
   auto s = std::make_shared<Sound>();
   s->path = fullPath;
   s->lengthMs = soundLengthMs(fullPath).value_or(0);
@@ -378,7 +378,7 @@ const SoundPtr& LaterAudio::real(const SoundPtr& sound) {
 
 SoundPtr LaterAudio::loadSound(const std::string& fullPath) {
   if (now_) return now_->loadSound(fullPath);
-  if (!std::ifstream(fullPath, std::ios::binary)) return nullptr;
+  if (!InFile(fullPath)) return nullptr;
   auto s = std::make_shared<KeptSound>();
   s->path = fullPath;
   s->lengthMs = soundLengthMs(fullPath).value_or(0);

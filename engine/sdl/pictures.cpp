@@ -12,9 +12,9 @@
 #include <mutex>
 #include <cstdlib>
 #include <functional>
-#include <fstream>
 #include <limits>
 
+#include "engine/in_file.h"
 #include "engine/media_info.h"
 
 namespace eng::sdl {
@@ -25,13 +25,11 @@ namespace {
 constexpr size_t kMostPictureBytes = size_t(kMaxImageSide) * kMaxImageSide * 4 + (size_t(1) << 24);
 
 bool readWhole(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff n = in.tellg();
-  if (n <= 0 || static_cast<unsigned long long>(n) > kMostPictureBytes) return false;
-  out.resize(static_cast<size_t>(n));
-  in.seekg(0);
-  return static_cast<bool>(in.read(out.data(), n));
+  InFile in(file);
+  const auto n = in.size();
+  if (!n || *n == 0 || *n > kMostPictureBytes) return false;
+  out.resize(static_cast<size_t>(*n));
+  return in.read(out.data(), out.size()) == out.size();
 }
 // The cores this process may run on (where the system says).
 int usableCores() {

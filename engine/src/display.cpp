@@ -34,11 +34,8 @@ void DisplayObject::markRemoved() {
 }
 
 void DisplayObject::removeSelf() {
-  ObjectPtr keep;
-  try {
-    keep = shared_from_this();
-  } catch (const std::bad_weak_ptr&) {
-  }
+  // Null when no shared pointer owns the object (one being destroyed).
+  const ObjectPtr keep = weak_from_this().lock();
   if (parent_) parent_->detach(keep);
   markRemoved();
 }

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+
+#include "engine/in_file.h"
 
 namespace eng {
 
@@ -17,15 +18,14 @@ constexpr size_t kMaxSoundFileBytes = size_t(256) << 20;
 // The start of a file, at most limit + 1 bytes (so that a caller sees when a
 // file is over its limit); nothing when the file cannot be opened.
 std::optional<std::string> readStart(const std::string& path, size_t limit) {
-  std::ifstream in(path, std::ios::binary);
+  InFile in(path);
   if (!in) return std::nullopt;
   std::string out;
   char buf[1 << 16];
   while (out.size() <= limit) {
-    in.read(buf, sizeof buf);
-    const std::streamsize n = in.gcount();
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    const size_t n = in.read(buf, sizeof buf);
+    if (n == 0) break;
+    out.append(buf, n);
   }
   if (out.size() > limit + 1) out.resize(limit + 1);
   return out;

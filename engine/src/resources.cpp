@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include "engine/in_file.h"
 
 namespace fs = std::filesystem;
 
@@ -100,12 +100,13 @@ void Resources::forgetMissing() {
 }
 
 std::optional<std::string> readTextFile(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
+  InFile in(fullPath);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::string out;
+  char buf[1 << 16];
+  while (const std::size_t n = in.read(buf, sizeof buf)) out.append(buf, n);
+  if (in.failed()) return std::nullopt;
+  return out;
 }
 
 }  // namespace eng

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "engine/in_file.h"
 
 namespace fs = std::filesystem;
 
@@ -36,14 +36,12 @@ std::optional<std::string> picturesFromUserDirs(const std::string& configDir, co
   ReadFault fault;
   auto text = readFileUpTo((fs::path(configDir) / "user-dirs.dirs").string(), 64 * 1024, fault);
   if (!text) return std::nullopt;
-  std::istringstream lines(*text);
-  std::string line;
-  const std::string key = "XDG_PICTURES_DIR=\"";
-  while (std::getline(lines, line)) {
+  const std::string_view key = "XDG_PICTURES_DIR=\"";
+  for (const std::string_view line : splitAt(*text, '\n')) {
     if (line.rfind(key, 0) != 0) continue;
     const size_t end = line.find('"', key.size());
     if (end == std::string::npos) return std::nullopt;
-    std::string value = line.substr(key.size(), end - key.size());
+    std::string value(line.substr(key.size(), end - key.size()));
     if (value.rfind("$HOME", 0) == 0) {
       auto home = absolute(env("HOME"));
       if (!home) return std::nullopt;
@@ -165,15 +163,15 @@ std::optional<std::string> readFileUpTo(const std::string& fullPath, std::size_t
     fault = ReadFault::TooLarge;
     return std::nullopt;
   }
-  std::ifstream in(fullPath, std::ios::binary);
+  InFile in(fullPath);
   if (!in) {
     fault = ReadFault::Unreadable;
     return std::nullopt;
   }
   std::string out(size, '\0');
-  in.read(out.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::size_t>(in.gcount()) != size || in.peek() != std::char_traits<char>::eof()) {
-    fault = in.gcount() < static_cast<std::streamsize>(size) ? ReadFault::Unreadable : ReadFault::TooLarge;
+  const std::size_t got = in.read(out.data(), size);
+  if (got != size || !in.atEnd()) {
+    fault = got < size ? ReadFault::Unreadable : ReadFault::TooLarge;
     return std::nullopt;
   }
   return out;

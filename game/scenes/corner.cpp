@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/engine.h"
+#include "engine/in_file.h"
 #include "engine/user_files.h"
 #include "gameplay/parentalGate.h"
 #include "scenes/game.h"
@@ -317,9 +316,8 @@ void aboutPage(game::Game& g, const eng::GroupPtr& page) {
   if (auto path = en.resources().pathFor("assetData/credits.txt")) {
     eng::ReadFault fault;
     if (auto text = eng::readFileUpTo(*path, 64 * 1024, fault)) {
-      std::istringstream in(*text);
       bool started = false;
-      for (std::string line; std::getline(in, line);) {
+      for (const std::string_view line : eng::splitAt(*text, '\n')) {
         if (line == "Fonts" || line == "Libraries") started = true;
         // The works' own lines: two spaces in, a name, " - " and a licence;
         // a name too long for one line goes on in the next.

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "engine/in_file.h"
 #include "engine/media_info.h"
 #include "engine/user_files.h"
 
@@ -60,11 +60,10 @@ bool wholePngFile(const std::string& path, std::string& problem) {
   }
   problem = "not a whole PNG";
   if (size < kHead + sizeof kEnd) return false;
-  std::ifstream in(path, std::ios::binary);
+  eng::InFile in(path);
   std::string head(kHead, '\0'), tail(sizeof kEnd, '\0');
-  if (!in.read(head.data(), kHead)) return false;
-  in.seekg(static_cast<std::streamoff>(size - sizeof kEnd));
-  if (!in.read(tail.data(), sizeof kEnd)) return false;
+  if (in.read(head.data(), kHead) != kHead) return false;
+  if (!in.seek(size - sizeof kEnd) || in.read(tail.data(), sizeof kEnd) != sizeof kEnd) return false;
   return eng::pngSizeOf(head) && endsAsPng(tail);
 }
 }  // namespace
