@@ -85,6 +85,7 @@ void windowSize(double logicalW, double logicalH, int& w, int& h) {
   h = std::max(1, static_cast<int>(std::lround(hh)));
 }
 
+#ifndef __EMSCRIPTEN__
 // Whether the renderer is OpenGL drawn by the processor (Mesa's llvmpipe
 // and the like, as on a machine without a graphics card).
 bool softwareGL(SDL_Renderer* r) {
@@ -100,6 +101,7 @@ bool softwareGL(SDL_Renderer* r) {
     if (std::strstr(name, soft)) return true;
   return false;
 }
+#endif
 
 bool envFlag(const char* name) {
   const char* v = std::getenv(name);
@@ -120,10 +122,12 @@ const char* lifecycleType(const SDL_Event& e) {
   }
 }
 
+#ifndef __EMSCRIPTEN__
 // SDL's software renderer draws into the window's own surface; SDL would
 // otherwise put an OpenGL texture behind that surface, which on a machine
 // without a graphics card costs half as much again each frame.
 void plainWindowSurface() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+#endif
 
 // Nothing is typed into the game, so the X input method needs no table of
 // compose sequences; reading the system's (thousands of lines, parsed when
@@ -238,7 +242,7 @@ class Session {
  public:
   Session(const AppOptions& options, SDL_Window* win, SDL_Renderer* ren, const std::function<void(Engine&)>& start,
           std::unique_ptr<EarlyPictures> early)
-      : options_(options), win_(win), ren_(ren) {
+      : options_(options), win_(win) {
     files_.setResourceDir(options.engine.resourceDir);
     const Console console(options.engine.consoleSink);
     // The sound is opened, and its sounds decoded, once the first frame
@@ -397,7 +401,6 @@ class Session {
 
   AppOptions options_;
   SDL_Window* win_;
-  SDL_Renderer* ren_;
   Resources files_;
   SdlBackend* backend_ = nullptr;  // owned by the engine
   LaterAudio* sound_ = nullptr;  // the backend's

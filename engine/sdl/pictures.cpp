@@ -31,8 +31,9 @@ bool readWhole(const std::string& file, std::string& out) {
   out.resize(static_cast<size_t>(*n));
   return in.read(out.data(), out.size()) == out.size();
 }
-// The cores this process may run on (where the system says).
-int usableCores() {
+// The cores this process may run on (where the system says; the browser
+// makes no threads).
+[[maybe_unused]] int usableCores() {
 #ifdef __linux__
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -43,7 +44,7 @@ int usableCores() {
 // work(0) to work(n - 1), on this thread and as many more SDL threads as
 // there are usable cores (at most kMostDecoders in all), all ended before
 // it returns. Where no thread can be made (the browser), here alone.
-constexpr int kMostDecoders = 4;
+[[maybe_unused]] constexpr int kMostDecoders = 4;
 void inParallel(size_t n, const std::function<void(size_t)>& work) {
   std::atomic<size_t> next{0};
   std::function<void()> run = [&] {

@@ -23,7 +23,7 @@ class WindowSystemSize {
 
  private:
   void* xlib_ = nullptr;            // the Xlib SDL has loaded for itself
-  void* getAttributes_ = nullptr;   // its XGetWindowAttributes
+  [[maybe_unused]] void* getAttributes_ = nullptr;  // its XGetWindowAttributes (not in the browser)
 };
 
 }  // namespace eng::sdl

@@ -65,7 +65,7 @@ const char* const kDeleteAll = N_("Delete all");
 const char* const kConfirmDelete = N_("Tap again to delete all");
 const char* const kNoPhotos = N_("No photos yet");
 // TRANSLATORS: after copying the photos; %1$s is how many, %2$s the folder.
-const char* const kCopied = N_("%1$s copied to %2$s");
+[[maybe_unused]] const char* const kCopied = N_("%1$s copied to %2$s");
 // TRANSLATORS: %s is the game's version number.
 const char* const kVersion = N_("Version %s");
 const char* const kLicence = N_("Free software under the MIT licence.");

@@ -43,6 +43,15 @@ fail() {
 ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 
+# The window, once it shows: a minute at most, for among other real-window
+# tests on two loaded cores a start under the sanitizers can take seconds.
+shown=0
+for _ in $(seq 300); do
+  xwd -name "Whirly Shake" -silent >/dev/null 2>&1 && shown=1 && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended early"
+  sleep 0.2
+done
+[ "$shown" -eq 1 ] || fail "no window named Whirly Shake"
 # Start-up (loading pictures and sounds) is not idling: measure after it.
 sleep 2
 kill -0 "$pid" 2>/dev/null || fail "the program ended early"
