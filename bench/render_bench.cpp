@@ -77,7 +77,7 @@ class Sdl {
 // by the backend unless it shows what is on screen.
 class FastDrawer {
  public:
-  FastDrawer(SDL_Renderer* r, eng::sdl::SdlBackend& backend) : renderer_(r), backend_(backend) {}
+  FastDrawer(SDL_Renderer*, eng::sdl::SdlBackend& backend) : backend_(backend) {}
   void frame(eng::Engine& engine) {
     if (engine.draw())
       backend_.present();
@@ -87,7 +87,6 @@ class FastDrawer {
   size_t bytes() const { return backend_.imageBytes(); }
 
  private:
-  SDL_Renderer* renderer_;
   eng::sdl::SdlBackend& backend_;
 };
 
