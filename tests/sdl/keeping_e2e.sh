@@ -42,11 +42,17 @@ start() {
   # A minute at most: among other real-window tests on two loaded cores a
   # start has taken more than half of that.
   for _ in $(seq 300); do
-    win=$(xdotool search --name "Whirly Shake" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+    win=$(xdotool search --name "Whirly Shake" 2>"$work/search.txt" | head -n 1) && [ -n "$win" ] && break
     kill -0 "$pid" 2>/dev/null || fail "the game ended before its window showed"
     sleep 0.2
   done
-  [ -n "$win" ] || fail "no window named Whirly Shake"
+  if [ -z "$win" ]; then
+    # What the display holds instead, for the failure to say.
+    echo "--- the windows on $DISPLAY, and the search's own errors"
+    for w in $(xdotool search --name "" 2>/dev/null | head -n 20); do echo "$w: $(xdotool getwindowname "$w" 2>&1)"; done
+    cat "$work/search.txt" || true
+    fail "no window named Whirly Shake"
+  fi
   wait_line "scenes.scene_menu"
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$win")"
