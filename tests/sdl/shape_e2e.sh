@@ -14,8 +14,8 @@ margin=f9bcd2  # the colour beside the game
 if [ "${1:-}" != "--inside" ]; then
   # A case per display: a window made wide on a larger screen, then full
   # screen on a 16:9 one.
-  xvfb-run -a -n "${WS_FIRST_DISPLAY:-99}" -s "-screen 0 1600x1000x24 -nolisten tcp" bash "$0" --inside window 1400 800 "$@"
-  exec xvfb-run -a -n "${WS_FIRST_DISPLAY:-99}" -s "-screen 0 1920x1080x24 -nolisten tcp" bash "$0" --inside fullscreen 1920 1080 "$@"
+  xvfb-run -a -n "${WS_FIRST_DISPLAY:-99}" -s "-screen 0 1600x1000x24 -nolisten tcp -noreset" bash "$0" --inside window 1400 800 "$@"
+  exec xvfb-run -a -n "${WS_FIRST_DISPLAY:-99}" -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" bash "$0" --inside fullscreen 1920 1080 "$@"
 fi
 shift
 mode=$1 want_w=$2 want_h=$3 program=$4 xwd_check=$5 work=$6

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 if [ "${1:-}" != "--inside" ]; then
-  exec xvfb-run -a -n "${WS_FIRST_DISPLAY:-99}" -s "-screen 0 900x1300x24 -nolisten tcp" bash "$0" --inside "$@"
+  exec xvfb-run -a -n "${WS_FIRST_DISPLAY:-99}" -s "-screen 0 900x1300x24 -nolisten tcp -noreset" bash "$0" --inside "$@"
 fi
 shift
 program=$1 xwd_check=$2 work=$3
