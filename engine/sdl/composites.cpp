@@ -112,32 +112,30 @@ Shapes::Kept* Shapes::composite(std::uint64_t key, SDL_Texture* base, int w, int
   if (!askedBefore) return nullptr;
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return nullptr;
-  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip{0, 0, 0, 0};
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-  if (SDL_SetRenderTarget(renderer_, t) != 0) {
-    SDL_DestroyTexture(t);
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, base, nullptr, nullptr);
-  SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
-  for (const Layer& l : layers) {
-    SDL_SetTextureBlendMode(l.texture, l.mode);
-    if (l.verts.empty()) {
-      SDL_SetTextureColorMod(l.texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(l.texture, 255);
-      SDL_RenderCopy(renderer_, l.texture, nullptr, &l.at);
-    } else {
-      static const int idx[6] = {0, 1, 2, 0, 2, 3};
-      SDL_RenderGeometry(renderer_, l.texture, l.verts.data(), static_cast<int>(l.verts.size()), idx, 6);
-    }
-  }
   std::vector<Uint32> px(static_cast<size_t>(w) * h);
-  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
-  SDL_SetRenderTarget(renderer_, before);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  bool read = false;
+  {
+    IntoTexture into(renderer_, t);
+    if (!into.ok()) {
+      SDL_DestroyTexture(t);
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, base, nullptr, nullptr);
+    SDL_SetTextureBlendMode(base, SDL_BLENDMODE_BLEND);
+    for (const Layer& l : layers) {
+      SDL_SetTextureBlendMode(l.texture, l.mode);
+      if (l.verts.empty()) {
+        SDL_SetTextureColorMod(l.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(l.texture, 255);
+        SDL_RenderCopy(renderer_, l.texture, nullptr, &l.at);
+      } else {
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, l.texture, l.verts.data(), static_cast<int>(l.verts.size()), idx, 6);
+      }
+    }
+    read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
+  }
   SDL_DestroyTexture(t);
   // Blending leaves an opaque pixel a step short of opaque now and then:
   // under the layers the base is opaque throughout, and so is the cell.

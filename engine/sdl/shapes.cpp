@@ -358,13 +358,8 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
   if (!k.texture) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, hgt);
     if (!t) return direct();
-    // Back to the target drawn into before, with its clip (SDL keeps the
-    // window's alone).
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{0, 0, 0, 0};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+    IntoTexture into(renderer_, t);
+    if (!into.ok()) {
       SDL_DestroyTexture(t);
       return direct();
     }
@@ -384,8 +379,6 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
     std::vector<Uint32> px(static_cast<size_t>(w) * hgt);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0)
       k.pieces = piecesOf(px.data(), w * 4, w, hgt);
-    SDL_SetRenderTarget(renderer_, before);
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     k.texture = t;
     k.w = w;
