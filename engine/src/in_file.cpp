@@ -1,10 +1,23 @@
 #include "engine/in_file.h"
 
+#include <algorithm>
+
 namespace eng {
 
 InFile::InFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
 
 std::size_t InFile::read(char* to, std::size_t n) { return file_ && n ? std::fread(to, 1, n, file_.get()) : 0; }
+
+std::string InFile::readUpTo(std::size_t most) {
+  std::string out;
+  char buf[1 << 16];
+  while (out.size() < most) {
+    const std::size_t n = read(buf, std::min(sizeof buf, most - out.size()));
+    if (n == 0) break;
+    out.append(buf, n);
+  }
+  return out;
+}
 
 bool InFile::failed() const { return !file_ || std::ferror(file_.get()) != 0; }
 

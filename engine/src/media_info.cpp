@@ -20,15 +20,7 @@ constexpr size_t kMaxSoundFileBytes = size_t(256) << 20;
 std::optional<std::string> readStart(const std::string& path, size_t limit) {
   InFile in(path);
   if (!in) return std::nullopt;
-  std::string out;
-  char buf[1 << 16];
-  while (out.size() <= limit) {
-    const size_t n = in.read(buf, sizeof buf);
-    if (n == 0) break;
-    out.append(buf, n);
-  }
-  if (out.size() > limit + 1) out.resize(limit + 1);
-  return out;
+  return in.readUpTo(limit + 1);
 }
 
 uint8_t u8(std::string_view d, size_t p) { return static_cast<uint8_t>(d[p]); }

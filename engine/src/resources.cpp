@@ -102,9 +102,7 @@ void Resources::forgetMissing() {
 std::optional<std::string> readTextFile(const std::string& fullPath) {
   InFile in(fullPath);
   if (!in) return std::nullopt;
-  std::string out;
-  char buf[1 << 16];
-  while (const std::size_t n = in.read(buf, sizeof buf)) out.append(buf, n);
+  std::string out = in.readUpTo(std::string().max_size());
   if (in.failed()) return std::nullopt;
   return out;
 }

@@ -56,6 +56,22 @@ TEST_F(InFileTest, ReadsSeeksAndTellsItsSize) {
   EXPECT_EQ(std::string(buf, 2), "89");
 }
 
+TEST_F(InFileTest, ReadsWhatIsLeftUpToALimit) {
+  // The limit cuts, the end of the file ends, and either way from where
+  // the file was left.
+  const struct {
+    std::uint64_t from;
+    std::size_t most;
+    const char* got;
+  } cases[] = {{0, 4, "0123"}, {0, 100, "0123456789"}, {6, 100, "6789"}, {10, 5, ""}, {3, 0, ""}};
+  for (const auto& c : cases) {
+    eng::InFile in((dir_ / "ten").string());
+    ASSERT_TRUE(in.seek(c.from));
+    EXPECT_EQ(in.readUpTo(c.most), c.got) << "from " << c.from << ", at most " << c.most;
+    EXPECT_FALSE(in.failed());
+  }
+}
+
 TEST_F(InFileTest, AMissingFileOrAFolderReadsNothing) {
   eng::InFile missing((dir_ / "none").string());
   EXPECT_FALSE(missing);

@@ -21,6 +21,9 @@ class InFile {
   explicit operator bool() const { return file_ != nullptr; }
   // Up to n bytes into to; fewer at the end of the file or on an error.
   std::size_t read(char* to, std::size_t n);
+  // What is left of the file, up to most bytes (see failed() for whether
+  // it ended on an error).
+  std::string readUpTo(std::size_t most);
   // Whether a read failed (a folder, a device error), not merely ended.
   bool failed() const;
   // Whether nothing is left to read.
