@@ -37,7 +37,16 @@ SoundPtr HeadlessAudio::loadSound(const std::string& fullPath) {
   auto s = std::make_shared<Sound>();
   s->path = fullPath;
   s->lengthMs = *len;
+  std::erase_if(loaded_, [](const std::weak_ptr<Sound>& w) { return w.expired(); });
+  loaded_.push_back(s);
   return s;
+}
+
+std::vector<std::string> HeadlessAudio::heldPaths() const {
+  std::vector<std::string> held;
+  for (const auto& w : loaded_)
+    if (auto s = w.lock()) held.push_back(s->path);
+  return held;
 }
 
 bool HeadlessAudio::play(int channel, const SoundPtr& sound, int loops) {
@@ -63,6 +72,7 @@ void HeadlessAudio::stop(int channel) {
   if (!validChannel(channel)) return;
   if (isPlaying(channel)) ++stops_;
   ch_[channel].active = false;
+  ch_[channel].sound.reset();  // as a mixer lets go of what it played
 }
 
 void HeadlessAudio::setVolume(int channel, float v) {

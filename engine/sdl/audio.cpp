@@ -92,6 +92,9 @@ void MixerAudio::startDecoder() {
   if (aheadThread_ || aheadQueue_.empty()) return;
   aheadThread_ = SDL_CreateThread(
       [](void* self) {
+        // Decoding waits for the frames: on two cores a tune decoding
+        // beside a new screen's first frame would take from it.
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
         static_cast<MixerAudio*>(self)->decodeAhead();
         return 0;
       },
@@ -126,23 +129,23 @@ SoundPtr MixerAudio::loadSound(const std::string& fullPath) {
   bool taken = false;
   {
     // A file asked for ahead: what was decoded, once it is (one still
-    // waiting its turn is decoded here instead), unless it is long.
+    // waiting its turn is decoded here instead). A long one not decoded
+    // yet is not waited for: it is decoded next on the decoder's thread,
+    // or, where there is none (the browser), between two steps once a
+    // channel is to play it (startWaiting), not in the middle of building
+    // its screen, nor (at start-up, when the sound opens) in the browser
+    // frame that puts the first picture on screen.
     std::unique_lock<std::mutex> lock(aheadMutex_);
     auto waiting = std::find(aheadQueue_.begin(), aheadQueue_.end(), fullPath);
+    if (headerMs > kWaitAtMostForMs && !aheadDone_.count(fullPath)) {
+      if (waiting != aheadQueue_.end()) aheadQueue_.erase(waiting);
 #ifndef __EMSCRIPTEN__
-    const bool ahead = waiting != aheadQueue_.end() || aheadDecoding_ == fullPath;
-#else
-    // The browser has no thread to decode ahead: a long sound is decoded
-    // between two steps (startWaiting), not in the middle of building its
-    // screen, nor (at start-up, when the sound opens) in the browser frame
-    // that puts the first picture on screen.
-    const bool ahead = true;
-#endif
-    if (ahead && headerMs > kWaitAtMostForMs) {
-      if (waiting != aheadQueue_.end()) {
-        aheadQueue_.erase(waiting);
+      if (aheadDecoding_ != fullPath && !aheadStopping_) {
         aheadQueue_.push_front(fullPath);
+        startDecoder();
+        aheadChanged_.notify_all();
       }
+#endif
       auto s = std::make_shared<MixerSound>(mix_, nullptr, true);
       s->path = fullPath;
       s->lengthMs = headerMs;
@@ -172,8 +175,12 @@ void MixerAudio::startWaiting() {
     for (auto it = undecided_.begin(); it != undecided_.end();) {
       auto s = std::static_pointer_cast<MixerSound>(it->lock());
       auto done = s ? aheadDone_.find(s->path) : aheadDone_.end();
-      // No thread will decode it (none could be started): decoded here.
-      if (s && done == aheadDone_.end() && !aheadThread_)
+      // No thread will decode it (none could be started, or the browser):
+      // decoded here, once a channel is to play it.
+      const auto waitedFor = [&] {
+        return std::any_of(std::begin(later_), std::end(later_), [&](const Later& l) { return s && l.sound == s; });
+      };
+      if (s && done == aheadDone_.end() && !aheadThread_ && waitedFor())
         done = aheadDone_.emplace(s->path, mix_->loadWAV(s->path.c_str())).first;
       if (s && done == aheadDone_.end()) {
         ++it;
@@ -227,6 +234,7 @@ void MixerAudio::stop(int channel) {
   if (!validChannel(channel)) return;
   later_[channel] = Later{};
   mix_->haltChannel(channel - 1);
+  playing_[channel].reset();  // a sound the game let go of is freed
 }
 
 void MixerAudio::setVolume(int channel, float v) {

@@ -180,6 +180,28 @@ void SoundManager::playMusic(const std::string& name) {
   for (MusicVoice& v : voices_)
     if (&v != in && !v.event.empty()) fade(v, 0);
   tune_ = name;
+  // The next screen's tune is loaded now, and decoded on the sound's own
+  // thread while this one plays.
+  for (const auto& entry : musicTable())
+    if (tuneKept(entry.event)) (void)loaded(tunes_[entry.event]);
+  letGoOfTunesNotKept();
+}
+
+bool SoundManager::tuneKept(const std::string& event) const {
+  const auto& table = musicTable();
+  const std::string& now = tune_.empty() ? table.front().event : tune_;
+  if (event == table.front().event || event == now) return true;
+  for (size_t i = 0; i < table.size(); ++i)
+    if (table[i].event == now) return table[(i + 1) % table.size()].event == event;
+  return false;
+}
+
+void SoundManager::letGoOfTunesNotKept() {
+  for (auto& [event, f] : tunes_) {
+    if (!f.sound || tuneKept(event)) continue;
+    const bool heard = std::any_of(voices_.begin(), voices_.end(), [&](const MusicVoice& v) { return v.event == event; });
+    if (!heard) f.sound.reset();
+  }
 }
 
 bool SoundManager::blenderRuns() const {
@@ -201,6 +223,7 @@ void SoundManager::stepMusic(double now) {
       engine_.audio().stop(v.channel);
       v.event.clear();
       v.gain = v.from = v.to = 1;
+      letGoOfTunesNotKept();
     }
   }
   const float target = blenderRuns() ? kMusicDip : 1.0f;
@@ -284,11 +307,12 @@ void SoundManager::initialize() {
     if (engine_.quitRequested()) return;
     tunes_[entry.event] = find(entry.file, allHere);
   }
-  // Decoded ahead where the platform can, the menu's tune first: a tune
-  // takes tens of milliseconds to decode, which its first play would
-  // otherwise take from the frame that shows its screen.
+  // Decoded ahead where the platform can, the menu's tune first, then the
+  // next screen's: a tune takes tens of milliseconds to decode, which its
+  // first play would otherwise take from the frame that shows its screen.
+  // The others are loaded ahead as their screens come near (playMusic).
   for (const auto& entry : musicTable())
-    if (!tunes_[entry.event].path.empty()) engine_.audio().prepare(tunes_[entry.event].path);
+    if (tuneKept(entry.event) && !tunes_[entry.event].path.empty()) engine_.audio().prepare(tunes_[entry.event].path);
   for (const auto& entry : soundTable())
     for (const auto& f : sounds_[entry.event])
       if (!f.path.empty()) engine_.audio().prepare(f.path);

@@ -49,7 +49,8 @@ struct MusicEntry {
   std::string file;   // in the sound folder
 };
 
-// The music table: one tune for each screen.
+// The music table: one tune for each screen, in the order a child goes
+// through them; after the last comes the menu's, the first, again.
 const std::vector<MusicEntry>& musicTable();
 
 class SoundManager {
@@ -107,6 +108,12 @@ class SoundManager {
     double fadeStart = 0;  // engine clock, ms
   };
   void stepMusic(double now);
+  // A decoded tune is five to seven megabytes. Kept decoded are the menu's
+  // (every screen leads back to it), the current screen's and the next
+  // screen's, loaded ahead while this one plays; any other is let go once
+  // it is silent.
+  bool tuneKept(const std::string& event) const;
+  void letGoOfTunesNotKept();
   bool blenderRuns() const;
   void applyMusicVolumes();
 

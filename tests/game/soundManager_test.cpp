@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "utility/events.h"
@@ -232,6 +233,44 @@ TEST_F(SoundManagerTest, QuickSwitchesEndWithTheLastTuneAlone) {
   for (int ch : soundManager::kMusicChannels) playing += on(ch).empty() ? 0 : 1;
   EXPECT_EQ(playing, 1);
   EXPECT_TRUE(on(31) == "music_mix.ogg" || on(32) == "music_mix.ogg");
+}
+
+// A decoded tune is megabytes. Held are the menu's, the one heard and the
+// next screen's, loaded ahead; one fading out is held until it is silent.
+TEST_F(SoundManagerTest, HeldTunesAreTheMenusTheOneHeardAndTheNext) {
+  auto held = [&] {
+    std::vector<std::string> tunes;
+    for (const std::string& p : audio.heldPaths())
+      if (p.find("music_") != std::string::npos) tunes.push_back(p.substr(p.find_last_of('/') + 1));
+    std::sort(tunes.begin(), tunes.end());
+    return tunes;
+  };
+  auto has = [](const std::vector<std::string>& v, const std::string& f) { return std::find(v.begin(), v.end(), f) != v.end(); };
+  struct Case {
+    const char* tune;
+    const char* before;  // still fading out at first
+    std::vector<std::string> held;
+  };
+  const Case cases[] = {
+      {"menu_music", "", {"music_menu.ogg", "music_picker.ogg"}},
+      {"picker_music", "", {"music_ingredients.ogg", "music_menu.ogg", "music_picker.ogg"}},
+      {"ingredients_music", "music_picker.ogg", {"music_ingredients.ogg", "music_menu.ogg", "music_mix.ogg"}},
+      {"mix_music", "music_ingredients.ogg", {"music_decorate.ogg", "music_menu.ogg", "music_mix.ogg"}},
+      {"decorate_music", "music_mix.ogg", {"music_decorate.ogg", "music_menu.ogg"}},
+      {"menu_music", "music_decorate.ogg", {"music_menu.ogg", "music_picker.ogg"}},
+      {"decorate_music", "", {"music_decorate.ogg", "music_menu.ogg"}},  // a jump, not the next
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tune);
+    send(c.tune);
+    d.advance(100);
+    if (*c.before) {
+      EXPECT_TRUE(has(held(), c.before));
+    }
+    d.advance(500);
+    EXPECT_EQ(held(), c.held);
+  }
+  EXPECT_EQ(on(31).empty() ? on(32) : on(31), "music_decorate.ogg");
 }
 
 TEST_F(SoundManagerTest, WithTheMusicOffANewScreensTuneStaysSilent) {

@@ -328,6 +328,29 @@ TEST_F(MixerTest, ALongSoundStillDecodingPlaysOnceItIsDecoded) {
   audio_->stop(3);
 }
 
+// A long file not asked for ahead is not waited for either: it is decoded
+// next on the decoder's thread and plays from the first update after. A
+// sound stopped that the game no longer holds is freed.
+TEST_F(MixerTest, ALongSoundNotAskedForAheadIsDecodedNext) {
+  constexpr double kTuneMs = 30000;
+  sdltest::writeWav(dir_.file("tune.wav"), kTuneMs, 8000);
+  SoundPtr tune = audio_->loadSound(dir_.file("tune.wav"));
+  ASSERT_TRUE(tune);
+  EXPECT_NEAR(tune->lengthMs, kTuneMs, 2);
+  ASSERT_TRUE(audio_->play(1, tune, -1));
+  EXPECT_EQ(Mix_Playing(0), 0);
+  for (int i = 0; i < 400 && Mix_Playing(0) == 0; ++i) {
+    SDL_Delay(5);
+    audio_->update(0);
+  }
+  EXPECT_EQ(Mix_Playing(0), 1);
+  std::weak_ptr<eng::Sound> held = tune;
+  tune.reset();
+  EXPECT_FALSE(held.expired());  // still playing
+  audio_->stop(1);
+  EXPECT_TRUE(held.expired());
+}
+
 // A sound the game lets go of still plays to its end.
 TEST_F(MixerTest, APlayingSoundOutlivesTheGamesHold) {
   SoundPtr tone = audio_->loadSound(dir_.file("tone.wav"));

@@ -37,6 +37,9 @@ class HeadlessAudio : public Audio {
   // The path now playing on a channel, empty when it is silent.
   std::string playingPath(int channel) const;
   int stops() const { return stops_; }
+  // The paths of the sounds loaded that someone still holds, in the order
+  // they were loaded.
+  std::vector<std::string> heldPaths() const;
 
  private:
   struct Channel {
@@ -48,6 +51,7 @@ class HeadlessAudio : public Audio {
   };
   Channel ch_[kChannels + 1];
   std::vector<Play> plays_;
+  std::vector<std::weak_ptr<Sound>> loaded_;
   double now_ = 0;
   int stops_ = 0;
 };
