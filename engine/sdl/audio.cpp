@@ -49,6 +49,13 @@ int toMixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0
 
 MixerAudio::MixerAudio(std::shared_ptr<const MixerLibrary> mix, Console console)
     : mix_(std::move(mix)), console_(std::move(console)) {
+  // SDL picks its sample converters at its first conversion, unguarded: two
+  // threads decoding their first sounds at once (the decoder's and this
+  // one's) could find none, and a sound would fail to load ("No conversion
+  // from source format to float available"). Picked here, before the
+  // decoder's thread exists.
+  SDL_AudioCVT cvt;
+  (void)SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, 22050, AUDIO_F32SYS, 2, 44100);
   mix_->allocateChannels(kChannels);
   for (int ch = 1; ch <= kChannels; ++ch) {
     volume_[ch] = 1;

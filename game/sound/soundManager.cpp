@@ -197,7 +197,9 @@ bool SoundManager::tuneKept(const std::string& event) const {
 }
 
 void SoundManager::letGoOfTunesNotKept() {
-  for (auto& [event, f] : tunes_) {
+  for (auto& entry : tunes_) {
+    const std::string& event = entry.first;
+    SoundFile& f = entry.second;
     if (!f.sound || tuneKept(event)) continue;
     const bool heard = std::any_of(voices_.begin(), voices_.end(), [&](const MusicVoice& v) { return v.event == event; });
     if (!heard) f.sound.reset();
