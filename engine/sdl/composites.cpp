@@ -92,7 +92,7 @@ bool Shapes::drawWithTexts(const OnTile& picture, const std::vector<Piece>& piec
   }
   Kept* cell = composite(key, picture.texture, r.w, r.h, layers_);
   if (!cell) return false;
-  copyPieces(renderer_, cell->texture, cell->pieces, r.x, r.y);
+  copyPieces(renderer_, cell->texture, cell->pieces, r.x, r.y, cell->opaque);
   return true;
 }
 
@@ -158,6 +158,7 @@ Shapes::Kept* Shapes::composite(std::uint64_t key, SDL_Texture* base, int w, int
     return nullptr;
   }
   cell.pieces = piecesOf(px.data(), w * 4, w, h);
+  cell.opaque = opaqueTwin(renderer_, opaqueFormat(), px.data(), w * 4, w, h, cell.pieces);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   cell.texture = t;
   cell.w = w;

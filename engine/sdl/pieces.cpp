@@ -79,13 +79,44 @@ std::vector<Piece> piecesOf(const void* pixels, int pitch, int w, int h) {
   return out;
 }
 
-void copyPieces(SDL_Renderer* r, SDL_Texture* t, const std::vector<Piece>& pieces, int x, int y) {
+Uint32 opaqueFormatOf(SDL_Renderer* r) {
+  constexpr Uint32 kArgb = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Window* win = r ? SDL_RenderGetWindow(r) : nullptr;
+  SDL_RendererInfo info;
+  if (!win || SDL_GetRendererInfo(r, &info) != 0) return kArgb;
+  const Uint32 want = SDL_GetWindowPixelFormat(win);
+  if (SDL_BYTESPERPIXEL(want) != 4 || SDL_ISPIXELFORMAT_ALPHA(want) || SDL_ISPIXELFORMAT_FOURCC(want)) return kArgb;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == want) return want;
+  return kArgb;
+}
+
+SDL_Texture* opaqueTwin(SDL_Renderer* r, Uint32 format, const void* pixels, int pitch, int w, int h,
+                        const std::vector<Piece>& pieces) {
+  if (format == SDL_PIXELFORMAT_ARGB8888 || !pixels || w <= 0 || h <= 0) return nullptr;
+  if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.opaque; })) return nullptr;
+  // Converted as SDL converts them when it copies the picture's opaque
+  // pixels into the window: the bytes the window keeps are the same.
+  std::vector<std::uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, format, px.data(), w * 4) != 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, px.data(), w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+  return t;
+}
+
+void copyPieces(SDL_Renderer* r, SDL_Texture* t, const std::vector<Piece>& pieces, int x, int y,
+                SDL_Texture* opaqueTwin) {
   for (const bool opaque : {true, false}) {
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* from = opaque && opaqueTwin ? opaqueTwin : t;
+    SDL_SetTextureBlendMode(from, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     for (const Piece& p : pieces) {
       if (p.opaque != opaque || p.src.w <= 0 || p.src.h <= 0) continue;
       const SDL_Rect dst{x + p.src.x, y + p.src.y, p.src.w, p.src.h};
-      SDL_RenderCopy(r, t, &p.src, &dst);
+      SDL_RenderCopy(r, from, &p.src, &dst);
     }
   }
 }

@@ -23,14 +23,26 @@ PreparedCopies::~PreparedCopies() { clear(); }
 
 void PreparedCopies::drop(Copy& k) {
   if (k.texture) SDL_DestroyTexture(k.texture);
+  if (k.opaque) SDL_DestroyTexture(k.opaque);
   if (k.uncut) SDL_FreeSurface(k.uncut);
   k.texture = nullptr;
+  k.opaque = nullptr;
   k.uncut = nullptr;
 }
 
 void PreparedCopies::cutWhenDue(Copy& k) {
   if (!k.uncut || ++k.draws < kPiecesAfter) return;
   k.pieces = piecesOf(k.uncut->pixels, k.uncut->pitch, k.uncut->w, k.uncut->h);
+  // Its opaque pieces' twin, within the budget.
+  const size_t twin = static_cast<size_t>(k.uncut->w) * static_cast<size_t>(k.uncut->h) * 4;
+  if (bytes_ + twin <= kBudget) {
+    k.opaque = opaqueTwin(renderer_, formatForOpaque(), k.uncut->pixels, k.uncut->pitch, k.uncut->w, k.uncut->h,
+                          k.pieces);
+    if (k.opaque) {
+      k.bytes += twin;
+      bytes_ += twin;
+    }
+  }
   SDL_FreeSurface(k.uncut);
   k.uncut = nullptr;
 }
@@ -70,15 +82,7 @@ std::optional<PreparedCopies::Upright> PreparedCopies::upright(const Affine& m, 
 Uint32 PreparedCopies::formatForOpaque() {
   if (formatKnown_) return opaqueFormat_;
   formatKnown_ = true;
-  opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
-  SDL_Window* win = SDL_RenderGetWindow(renderer_);
-  SDL_RendererInfo info;
-  if (!win || SDL_GetRendererInfo(renderer_, &info) != 0) return opaqueFormat_;
-  const Uint32 want = SDL_GetWindowPixelFormat(win);
-  if (SDL_BYTESPERPIXEL(want) != 4 || SDL_ISPIXELFORMAT_ALPHA(want) || SDL_ISPIXELFORMAT_FOURCC(want))
-    return opaqueFormat_;
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
-    if (info.texture_formats[i] == want) opaqueFormat_ = want;
+  opaqueFormat_ = opaqueFormatOf(renderer_);
   return opaqueFormat_;
 }
 
@@ -221,7 +225,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   }
   if (k.texture) {
     cutWhenDue(k);
-    copy(k.texture, u->rect, c, opaque, &k.pieces);
+    copy(k.texture, u->rect, c, opaque, &k.pieces, k.opaque);
     return true;
   }
   // Not kept (yet): on the software renderer a copy made for this draw
@@ -313,12 +317,12 @@ SDL_Texture* PreparedCopies::turned(const DrawEntry& e, Picture& p, const Affine
 }
 
 void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque,
-                          const std::vector<Piece>* pieces) {
+                          const std::vector<Piece>* pieces, SDL_Texture* opaqueTwin) {
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
   // Untinted at full opacity, its opaque pixels are themselves.
   if (pieces_ && pieces && !pieces->empty() && !opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255) {
-    copyPieces(renderer_, t, *pieces, rect.x, rect.y);
+    copyPieces(renderer_, t, *pieces, rect.x, rect.y, opaqueTwin);
     return;
   }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

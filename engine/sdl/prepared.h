@@ -114,6 +114,7 @@ class PreparedCopies {
   struct Copy {
     SDL_Texture* texture = nullptr;  // null: asked for once so far, or it could not be made
     std::vector<Piece> pieces;       // of a see-through one kept (none: copied whole)
+    SDL_Texture* opaque = nullptr;   // their opaque pieces' twin (opaqueTwin), if any
     // Its pixels, until its pieces are cut: from its kPiecesAfter-th draw
     // on (not in the frames that switch screens, which make many copies).
     SDL_Surface* uncut = nullptr;
@@ -132,9 +133,10 @@ class PreparedCopies {
   // one kept, puts in uncut.
   SDL_Texture* textureOf(SDL_Surface* made, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
   static void drop(Copy& k);
-  static void cutWhenDue(Copy& k);
+  void cutWhenDue(Copy& k);
   Uint32 formatForOpaque();
-  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const std::vector<Piece>* pieces = nullptr);
+  void copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, bool opaque, const std::vector<Piece>* pieces = nullptr,
+            SDL_Texture* opaqueTwin = nullptr);
 
   SDL_Renderer* renderer_;
   const FrameTime& time_;

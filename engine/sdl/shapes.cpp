@@ -60,7 +60,14 @@ Shapes::~Shapes() { release(true); }
 
 void Shapes::drop(Kept& k) {
   if (k.texture) SDL_DestroyTexture(k.texture);
+  if (k.opaque) SDL_DestroyTexture(k.opaque);
   k.texture = nullptr;
+  k.opaque = nullptr;
+}
+
+Uint32 Shapes::opaqueFormat() {
+  if (opaqueFormat_ == 0) opaqueFormat_ = opaqueFormatOf(renderer_);
+  return opaqueFormat_;
 }
 
 void Shapes::beginFrame(long frame, const SDL_Rect& area) {
@@ -377,8 +384,10 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
                          static_cast<int>(b.indices.size()));
     }
     std::vector<Uint32> px(static_cast<size_t>(w) * hgt);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0)
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0) {
       k.pieces = piecesOf(px.data(), w * 4, w, hgt);
+      k.opaque = opaqueTwin(renderer_, opaqueFormat(), px.data(), w * 4, w, hgt, k.pieces);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     k.texture = t;
     k.w = w;
@@ -394,7 +403,7 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
       for (std::uint64_t v : {std::uint64_t{1}, on->key, static_cast<std::uint64_t>(at.x), static_cast<std::uint64_t>(at.y)})
         key = (key ^ v) * 0x100000001b3ull;
       if (Kept* cell = composite(key, k.texture, k.w, k.h, {&layer, 1})) {
-        copyPieces(renderer_, cell->texture, cell->pieces, x0 - 1, y0 - 1);
+        copyPieces(renderer_, cell->texture, cell->pieces, x0 - 1, y0 - 1, cell->opaque);
         *drawn = 2;
         return true;
       }
@@ -402,7 +411,7 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
     *drawn = 1;  // the tile alone, below
   }
   if (!k.pieces.empty()) {
-    copyPieces(renderer_, k.texture, k.pieces, x0 - 1, y0 - 1);
+    copyPieces(renderer_, k.texture, k.pieces, x0 - 1, y0 - 1, k.opaque);
     return true;
   }
   const SDL_Rect dst{x0 - 1, y0 - 1, k.w, k.h};

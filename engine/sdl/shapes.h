@@ -109,6 +109,7 @@ class Shapes {
     long lastFrame = 0;
     int w = 0, h = 0;
     std::vector<Piece> pieces;  // a tile's (none: copied whole)
+    SDL_Texture* opaque = nullptr;  // its opaque pieces' twin (opaqueTwin), if any
   };
   // A blended colour's texture, by its RGBA; a rounded rectangle's picture,
   // by its size in pixels, radius, stroke, colours and place within a pixel.
@@ -143,6 +144,8 @@ class Shapes {
   bool software_ = false;
   bool copies_ = true;
   bool targets_ = false;  // the renderer draws into textures
+  Uint32 opaqueFormat_ = 0;  // opaqueFormatOf, once asked (0: not yet)
+  Uint32 opaqueFormat();
   long frame_ = 0;
   SDL_Rect area_{0, 0, 0, 0};
   std::map<Uint32, Kept> colours_;

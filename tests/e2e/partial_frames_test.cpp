@@ -28,20 +28,25 @@
 
 namespace {
 
-// A software renderer on a surface of w x h pixels, without alpha, as an
-// X window's is.
+// A software renderer on a hidden window of w x h pixels of SDL's
+// offscreen driver, whose surface has no alpha, as an X window's has not:
+// the backend keeps its opaque pixels in the window's own format, as on a
+// real display.
 struct Canvas {
   Canvas(int w, int h) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    window = SDL_CreateWindow("partial frames", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    if (window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) surface = SDL_GetWindowSurface(window);
+    if (surface && SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) surface = nullptr;
   }
   ~Canvas() {
     if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
   }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
-  SDL_Surface* surface = nullptr;
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's
   SDL_Renderer* renderer = nullptr;
 };
 
@@ -54,7 +59,7 @@ class Twin : public eng::Backend {
         whole_(wholeCanvas_.renderer, std::make_unique<eng::sdl::SilentAudio>(), fonts) {
     whole_.setPlainDrawing(true);
   }
-  bool ready() const { return partialCanvas_.renderer && wholeCanvas_.renderer; }
+  bool ready() const { return partialCanvas_.surface && wholeCanvas_.surface; }
 
   eng::Size measureText(const std::string& text, const std::string& font, double size, double boxWidth) override {
     return partial_.measureText(text, font, size, boxWidth);
@@ -62,6 +67,8 @@ class Twin : public eng::Backend {
   void draw(const eng::DrawList& frame) override {
     partial_.draw(frame, w_, h_);
     whole_.draw(frame, w_, h_);
+    SDL_RenderFlush(partialCanvas_.renderer);
+    SDL_RenderFlush(wholeCanvas_.renderer);
     ++frames_;
     if (!partial_.lastDrawnWhole()) ++partialFrames_;
     compare();

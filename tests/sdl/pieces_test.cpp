@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,14 +85,17 @@ TEST_P(PiecesTest, HoldEveryPixelThatShowsOnceAndTheOpaqueOnesAlone) {
 }
 
 // Onto a window-like picture (no alpha, patterned), at places inside it
-// and partly beyond each edge: the same pixels as one blended copy.
+// and partly beyond each edge: the same pixels as one blended copy. With
+// the opaque pieces from the twin in the window's format, the same bytes
+// as without it.
 TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
   const PieceCase& c = GetParam();
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   const std::vector<std::uint32_t> px = pixelsOf(c);
   const std::vector<eng::sdl::Piece> pieces = eng::sdl::piecesOf(px.data(), kPieceW * 4, kPieceW, kPieceH);
   constexpr int kOutW = 80, kOutH = 60;
-  auto draw = [&](bool inPieces, int x, int y) {
+  enum class How { Whole, Pieces, WithTwin };
+  auto draw = [&](How how, int x, int y) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kOutW, kOutH, 32, SDL_PIXELFORMAT_RGB888);
     for (int yy = 0; yy < kOutH; ++yy)
       for (int xx = 0; xx < kOutW; ++xx)
@@ -101,8 +105,14 @@ TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPieceW, kPieceH);
     SDL_UpdateTexture(t, nullptr, px.data(), kPieceW * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    if (inPieces) {
-      eng::sdl::copyPieces(r, t, pieces, x, y);
+    SDL_Texture* twin = nullptr;
+    if (how == How::WithTwin) {
+      twin = eng::sdl::opaqueTwin(r, SDL_PIXELFORMAT_RGB888, px.data(), kPieceW * 4, kPieceW, kPieceH, pieces);
+      const bool anyOpaque = std::any_of(pieces.begin(), pieces.end(), [](const auto& p) { return p.opaque; });
+      EXPECT_EQ(twin != nullptr, anyOpaque);
+    }
+    if (how != How::Whole) {
+      eng::sdl::copyPieces(r, t, pieces, x, y, twin);
     } else {
       const SDL_Rect dst{x, y, kPieceW, kPieceH};
       SDL_RenderCopy(r, t, nullptr, &dst);
@@ -112,7 +122,8 @@ TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
     for (int yy = 0; yy < kOutH; ++yy)
       for (int xx = 0; xx < kOutW; ++xx)
         got[static_cast<size_t>(yy) * kOutW + xx] =
-            static_cast<std::uint32_t*>(out->pixels)[yy * out->pitch / 4 + xx] & 0xFFFFFF;
+            static_cast<std::uint32_t*>(out->pixels)[yy * out->pitch / 4 + xx] & (how == How::Whole ? 0xFFFFFFu : ~0u);
+    if (twin) SDL_DestroyTexture(twin);
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(out);
@@ -120,10 +131,15 @@ TEST_P(PiecesTest, CopiedInPiecesTheyDrawWhatABlendedCopyDraws) {
   };
   if (pieces.empty()) return;  // copied whole, as the plain way
   for (const SDL_Point at : {SDL_Point{10, 12}, SDL_Point{-17, 3}, SDL_Point{60, -9}, SDL_Point{51, 44}}) {
-    const auto whole = draw(false, at.x, at.y), parts = draw(true, at.x, at.y);
-    int differing = 0;
-    for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] != parts[i];
+    const auto whole = draw(How::Whole, at.x, at.y), parts = draw(How::Pieces, at.x, at.y),
+               twinned = draw(How::WithTwin, at.x, at.y);
+    int differing = 0, differingBytes = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+      differing += whole[i] != (parts[i] & 0xFFFFFF);
+      differingBytes += parts[i] != twinned[i];
+    }
     EXPECT_EQ(differing, 0) << "copied at " << at.x << "," << at.y;
+    EXPECT_EQ(differingBytes, 0) << "copied with the twin at " << at.x << "," << at.y;
   }
   SDL_Quit();
 }
