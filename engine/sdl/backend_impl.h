@@ -92,6 +92,17 @@ struct SdlBackend::Impl {
   bool partsAsWhole(const DrawEntry& e, const Affine& m) const;
   static SDL_Rect pixelsOf(const Bounds& b, const Affine& toPixels, const SDL_Rect& area);
   static bool contains(const SDL_Rect& outer, const SDL_Rect& inner);
+  // What entry i paints within r over whatever lies beneath it: rectangles
+  // of its own opaque pixels, which nothing beneath need be drawn in.
+  struct Cover {
+    size_t entry;
+    SDL_Rect rect;
+  };
+  void coversOf(const DrawEntry& e, const Affine& m, size_t i, const SDL_Rect& r, std::vector<Cover>& out) const;
+  // The parts of r that the covers of entry `from` on leave open, in open.
+  void uncovered(const SDL_Rect& r, size_t from);
+  std::vector<Cover> covers;
+  std::vector<SDL_Rect> open;
   static void merge(std::vector<SDL_Rect>& rs);
   bool partialAreas(const DrawList& frame, const Affine& toPixels, const SDL_Rect& area);
 };

@@ -104,6 +104,63 @@ bool SdlBackend::Impl::contains(const SDL_Rect& outer, const SDL_Rect& inner) {
          inner.y + inner.h <= outer.y + outer.h;
 }
 
+// Entries that paint their own opaque pixels over whatever lies beneath
+// them, whatever it is: an opaque picture copied one to one (all of the
+// pixels it takes), a see-through one copied one to one, untinted, from a
+// kept copy cut in pieces (its opaque pieces: it copies them as they are,
+// alone or as the picture of a composite, whose pixels there are its
+// own). Only pieces large enough to spare some work count.
+void SdlBackend::Impl::coversOf(const DrawEntry& e, const Affine& m, size_t i, const SDL_Rect& r,
+                                std::vector<Cover>& out) const {
+  constexpr long kLeast = 1024;  // pixels
+  constexpr size_t kMost = 48;
+  if (e.kind != DrawKind::Picture || e.missing || e.resolvedPath.empty() || m.b != 0 || m.c != 0) return;
+  auto add = [&](const SDL_Rect& c) {
+    SDL_Rect in{0, 0, 0, 0};
+    if (out.size() < kMost && SDL_IntersectRect(&c, &r, &in) && static_cast<long>(in.w) * in.h >= kLeast)
+      out.push_back(Cover{i, in});
+  };
+  if (e.blend == Blend::Opaque) {
+    if (!prepared.copiesOneToOne(e, m)) return;
+    const Point p0 = m.apply({e.box.xMin, e.box.yMin}), p1 = m.apply({e.box.xMax, e.box.yMax});
+    const double x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x), y0 = std::min(p0.y, p1.y),
+                 y1 = std::max(p0.y, p1.y);
+    const long cx0 = std::lround(x0), cy0 = std::lround(y0);
+    add(SDL_Rect{static_cast<int>(cx0), static_cast<int>(cy0), static_cast<int>(std::lround(x1 - x0)),
+                 static_cast<int>(std::lround(y1 - y0))});
+    return;
+  }
+  SDL_Rect at{0, 0, 0, 0};
+  const std::vector<Piece>* pieces = prepared.keptPieces(e, m, vertexColor(e.tint, e.opacity), at);
+  if (!pieces) return;
+  for (const Piece& p : *pieces)
+    if (p.opaque) add(SDL_Rect{at.x + p.src.x, at.y + p.src.y, p.src.w, p.src.h});
+}
+
+void SdlBackend::Impl::uncovered(const SDL_Rect& r, size_t from) {
+  constexpr size_t kMostParts = 64;
+  open.assign(1, r);
+  for (const Cover& c : covers) {
+    if (c.entry < from) continue;
+    for (size_t k = 0; k < open.size() && open.size() < kMostParts;) {
+      const SDL_Rect a = open[k];
+      SDL_Rect in{0, 0, 0, 0};
+      if (!SDL_IntersectRect(&a, &c.rect, &in)) {
+        ++k;
+        continue;
+      }
+      // What is left of a around it: above, below, to the left, to the right.
+      const SDL_Rect parts[4] = {{a.x, a.y, a.w, in.y - a.y},
+                                 {a.x, in.y + in.h, a.w, a.y + a.h - (in.y + in.h)},
+                                 {a.x, in.y, in.x - a.x, in.h},
+                                 {in.x + in.w, in.y, a.x + a.w - (in.x + in.w), in.h}};
+      open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+      for (const SDL_Rect& part : parts)
+        if (part.w > 0 && part.h > 0) open.insert(open.begin() + static_cast<std::ptrdiff_t>(k++), part);
+    }
+  }
+}
+
 // Joins the rectangles that overlap or touch, until none do.
 void SdlBackend::Impl::merge(std::vector<SDL_Rect>& rs) {
   for (bool joined = true; joined;) {
@@ -241,21 +298,55 @@ void SdlBackend::draw(const DrawList& frame, int pixelW, int pixelH) {
     // as it is.
     im.drawnThisFrame.assign(entries.size(), 0);
     for (const SDL_Rect& r : im.dirty) {
+      // Beneath what entries above paint over anything (the cards of a
+      // strip), the layer, the black and opaque pictures are drawn only
+      // where they leave open.
+      im.covers.clear();
+      for (size_t i = base; i < entries.size(); ++i) {
+        const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
+        if (SDL_HasIntersection(&reach, &r)) im.coversOf(entries[i], pixelTransform(entries[i], toPixels), i, r, im.covers);
+      }
+      auto inOpen = [&](size_t from, auto&& draw) {
+        if (im.covers.empty() || im.covers.back().entry < from) {
+          SDL_RenderSetClipRect(im.renderer, &r);
+          draw(r);
+          return;
+        }
+        im.uncovered(r, from);
+        for (const SDL_Rect& part : im.open) {
+          SDL_RenderSetClipRect(im.renderer, &part);
+          draw(part);
+        }
+        SDL_RenderSetClipRect(im.renderer, &r);
+      };
       SDL_RenderSetClipRect(im.renderer, &r);
       if (base > 0) {
         SDL_SetTextureBlendMode(im.layer, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(im.renderer, im.layer, &r, &r);
+        inOpen(base, [&](const SDL_Rect& part) { SDL_RenderCopy(im.renderer, im.layer, &part, &part); });
       } else if (!im.firstCovers(frame, toPixels, r)) {
         SDL_SetRenderDrawColor(im.renderer, 0, 0, 0, 255);
-        SDL_RenderFillRect(im.renderer, &r);
+        inOpen(base, [&](const SDL_Rect& part) { SDL_RenderFillRect(im.renderer, &part); });
       }
+      SDL_RenderSetClipRect(im.renderer, &r);
       for (size_t i = base; i < entries.size();) {
         const SDL_Rect reach = Impl::pixelsOf(entries[i].reach, toPixels, area);
         if (!SDL_HasIntersection(&reach, &r)) {
           ++i;
           continue;
         }
-        const size_t n = im.drawAt(entries, i, toPixels);
+        const DrawEntry& e = entries[i];
+        size_t n = 0;
+        if (e.kind == DrawKind::Picture && e.blend == Blend::Opaque &&
+            im.partsAsWhole(e, pixelTransform(e, toPixels))) {
+          // Drawn alone (drawAt joins no other entry to an opaque picture).
+          inOpen(i + 1, [&](const SDL_Rect&) { n = im.drawAt(entries, i, toPixels); });
+          if (n == 0) {  // all of it covered here
+            ++i;
+            continue;
+          }
+        } else {
+          n = im.drawAt(entries, i, toPixels);
+        }
         for (size_t k = i; k < i + n; ++k) im.drawnThisFrame[k] = 1;
         i += n;
       }

@@ -258,6 +258,17 @@ SDL_Texture* PreparedCopies::kept(const DrawEntry& e, const Affine& m, SDL_Color
   return it->second.texture;
 }
 
+const std::vector<Piece>* PreparedCopies::keptPieces(const DrawEntry& e, const Affine& m, SDL_Color c,
+                                                     SDL_Rect& rect) const {
+  if (!pieces_ || e.blend == Blend::Opaque || c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return nullptr;
+  const std::optional<Upright> u = upright(m, e.box);
+  if (!u || u->rect.w <= 0 || u->rect.h <= 0) return nullptr;
+  auto it = copies_.find(Key{e.resolvedPath, u->rect.w, u->rect.h, u->turn()});
+  if (it == copies_.end() || !it->second.texture || it->second.pieces.empty()) return nullptr;
+  rect = u->rect;
+  return &it->second.pieces;
+}
+
 void PreparedCopies::keep(const DrawEntry& e, const Picture& p, const Affine& m) {
   std::optional<Key> key;
   if (const std::optional<Upright> u = upright(m, e.box)) {

@@ -67,6 +67,11 @@ class PreparedCopies {
   // Null when there is none such (draw() then draws the entry).
   SDL_Texture* kept(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect, std::uint64_t& key,
                     const std::vector<Piece>** pieces = nullptr);
+  // The pieces of the kept copy that a draw of the see-through entry e
+  // under m, in colour c, copies one to one untinted at full opacity, once
+  // it is cut, and the pixels it takes (rect); null when there is none
+  // such. It does not count as drawn.
+  const std::vector<Piece>* keptPieces(const DrawEntry& e, const Affine& m, SDL_Color c, SDL_Rect& rect) const;
   // On the software renderer, the texture to draw a turned picture entry
   // from: a copy at the size it has on screen (m, as for draw), when that
   // is smaller than the file. Null for the picture's own texture. A copy
