@@ -270,7 +270,7 @@ class Session {
     FrameClock& clock = *clock_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    if (backend_->quitRequested()) return false;
+    if (backend_->quitSeen()) return false;
 #ifdef __EMSCRIPTEN__
     // The browser shows a frame once the pass that drew it has returned:
     // the sound opens at the pass after the first frame's, so as not to

@@ -213,8 +213,10 @@ std::optional<Size> SdlBackend::imageSize(const std::string& fullPath) {
   return impl_->pictures.headerSize(fullPath);
 }
 
+bool SdlBackend::quitSeen() const { return quit_ || QuitSignals::raised(); }
+
 bool SdlBackend::quitRequested() const {
-  if (quit_ || QuitSignals::raised()) return true;
+  if (quitSeen()) return true;
   if (fullscreenLocked_) return false;  // a close waiting in the queue will be refused
   // While the game starts up nothing takes events from the queue: a window
   // closed meanwhile waits there.

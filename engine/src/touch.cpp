@@ -20,18 +20,21 @@ namespace {
 // appended to out; returns whether any content under p was found, so that
 // a group with listeners is asked after the children it holds. Whether an
 // object is drawn plays no part: hidden objects and those at opacity 0
-// take nothing, and everything else takes touches, drawn or not.
-bool collect(const ObjectPtr& obj, Point p, bool taps, std::vector<ObjectPtr>& out) {
+// take nothing, and everything else takes touches, drawn or not. Where
+// neither an object nor any group holding it takes the event, whether the
+// point is on it changes nothing, and is not worked out.
+bool collect(const ObjectPtr& obj, Point p, bool taps, bool heldByTaker, std::vector<ObjectPtr>& out) {
   if (!obj->isVisible || obj->alpha <= 0) return false;
   const bool wants = taps ? obj->hasTapListeners() : obj->hasTouchListeners();
   if (obj->isGroup()) {
     const auto& kids = static_cast<const Group&>(*obj).children();
     bool any = false;
     for (size_t i = kids.size(); i-- > 0;)
-      if (collect(kids[i], p, taps, out)) any = true;
+      if (collect(kids[i], p, taps, heldByTaker || wants, out)) any = true;
     if (any && wants) out.push_back(obj);
     return any;
   }
+  if (!wants && !heldByTaker) return false;
   const bool inside = obj->coversPoint(p);
   if (inside && wants) out.push_back(obj);
   return inside;
@@ -40,7 +43,7 @@ bool collect(const ObjectPtr& obj, Point p, bool taps, std::vector<ObjectPtr>& o
 
 std::vector<ObjectPtr> TouchManager::hitList(Point p, bool taps) const {
   std::vector<ObjectPtr> out;
-  collect(root_, p, taps, out);
+  collect(root_, p, taps, false, out);
   return out;
 }
 

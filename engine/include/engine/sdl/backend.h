@@ -42,6 +42,9 @@ class SdlBackend : public Backend {
   // saw the window close (requestQuit), or a close waits in SDL's queue.
   // Call it from the thread that made the window: it pumps SDL's events.
   bool quitRequested() const override;
+  // The same, but for the look at SDL's queue: for the frame loop, which
+  // has just taken every event from it.
+  bool quitSeen() const;
   void requestQuit() { quit_ = true; }
 
   // The window drawn into (none for a backend that only measures). In full
