@@ -248,7 +248,7 @@ if (cold) {
   server.close();
   fs.rmSync(plain, { recursive: true, force: true });
   await sleep(300);
-  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   process.exit(0);
 }
 // Chromium warmed up once with each page (its first load of the game
@@ -276,5 +276,5 @@ browser.close();
 server.close();
 fs.rmSync(plain, { recursive: true, force: true });
 await sleep(300);
-for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 process.exit(0);

@@ -133,12 +133,16 @@ async function coldFirstFrame() {
   browser.close();
   await exited;
   coldServer.close();
-  fs.rmSync(coldProfile, { recursive: true, force: true });
+  // Its profile goes at the end, with the test's (its drawing and page
+  // processes may still be writing to it for a moment).
+  profiles.push(coldProfile);
   return ms;
 }
+const profiles = [];
 const coldMs = await coldFirstFrame();
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
+profiles.push(profile);
 const chrome = openChromium({ chromium, profile, args: chromiumArgs,
   onExit: (code, stderr, pending) => { if (pending) fatal(`chromium ended (${code}): ${stderr}`); } });
 const send = chrome.send;
@@ -147,15 +151,17 @@ function cleanup() {
   server.close();
   for (const srv of extraServers) srv.close();
   fs.rmSync(versions, { recursive: true, force: true });
-  // The profile once chromium has let go of it.
+  // The profiles once chromium has let go of them.
   const until = Date.now() + 5000;
-  for (;;) {
-    try {
-      fs.rmSync(profile, { recursive: true, force: true });
-      return;
-    } catch (e) {
-      if (Date.now() > until) return;
-      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+  for (const dir of profiles) {
+    for (;;) {
+      try {
+        fs.rmSync(dir, { recursive: true, force: true });
+        break;
+      } catch (e) {
+        if (Date.now() > until) return;
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+      }
     }
   }
 }
