@@ -91,10 +91,8 @@ async function load(url, expression, { settle = false, traceName = null } = {}) 
   return result;
 }
 async function coldLoad(url, expression, settle, traceName) {
-  let exited;
-  const own = await new Promise((resolve) => {
-    exited = new Promise((done) => resolve(openChromium({ chromium, profile: newProfile(), onExit: done })));
-  });
+  let own;
+  const exited = new Promise((done) => { own = openChromium({ chromium, profile: newProfile(), onExit: done }); });
   const { targetInfos } = await own.send('Target.getTargets');
   const target = targetInfos.find((t) => t.type === 'page');
   const { sessionId } = await own.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
