@@ -15,6 +15,12 @@
 //       [--cpu-profile FILE]  (the page's CPU profile of each game round, FILE.N.cpuprofile, for
 //                              chromium's DevTools, and the functions that took the most time;
 //                              link the game with --profiling-funcs to see its own functions' names)
+//       [--cold 1]         (each load in a browser of its own, just started: navigated as soon as
+//                           it answers, and navigated once its own start-up work is done, for the
+//                           game, the plain page and a blank page (one script, two frames))
+//       [--trace FILE]     (with --cold: a trace of every process of the first round's loads,
+//                           FILE.NAME.json, for chromium's trace viewer, and where their time went:
+//                           each thread's busy time from navigation to the frame, the longest tasks)
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -56,17 +62,101 @@ const server = siteServer({ routes: [['/plain/', plain], ...(against ? [['/again
   onServe: (s) => served.push(s) });
 const origin = await new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${server.address().port}`)));
 
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
-const browser = openChromium({ chromium, profile });
-const send = browser.send;
+fs.writeFileSync(path.join(plain, 'blank.html'), `<!doctype html><html><head><meta charset="utf-8"></head><body>
+<script src="blank.js"></script></body></html>\n`);
+fs.writeFileSync(path.join(plain, 'blank.js'), `requestAnimationFrame(() => requestAnimationFrame(() => { window.wsPlainFrame = performance.now(); }));\n`);
+const cold = Boolean(args.cold);
+const tracePrefix = args.trace && path.resolve(args.trace);
+
+const profiles = [];
+const newProfile = () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
+  profiles.push(dir);
+  return dir;
+};
+const browser = cold ? null : openChromium({ chromium, profile: newProfile() });
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// One load in a fresh context: ms from navigation to the frame, bytes sent.
-async function load(url, expression) {
+// One load: ms from navigation to the frame, bytes sent. In the warm
+// browser, in a fresh context of it; with --cold, in a browser of its own,
+// just started (settle: navigated once its own start-up work is done).
+async function load(url, expression, { settle = false, traceName = null } = {}) {
+  if (cold) return coldLoad(url, expression, settle, traceName);
+  const send = browser.send;
   const { browserContextId } = await send('Target.createBrowserContext');
   const { targetId } = await send('Target.createTarget', { url: 'about:blank', browserContextId });
   const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-  const page = (m, p) => send(m, p, sessionId);
+  const result = await loadIn((m, p) => send(m, p, sessionId), url, expression);
+  await send('Target.disposeBrowserContext', { browserContextId });
+  return result;
+}
+async function coldLoad(url, expression, settle, traceName) {
+  let own;
+  const exited = new Promise((done) => { own = openChromium({ chromium, profile: newProfile(), onExit: done }); });
+  const { targetInfos } = await own.send('Target.getTargets');
+  const target = targetInfos.find((t) => t.type === 'page');
+  const { sessionId } = await own.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
+  const events = [];
+  let traced = null;
+  if (traceName) {
+    traced = new Promise((resolve) => own.listen((m) => {
+      if (m.method === 'Tracing.dataCollected') events.push(...m.params.value);
+      if (m.method === 'Tracing.tracingComplete') resolve();
+    }));
+    await own.send('Tracing.start', { transferMode: 'ReportEvents', traceConfig: { includedCategories: ['toplevel', 'devtools.timeline',
+      'disabled-by-default-devtools.timeline', 'v8', 'v8.execute', 'v8.wasm', 'blink', 'blink.user_timing', 'loading', 'gpu', 'cc', 'viz', 'navigation'] } });
+  }
+  const settled = settle ? await own.settled() : null;
+  const result = await loadIn((m, p) => own.send(m, p, sessionId), url, expression);
+  if (settled) result.settledMs = settled.ms;
+  if (traced) {
+    await own.send('Tracing.end');
+    await traced;
+    const file = `${tracePrefix}.${traceName}.json`;
+    fs.writeFileSync(file, JSON.stringify({ traceEvents: events }));
+    splitTrace(events, result.ms, file);
+  }
+  own.close();
+  await exited;
+  return result;
+}
+
+// Where a traced load's time went, from navigation to its frame: each
+// thread's busy time (its tasks, cut to that span) and the longest tasks'
+// longest named parts.
+function splitTrace(events, ms, file) {
+  const processes = new Map(), threads = new Map();
+  for (const e of events) {
+    if (e.ph !== 'M') continue;
+    if (e.name === 'process_name') processes.set(e.pid, e.args.name);
+    if (e.name === 'thread_name') threads.set(e.pid + ':' + e.tid, e.args.name);
+  }
+  const nav = events.filter((e) => e.name === 'navigationStart' && /^http/.test(e.args?.data?.documentLoaderURL || '')).pop();
+  if (!nav) return console.log(`  trace in ${file}: no navigation found`);
+  const from = nav.ts, to = nav.ts + ms * 1000;
+  const label = (e) => `${processes.get(e.pid) || e.pid}/${threads.get(e.pid + ':' + e.tid) || e.tid}`;
+  const wrappers = /^(RunTask|ThreadControllerImpl::RunTask|Scheduler::RunTask|ThreadPool_RunTask|SimpleWatcher::OnHandleReady|Receive mojo message|Receive mojo reply|AsyncTask Run|v8.callFunction|GPUTask|CommandBufferStub::OnAsyncFlush|CommandBufferService:PutChanged|GpuChannel::ExecuteDeferredRequest|Graphics.Pipeline|EpollEvent)$/;
+  const busy = new Map(), named = new Map(), open = new Map();
+  for (const e of events.filter((x) => x.ph === 'X' && x.dur !== undefined).sort((a, b) => a.ts - b.ts || b.dur - a.dur)) {
+    const key = e.pid + ':' + e.tid;
+    const stack = open.get(key) || [];
+    open.set(key, stack);
+    while (stack.length && stack[stack.length - 1].ts + stack[stack.length - 1].dur <= e.ts) stack.pop();
+    const outer = stack.length === 0, underNamed = stack.some((x) => !wrappers.test(x.name));
+    stack.push(e);
+    const cut = Math.min(e.ts + e.dur, to) - Math.max(e.ts, from);
+    if (cut <= 0) continue;
+    if (outer) busy.set(label(e), (busy.get(label(e)) || 0) + cut);
+    if (!underNamed && !wrappers.test(e.name)) {
+      const k = `${label(e)}: ${e.name}`;
+      named.set(k, (named.get(k) || 0) + cut);
+    }
+  }
+  const top = (m, n) => [...m].sort((a, b) => b[1] - a[1]).slice(0, n).map(([k, v]) => `    ${(v / 1000).toFixed(0).padStart(6)} ms  ${k}`).join('\n');
+  console.log(`  trace in ${file}; busy from navigation to the frame (${Math.round(ms)} ms):\n${top(busy, 10)}\n  the outermost named tasks:\n${top(named, 20)}`);
+}
+
+async function loadIn(page, url, expression) {
   await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
   const profiled = cpuProfile && !url.includes('/plain/') && !url.includes('/against/');
   if (profiled) {
@@ -96,16 +186,15 @@ async function load(url, expression) {
     return t.runtimeReady ? { wasm: end('/whirlyshake.wasm'), data: end('/whirlyshake.data'), runtimeReady: Math.round(t.runtimeReady),
       menuSwitch: Math.round(t.menuSwitch) } : null; })()` })).result.value;
   if (steps) console.log('  game:', JSON.stringify(steps), 'first frame', Math.round(ms));
-  await send('Target.disposeBrowserContext', { browserContextId });
   if (ms === undefined) fail(`${url} showed no frame in a minute`);
   return { ms, bytes };
 }
 
 // Where a round's time went: the functions by their own time and by
 // their time with what they called, the ten largest of each.
-let profiles = 0;
+let profiled = 0;
 function summarize(profile) {
-  const file = `${cpuProfile}.${profiles++}.cpuprofile`;
+  const file = `${cpuProfile}.${profiled++}.cpuprofile`;
   fs.writeFileSync(file, JSON.stringify(profile));
   const byId = new Map(profile.nodes.map((n) => [n.id, n]));
   const parent = new Map();
@@ -129,16 +218,47 @@ function summarize(profile) {
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const game = [], base = [], other = [];
+const gameFrame = 'window.wsTimes && window.wsTimes.firstMenuFrame';
+if (cold) {
+  // Each page in a browser just started, navigated at once and once the
+  // browser's own start-up work is done, in turn.
+  const kinds = [['game', `${origin}/?sw=0`, gameFrame], ['plain page', `${origin}/plain/`, 'window.wsPlainFrame'],
+    ['blank page', `${origin}/plain/blank.html`, 'window.wsPlainFrame'],
+    ...(against ? [['the other build', `${origin}/against/?sw=0`, gameFrame]] : [])];
+  const results = new Map();
+  for (let i = 0; i < runs; ++i) {
+    for (const [name, url, expression] of kinds) {
+      for (const settle of [false, true]) {
+        const key = `${name}, ${settle ? 'navigated once the browser had settled' : 'navigated at once'}`;
+        const traceName = tracePrefix && i === 0 ? `${name.replace(/ /g, '_')}.${settle ? 'settled' : 'at_once'}` : null;
+        const r = await load(url, expression, { settle, traceName });
+        if (!results.has(key)) results.set(key, []);
+        results.get(key).push(r);
+      }
+    }
+  }
+  console.log(`web first frame in a browser just started, median of ${runs} (ms):`);
+  for (const [key, rs] of results) {
+    const settledMs = rs.filter((r) => r.settledMs !== undefined).map((r) => r.settledMs);
+    console.log(`  ${key}: ${median(rs.map((r) => r.ms)).toFixed(0)} (${rs.map((r) => r.ms.toFixed(0)).join(' ')})` +
+      (settledMs.length ? `; settled ${median(settledMs)} ms after it answered` : ''));
+  }
+  server.close();
+  fs.rmSync(plain, { recursive: true, force: true });
+  await sleep(300);
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  process.exit(0);
+}
 // Chromium warmed up once with each page (its first load of the game
 // pays for what the browser keeps between contexts, such as the drawing
 // process's compiled shaders).
 await load(`${origin}/plain/`, 'window.wsPlainFrame');
-await load(`${origin}/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame');
-if (against) await load(`${origin}/against/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame');
+await load(`${origin}/?sw=0`, gameFrame);
+if (against) await load(`${origin}/against/?sw=0`, gameFrame);
 for (let i = 0; i < runs; ++i) {
-  game.push(await load(`${origin}/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame'));
+  game.push(await load(`${origin}/?sw=0`, gameFrame));
   base.push(await load(`${origin}/plain/`, 'window.wsPlainFrame'));
-  if (against) other.push(await load(`${origin}/against/?sw=0`, 'window.wsTimes && window.wsTimes.firstMenuFrame'));
+  if (against) other.push(await load(`${origin}/against/?sw=0`, gameFrame));
 }
 const g = median(game.map((r) => r.ms)), b = median(base.map((r) => r.ms));
 console.log(`web first frame, median of ${runs} (ms): game ${g.toFixed(0)} (${game.map((r) => r.ms.toFixed(0)).join(' ')}), ` +
@@ -154,5 +274,5 @@ browser.close();
 server.close();
 fs.rmSync(plain, { recursive: true, force: true });
 await sleep(300);
-fs.rmSync(profile, { recursive: true, force: true });
+for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
 process.exit(0);

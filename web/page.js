@@ -293,7 +293,15 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m && Number(m[2]) > 0) progress(0.1 + 0.85 * Number(m[1]) / Number(m[2]));
     },
-    monitorRunDependencies: (left) => { if (left === 0) progress(1); },
+    // Once the last of the game's files is in, the game starts at once:
+    // emscripten's loader, while the page has a setStatus, would start it
+    // only from a timer, after a frame of the page's might have come
+    // between.
+    monitorRunDependencies: (left) => {
+      if (left !== 0) return;
+      progress(1);
+      delete window.Module.setStatus;
+    },
     // As soon as the game's script has run, while its code and its start
     // package may still be coming in (emscripten's preRun would wait for
     // both, and start the reading below only then).

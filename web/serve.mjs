@@ -57,6 +57,29 @@ function gzipOf(file, tag) {
   return body;
 }
 
+// A host keeps its compressed copies ready (made when the files are put
+// up), so that no answer waits for another file to be compressed: every
+// compressible file of a served folder is compressed when the folder is.
+function compressAhead(dir) {
+  let entries;
+  try {
+    entries = fs.readdirSync(dir, { withFileTypes: true });
+  } catch (e) {
+    return;
+  }
+  for (const entry of entries) {
+    const file = path.join(dir, entry.name);
+    let stat;
+    try {
+      stat = fs.statSync(file);
+    } catch (e) {
+      continue;
+    }
+    if (stat.isDirectory()) compressAhead(file);
+    else if (stat.isFile() && compressible.has(path.extname(file))) gzipOf(file, stat.size + '-' + stat.mtimeMs);
+  }
+}
+
 // routes: [[prefix, folder], ...], the longest prefix first; a route's
 // folder may be changed while serving (server.route(prefix, folder)).
 // withHostHeaders: false serves the files as a host that sends nothing of
@@ -66,6 +89,7 @@ function gzipOf(file, tag) {
 // promise, which the answer to that path waits for.
 export function siteServer({ routes, withHostHeaders = true, withGzip = true, onServe = () => {}, hold = () => null }) {
   const table = new Map(routes);
+  if (withGzip) for (const dir of table.values()) compressAhead(dir);
   const server = http.createServer(async (req, res) => {
     const answer = (status, headers, body) => {
       res.writeHead(status, headers);
@@ -106,7 +130,10 @@ export function siteServer({ routes, withHostHeaders = true, withGzip = true, on
     const body = zip ? gzipOf(file, tag) : fs.readFileSync(file);
     answer(200, { ...headers, 'Content-Length': body.length }, body);
   });
-  server.route = (prefix, dir) => table.set(prefix, dir);
+  server.route = (prefix, dir) => {
+    if (withGzip) compressAhead(dir);
+    table.set(prefix, dir);
+  };
   return server;
 }
 

@@ -13,7 +13,6 @@
 // folder.
 //
 //   node web/test/browser_test.mjs --site BUILD/site --out DIR [--chromium PATH]
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -88,8 +87,63 @@ function makeVersion(name) {
 }
 
 // ---- chromium, spoken to over its DevTools pipe --------------------------
+const chromiumArgs = ['--autoplay-policy=document-user-activation-required'];
+// The page's first load set up as a reader's: a phone's screen, touch, and
+// a reader in Mexico (the browser's languages choose the game's).
+async function asAReader(page, userAgent) {
+  await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
+  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+  await page('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: 'es-MX,es' });
+}
+
+// A figure, not a check: the first load in a browser just started,
+// navigated as soon as it answers, in a browser of its own (its own
+// profile, and a server of its own, whose answers are not counted below),
+// so that the browser of the test below has never seen the page. Such a
+// browser goes on with its own start for about a second (its drawing
+// process's first frames on the processor, its own interface's pages made
+// ahead), and that time falls into this figure.
+async function coldFirstFrame() {
+  const coldProfile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
+  const coldServer = siteServer({ routes: [['/', site]] });
+  const coldOrigin = await listen(coldServer, '127.0.0.1');
+  let browser, ms = null;
+  const exited = new Promise((resolve) => { browser = openChromium({ chromium, profile: coldProfile, args: chromiumArgs, onExit: resolve }); });
+  const measure = async () => {
+    const { targetInfos } = await browser.send('Target.getTargets');
+    const target = targetInfos.find((t) => t.type === 'page');
+    const { sessionId: id } = await browser.send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
+    const coldPage = (method, params) => browser.send(method, params, id);
+    await coldPage('Runtime.enable');
+    const userAgent = (await coldPage('Runtime.evaluate', { expression: 'navigator.userAgent', returnByValue: true })).result.value;
+    await asAReader(coldPage, userAgent);
+    await coldPage('Page.navigate', { url: coldOrigin + '/?stats=1' });
+    const until = Date.now() + 60000;
+    while (ms === null && Date.now() < until) {
+      const r = await coldPage('Runtime.evaluate', { expression: 'window.wsTimes && window.wsTimes.firstMenuFrame', returnByValue: true }).catch(() => null);
+      if (r && typeof r.result.value === 'number') ms = Math.round(r.result.value);
+      else await sleep(20);
+    }
+  };
+  try {
+    await Promise.race([measure(), exited.then((code) => { throw new Error(`chromium ended (${code})`); })]);
+  } catch (e) {
+    log('the first load in a browser just started could not be measured:', String(e.message || e));
+  }
+  browser.close();
+  await exited;
+  coldServer.close();
+  // Its profile goes at the end, with the test's (its drawing and page
+  // processes may still be writing to it for a moment).
+  profiles.push(coldProfile);
+  return ms;
+}
+const profiles = [];
+const coldMs = await coldFirstFrame();
+
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'whirlyshake-chromium-'));
-const chrome = openChromium({ chromium, profile, args: ['--autoplay-policy=document-user-activation-required'],
+profiles.push(profile);
+const chrome = openChromium({ chromium, profile, args: chromiumArgs,
   onExit: (code, stderr, pending) => { if (pending) fatal(`chromium ended (${code}): ${stderr}`); } });
 const send = chrome.send;
 function cleanup() {
@@ -97,15 +151,17 @@ function cleanup() {
   server.close();
   for (const srv of extraServers) srv.close();
   fs.rmSync(versions, { recursive: true, force: true });
-  // The profile once chromium has let go of it.
+  // The profiles once chromium has let go of them.
   const until = Date.now() + 5000;
-  for (;;) {
-    try {
-      fs.rmSync(profile, { recursive: true, force: true });
-      return;
-    } catch (e) {
-      if (Date.now() > until) return;
-      Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+  for (const dir of profiles) {
+    for (;;) {
+      try {
+        fs.rmSync(dir, { recursive: true, force: true });
+        break;
+      } catch (e) {
+        if (Date.now() > until) return;
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 100);
+      }
     }
   }
 }
@@ -136,8 +192,7 @@ chrome.listen((msg) => {
 await page('Runtime.enable');
 await page('Network.enable');
 await page('Page.enable');
-await page('Emulation.setDeviceMetricsOverride', { width: 600, height: 960, deviceScaleFactor: 1, mobile: true });
-await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 1 });
+await asAReader(page, await evaluate('navigator.userAgent'));
 // Whatever the page's policy refuses, in the console of every document.
 await page('Page.addScriptToEvaluateOnNewDocument', { source: `document.addEventListener('securitypolicyviolation',
   (e) => console.log('refused by the policy: ' + e.effectiveDirective + ' ' + e.blockedURI));` });
@@ -282,30 +337,18 @@ function stats(from) {
 }
 // CPU time (ms) of chromium and every process it started: the page's
 // renderer, the GPU process drawing WebGL on the processor, the audio.
-const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim()) || 100;
-function browserCpuMs() {
-  const parent = new Map(), cpu = new Map();
-  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
-    let stat;
-    try { stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch (e) { continue; }
-    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parent.set(Number(pid), Number(f[1]));
-    cpu.set(Number(pid), Number(f[11]) + Number(f[12]));
-  }
-  let total = 0;
-  for (const [pid, ticks] of cpu) {
-    for (let p = pid, hops = 0; p > 1 && hops < 16; p = parent.get(p) ?? 0, ++hops) {
-      if (p === chrome.process.pid) { total += ticks; break; }
-    }
-  }
-  return total * 1000 / ticksPerSecond;
-}
+const browserCpuMs = () => chrome.cpuMs();
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
 
 // ---- first load -----------------------------------------------------------
 const figures = {};
-// A reader in Mexico: the browser's languages choose the game's.
-await page('Emulation.setUserAgentOverride', { userAgent: await evaluate('navigator.userAgent'), acceptLanguage: 'es-MX,es' });
+// The page is opened once the browser has started: a reader's browser is
+// long up when the game is opened in it. The browser's own start-up work
+// is waited out (see coldFirstFrame above for the figure with it); the
+// page, its code and its data are still fetched, compiled and read anew
+// (nothing of them is kept yet).
+const settled = await chrome.settled();
+log(`the browser's own start-up work done ${settled.ms} ms after it answered` + (settled.settled ? '' : ' (it never fell quiet)'));
 await page('Page.navigate', { url: origin + '/?stats=1' });
 if (!await waitForLine('scenes.scene_menu', 60000)) fatal('the menu never came:\n' + consoleLines.join('\n'));
 check(hasLine('language es'), 'the game speaks the browser\'s language (es-MX: es)');
@@ -322,7 +365,9 @@ figures.firstLoadFileBytes = beforeMenu.filter((s) => s.status === 200)
   .map((s) => fs.statSync(path.join(site, s.path === '/' ? 'index.html' : s.path.slice(1))).size)
   .reduce((a, b) => a + b, 0);
 figures.wasmBytes = fs.statSync(path.join(site, 'whirlyshake.wasm')).size;
-log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation; ${figures.firstLoadBytes} bytes sent before it ` +
+figures.firstMenuFrameJustStartedMs = coldMs;
+log(`menu's first frame ${coldMs} ms after navigation in a browser just started (navigated at once; the browser's own start included)`);
+log(`menu's first frame ${figures.firstMenuFrameMs} ms after navigation (the browser started, nothing of the page kept); ${figures.firstLoadBytes} bytes sent before it ` +
   `(files of ${figures.firstLoadFileBytes} bytes): ${figures.firstLoadFiles.join(' ')}; whirlyshake.wasm ${figures.wasmBytes} bytes`);
 check(!figures.firstLoadFiles.some((f) => /\/scene_[a-z_]+\.[0-9a-f]+\.data$/.test(f)), 'no screen\'s package is fetched before the menu shows');
 await sleep(800);
