@@ -10,19 +10,9 @@ namespace eng::sdl {
 
 std::shared_ptr<const MixerLibrary> loadMixerLibrary(const std::string&, std::string*) {
   auto lib = std::make_shared<MixerLibrary>();
-  lib->init = &Mix_Init;
-  lib->quit = &Mix_Quit;
-  lib->openAudioDevice = &Mix_OpenAudioDevice;
-  lib->closeAudio = &Mix_CloseAudio;
-  lib->querySpec = &Mix_QuerySpec;
-  lib->allocateChannels = &Mix_AllocateChannels;
-  lib->loadWAV = &Mix_LoadWAV;
-  lib->freeChunk = &Mix_FreeChunk;
-  lib->playChannel = &Mix_PlayChannel;
-  lib->haltChannel = &Mix_HaltChannel;
-  lib->playing = &Mix_Playing;
-  lib->volume = &Mix_Volume;
-  lib->setPostMix = &Mix_SetPostMix;
+#define WS_MIXER_TAKE(member, call) lib->member = &call;
+  WS_MIXER_CALLS(WS_MIXER_TAKE)
+#undef WS_MIXER_TAKE
   return lib;
 }
 
@@ -49,17 +39,10 @@ std::shared_ptr<const MixerLibrary> loadMixerLibrary(const std::string& file, st
     return nullptr;
   }
   auto lib = std::make_shared<MixerLibrary>();
-  const bool complete = take(handle, "Mix_Init", lib->init, why) && take(handle, "Mix_Quit", lib->quit, why) &&
-                        take(handle, "Mix_OpenAudioDevice", lib->openAudioDevice, why) &&
-                        take(handle, "Mix_CloseAudio", lib->closeAudio, why) &&
-                        take(handle, "Mix_QuerySpec", lib->querySpec, why) &&
-                        take(handle, "Mix_AllocateChannels", lib->allocateChannels, why) &&
-                        take(handle, "Mix_LoadWAV", lib->loadWAV, why) &&
-                        take(handle, "Mix_FreeChunk", lib->freeChunk, why) &&
-                        take(handle, "Mix_PlayChannel", lib->playChannel, why) &&
-                        take(handle, "Mix_HaltChannel", lib->haltChannel, why) &&
-                        take(handle, "Mix_Playing", lib->playing, why) && take(handle, "Mix_Volume", lib->volume, why) &&
-                        take(handle, "Mix_SetPostMix", lib->setPostMix, why);
+  bool complete = true;
+#define WS_MIXER_TAKE(member, call) complete = complete && take(handle, #call, lib->member, why);
+  WS_MIXER_CALLS(WS_MIXER_TAKE)
+#undef WS_MIXER_TAKE
   if (!complete) {
     // Nothing of it was called: it can go again.
     dlclose(handle);

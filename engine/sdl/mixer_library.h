@@ -13,20 +13,27 @@
 
 namespace eng::sdl {
 
+// Each call the sound makes, once: the table's member and SDL_mixer's own
+// name for it.
+#define WS_MIXER_CALLS(X)                   \
+  X(init, Mix_Init)                         \
+  X(quit, Mix_Quit)                         \
+  X(openAudioDevice, Mix_OpenAudioDevice)   \
+  X(closeAudio, Mix_CloseAudio)             \
+  X(querySpec, Mix_QuerySpec)               \
+  X(allocateChannels, Mix_AllocateChannels) \
+  X(loadWAV, Mix_LoadWAV)                   \
+  X(freeChunk, Mix_FreeChunk)               \
+  X(playChannel, Mix_PlayChannel)           \
+  X(haltChannel, Mix_HaltChannel)           \
+  X(playing, Mix_Playing)                   \
+  X(volume, Mix_Volume)                     \
+  X(setPostMix, Mix_SetPostMix)
+
 struct MixerLibrary {
-  decltype(&Mix_Init) init = nullptr;
-  decltype(&Mix_Quit) quit = nullptr;
-  decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
-  decltype(&Mix_CloseAudio) closeAudio = nullptr;
-  decltype(&Mix_QuerySpec) querySpec = nullptr;
-  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
-  decltype(&Mix_LoadWAV) loadWAV = nullptr;
-  decltype(&Mix_FreeChunk) freeChunk = nullptr;
-  decltype(&Mix_PlayChannel) playChannel = nullptr;
-  decltype(&Mix_HaltChannel) haltChannel = nullptr;
-  decltype(&Mix_Playing) playing = nullptr;
-  decltype(&Mix_Volume) volume = nullptr;
-  decltype(&Mix_SetPostMix) setPostMix = nullptr;
+#define WS_MIXER_MEMBER(member, call) decltype(&call) member = nullptr;
+  WS_MIXER_CALLS(WS_MIXER_MEMBER)
+#undef WS_MIXER_MEMBER
 };
 
 // The file the desktop loads (the library's name as the system installs it).
