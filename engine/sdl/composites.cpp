@@ -158,7 +158,7 @@ Shapes::Kept* Shapes::composite(std::uint64_t key, SDL_Texture* base, int w, int
     return nullptr;
   }
   cell.pieces = piecesOf(px.data(), w * 4, w, h);
-  cell.opaque = opaqueTwin(renderer_, opaqueFormat(), px.data(), w * 4, w, h, cell.pieces);
+  cell.opaque = opaqueTwin(renderer_, opaqueFormatOf(renderer_), px.data(), w * 4, w, h, cell.pieces);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   cell.texture = t;
   cell.w = w;

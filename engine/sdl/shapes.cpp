@@ -65,11 +65,6 @@ void Shapes::drop(Kept& k) {
   k.opaque = nullptr;
 }
 
-Uint32 Shapes::opaqueFormat() {
-  if (opaqueFormat_ == 0) opaqueFormat_ = opaqueFormatOf(renderer_);
-  return opaqueFormat_;
-}
-
 void Shapes::beginFrame(long frame, const SDL_Rect& area) {
   frame_ = frame;
   area_ = area;
@@ -386,7 +381,7 @@ bool Shapes::tileFromCopy(const DrawEntry& e, const Affine& m, SDL_Color fill, S
     std::vector<Uint32> px(static_cast<size_t>(w) * hgt);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0) {
       k.pieces = piecesOf(px.data(), w * 4, w, hgt);
-      k.opaque = opaqueTwin(renderer_, opaqueFormat(), px.data(), w * 4, w, hgt, k.pieces);
+      k.opaque = opaqueTwin(renderer_, opaqueFormatOf(renderer_), px.data(), w * 4, w, hgt, k.pieces);
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     k.texture = t;

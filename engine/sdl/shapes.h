@@ -144,8 +144,6 @@ class Shapes {
   bool software_ = false;
   bool copies_ = true;
   bool targets_ = false;  // the renderer draws into textures
-  Uint32 opaqueFormat_ = 0;  // opaqueFormatOf, once asked (0: not yet)
-  Uint32 opaqueFormat();
   long frame_ = 0;
   SDL_Rect area_{0, 0, 0, 0};
   std::map<Uint32, Kept> colours_;
