@@ -221,6 +221,14 @@ class MixerTest : public ::testing::Test {
     audio_ = eng::sdl::openAudio();
     ASSERT_NE(dynamic_cast<eng::sdl::MixerAudio*>(audio_.get()), nullptr);
   }
+  // Updates the sound, as the frame loop does, until the mixer plays on
+  // game channel 1 (or two seconds have passed).
+  void updateUntilChannelOnePlays() {
+    for (int i = 0; i < 400 && Mix_Playing(0) == 0; ++i) {
+      SDL_Delay(5);
+      audio_->update(0);
+    }
+  }
   sdltest::TempDir dir_;
   std::unique_ptr<Audio> audio_;
 };
@@ -314,10 +322,7 @@ TEST_F(MixerTest, ALongSoundStillDecodingPlaysOnceItIsDecoded) {
   ASSERT_TRUE(audio_->play(3, tone, -1));
   EXPECT_EQ(Mix_Playing(2), 1);
 
-  for (int i = 0; i < 400 && Mix_Playing(0) == 0; ++i) {
-    SDL_Delay(5);
-    audio_->update(0);
-  }
+  updateUntilChannelOnePlays();
   EXPECT_EQ(Mix_Playing(0), 1);
   EXPECT_EQ(Mix_Playing(1), 0);
   EXPECT_FALSE(audio_->isPlaying(2));
@@ -339,10 +344,7 @@ TEST_F(MixerTest, ALongSoundNotAskedForAheadIsDecodedNext) {
   EXPECT_NEAR(tune->lengthMs, kTuneMs, 2);
   ASSERT_TRUE(audio_->play(1, tune, -1));
   EXPECT_EQ(Mix_Playing(0), 0);
-  for (int i = 0; i < 400 && Mix_Playing(0) == 0; ++i) {
-    SDL_Delay(5);
-    audio_->update(0);
-  }
+  updateUntilChannelOnePlays();
   EXPECT_EQ(Mix_Playing(0), 1);
   std::weak_ptr<eng::Sound> held = tune;
   tune.reset();
