@@ -1,5 +1,6 @@
 #include "engine/console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace eng {
@@ -22,8 +23,13 @@ std::string escapeControls(const std::string& text) {
 
 void Console::line(const std::string& raw) const {
   // Lines quote names from files: a NUL or a line break in one never
-  // reaches the console as such.
-  const std::string text = escapeControls(raw);
+  // reaches the console as such. Most lines hold none, and are written
+  // as they are, without a copy.
+  const bool clean =
+      std::none_of(raw.begin(), raw.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  std::string escaped;
+  if (!clean) escaped = escapeControls(raw);
+  const std::string& text = clean ? raw : escaped;
   if (sink_) {
     (*sink_)(text);
     return;

@@ -1,24 +1,40 @@
 #include "engine/props.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/display.h"
 #include "engine/console.h"
 
 namespace eng {
 
-std::string formatNumber(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  if (std::fabs(v) < 1e15 && v == std::floor(v)) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf[0] == '-' && v == 0 ? std::string("0") : std::string(buf);
+void appendNumber(std::string& out, double v) {
+  if (std::isnan(v)) {
+    out += "nan";
+    return;
   }
+  if (std::isinf(v)) {
+    out += v > 0 ? "inf" : "-inf";
+    return;
+  }
+  // As printf's "%.0f" for whole numbers and "%.6g" for the others, which
+  // std::to_chars gives exactly, without the locale and format parsing
+  // that made printf the larger part of every touch's console line.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  const bool whole = std::fabs(v) < 1e15 && v == std::floor(v);
+  if (whole && v == 0) {
+    out += '0';  // and never "-0"
+    return;
+  }
+  const std::to_chars_result r = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0)
+                                       : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+  out.append(buf, r.ptr);
+}
+
+std::string formatNumber(double v) {
+  std::string out;
+  appendNumber(out, v);
+  return out;
 }
 
 void Props::wrongType(const std::string& key, const char* what) const {

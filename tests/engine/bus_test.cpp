@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include "engine/console.h"
 #include "engine/headless/headless.h"
 
 using namespace eng;
@@ -130,6 +136,41 @@ TEST(ConsoleTest, PrintJoinsPartsWithSpacesAndFormatsNumbers) {
   ASSERT_EQ(d.console().size(), 2u);
   EXPECT_EQ(d.console()[0], "384 568 PERCENT 0.5 0.5");
   EXPECT_EQ(d.console()[1], "x 153.6 -2300 true");
+}
+
+// Console lines show numbers as printf's "%.0f" (whole numbers) and
+// "%.6g" (the others) would, whatever way they are formatted.
+TEST(ConsoleTest, NumbersReadAsPrintfWouldWriteThem) {
+  const auto printf6 = [](double v) {
+    char buf[64];
+    const bool whole = std::fabs(v) < 1e15 && v == std::floor(v);
+    std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.6g", v);
+    return std::string(buf);
+  };
+  const struct {
+    double v;
+    const char* shown;
+  } table[] = {
+      {0.0, "0"},        {-0.0, "0"},           {1.0, "1"},           {-2300, "-2300"},
+      {0.5, "0.5"},      {153.6, "153.6"},      {0.519448, "0.519448"}, {1.0 / 3, "0.333333"},
+      {2.5e-7, "2.5e-07"}, {123456.7, "123457"}, {1234567.5, "1.23457e+06"}, {999999.95, "1e+06"},
+      {1e15, "1e+15"},   {-1e300, "-1e+300"},   {4503599627370495.5, "4.5036e+15"},
+  };
+  for (const auto& c : table) {
+    EXPECT_EQ(formatNumber(c.v), c.shown) << c.v;
+    if (c.v != 0) {
+      EXPECT_EQ(formatNumber(c.v), printf6(c.v)) << c.v;
+    }
+  }
+  EXPECT_EQ(formatNumber(std::nan("")), "nan");
+  EXPECT_EQ(formatNumber(-std::numeric_limits<double>::infinity()), "-inf");
+  // Touch positions and their shares of the screen, as the game prints them.
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> any(-2000, 2000);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = i % 4 == 0 ? std::round(any(random)) : i % 4 == 1 ? any(random) / 768 : any(random) * 1e-3;
+    ASSERT_EQ(formatNumber(v), printf6(v)) << v;
+  }
 }
 
 TEST(BusTest, RemovalTakesBackTheLatestAttachment) {

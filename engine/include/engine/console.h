@@ -17,6 +17,8 @@ std::string escapeControls(const std::string& text);
 // Formats a number the way console lines show it: whole numbers without a
 // decimal point, others with up to six significant digits.
 std::string formatNumber(double v);
+// The same, added to the end of out.
+void appendNumber(std::string& out, double v);
 
 namespace detail {
 inline void append(std::string& out, const std::string& s) { out += s; }
@@ -24,7 +26,7 @@ inline void append(std::string& out, const char* s) { out += s; }
 inline void append(std::string& out, bool b) { out += b ? "true" : "false"; }
 template <class T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>, int> = 0>
 void append(std::string& out, T v) {
-  out += formatNumber(static_cast<double>(v));
+  appendNumber(out, static_cast<double>(v));
 }
 }  // namespace detail
 
