@@ -381,16 +381,19 @@ SDL_Texture* Pictures::placeholder() {
 void Pictures::release() {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     Picture& p = it->second;
-    if (heldAhead_.count(it->first)) {  // waits for the screen it was decoded for
+    const bool unused = !p.failed && p.lastDraw != time_.frame && time_.now - p.lastMs >= kIdleMs;
+    const bool pixelsUnused = time_.now - p.pixelsMs >= kIdleMs;
+    // One decoded for the screen to come waits for it.
+    if ((!unused && !pixelsUnused) || heldAhead_.count(it->first)) {
       ++it;
       continue;
     }
-    if (!p.failed && p.lastDraw != time_.frame && time_.now - p.lastMs >= kIdleMs) {
+    if (unused) {
       free(p);
       it = pictures_.erase(it);
       continue;
     }
-    if (time_.now - p.pixelsMs >= kIdleMs) free(p);
+    free(p);
     ++it;
   }
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend.h"
@@ -141,7 +142,7 @@ class Pictures {
   SDL_Renderer* renderer_;
   const FrameTime& time_;
   const Console& console_;
-  std::map<std::string, Picture> pictures_;  // by full path
+  std::unordered_map<std::string, Picture> pictures_;  // by full path
   std::deque<Backend::Ahead> ahead_;         // to decode before they are drawn
   std::set<std::string> heldAhead_;          // decoded ahead, not drawn yet
   std::set<std::string> tooLarge_;           // reported once
