@@ -278,17 +278,25 @@ class Session {
     if (shownOnce_ && !sound_->opened()) openSound();
 #endif
 
-    const int steps = clock.due(nowMs());
-    if (steps == 0) {
+    int steps = clock.due(nowMs());
 #ifndef __EMSCRIPTEN__
-      // Sleep until the next frame is due or an event comes (the browser
-      // calls again at its next frame by itself).
+    if (steps == 0) {
+      // Sleep until the next frame is due or an event comes. An event is
+      // handled at once, and the rest of a burst at the next pass; a wait
+      // that ended on the clock read the window system's queue as it
+      // waited, so the frame due follows without reading it again.
       const double wait = clock.nextDue() - nowMs();
       const int ms = std::max(0, static_cast<int>(std::ceil(wait)));
-      if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) handle(e);
-#endif
-      return true;
+      if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) {
+        handle(e);
+        return true;
+      }
+      if (backend_->quitSeen()) return false;
+      steps = clock.due(nowMs());
     }
+#endif
+    // (The browser calls again at its next frame by itself.)
+    if (steps == 0) return true;
 
     const double frameStart = stats_ ? nowMs() : 0;
     followWindowSize();
