@@ -18,8 +18,9 @@
 #          (taskset's list, e.g. 2,3), the same ones for both sides
 #
 # The game is driven as a player would: xdotool clicks "play" on the menu and
-# drags the strip of the picker, one mouse move a frame. CPU time is utime +
-# stime of /proc/PID/stat over the window, divided by the frames drawn in
+# drags the strip of the picker, one mouse move a frame. CPU time is the
+# run time of all the process's threads (/proc/PID/task/*/schedstat) over
+# the window, divided by the frames drawn in
 # it (the "drawn" lines both programs print with WS_FRAME_STATS=1; the
 # game skips frames that change nothing), with the frames due (the "fps"
 # lines) and drawn a second beside it. Start-up is from the
@@ -60,7 +61,6 @@ done
 
 export SDL_AUDIODRIVER=dummy
 export WS_FRAME_STATS=1
-tick=$(getconf CLK_TCK)
 tmp="$(mktemp -d)"
 cleanup() {
   local p
@@ -69,7 +69,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time of every thread of process $1 so far, in nanoseconds: the
+# scheduler's own count, where /proc/PID/stat counts in ticks of 10 ms
+# (a whole tick is a tenth of the game's CPU in some windows).
+# Threads that end take their count with them, so over a window in which
+# one ended the ticks of /proc/PID/stat, which keep it, are used instead.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%.0f\n", n}'; }
+tick=$(getconf CLK_TCK)
+tick_ns() { awk -v t="$tick" '{printf "%.0f\n", ($14 + $15) * 1e9 / t}' "/proc/$1/stat"; }
+threads() { ls "/proc/$1/task" 2>/dev/null | sort; }
 peak_kb() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 stat_lines() { grep -c '^fps [0-9]' "$1" || true; }
 
@@ -83,13 +91,22 @@ median() {
 # frames due a second and the frames drawn a second to the records of
 # name $3.
 measure() {
-  local p="$1" out="$2" name="$3" l0 l1 c0 c1 s0 s1
+  local p="$1" out="$2" name="$3" l0 l1 c0 c1 s0 s1 k0 k1 t0 t1
   l0=$(stat_lines "$out")
-  c0=$(cpu_ticks "$p")
+  t0=$(threads "$p")
+  k0=$(tick_ns "$p")
+  c0=$(cpu_ns "$p")
   s0=$(date +%s.%N)
   sleep "$seconds"
-  c1=$(cpu_ticks "$p")
+  c1=$(cpu_ns "$p")
+  k1=$(tick_ns "$p")
+  t1=$(threads "$p")
   s1=$(date +%s.%N)
+  if [[ -n "$(comm -23 <(echo "$t0") <(echo "$t1"))" ]]; then
+    echo "  $name: a thread ended in the window, so its CPU is counted in ticks" >&2
+    c0=$k0
+    c1=$k1
+  fi
   l1=$(stat_lines "$out")
   # The lines of the seconds inside the window: "fps N" then "drawn N".
   local counts
@@ -98,9 +115,9 @@ measure() {
     /^drawn [0-9]/ { if (n >= from && n <= to) drawn += $2 }
     END { if (k == 0) print "n/a"; else printf "%.2f %.2f\n", due / k, drawn / k }' "$out")
   [[ "$counts" != "n/a" ]] || fail "$name: no frame counted in the window (is the program stuck?)"
-  awk -v c=$((c1 - c0)) -v t="$tick" -v s0="$s0" -v s1="$s1" -v counts="$counts" 'BEGIN {
+  awk -v c=$((c1 - c0)) -v s0="$s0" -v s1="$s1" -v counts="$counts" 'BEGIN {
     split(counts, f, " "); due = f[1]; drawn = f[2]
-    cpu = c / t; wall = s1 - s0
+    cpu = c / 1e9; wall = s1 - s0
     per = drawn > 0 ? sprintf("%.3f", 1000 * cpu / (wall * drawn)) : "n/a"
     printf "%s %.2f %s %s\n", per, 100 * cpu / wall, due, drawn }' >>"$tmp/$name"
 }
