@@ -77,10 +77,9 @@ void Scene::create(const eng::GroupPtr& view, const eng::SceneParams&) {
   if (!canPlay) game_.leadOn(view, kTag, "menu layout fault: assetData/menu/menu.json has no play button", "scene_flavors");
   auto it = assets_.find("title");
   if (it != assets_.end() && it->second) {
-    // It bobs by two pixels at a time: half the frames of a bob by one,
-    // and as smooth to the eye at its slow pace.
+    // It bobs a whole pixel at a time: a frame is drawn only when it has
+    // moved by one, and the copies kept of it are used again.
     it->second->wholePixels = true;
-    it->second->pixelStep = 2;
     bob(it->second);
   }
   showSoundState();
