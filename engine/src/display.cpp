@@ -63,6 +63,10 @@ void DisplayObject::toBack() {
 }
 
 Affine DisplayObject::localTransform() const {
+  // Unturned, as nearly everything is, the product below comes to this
+  // exactly (the zeros added give +0 for -0, as the product's sums do),
+  // without the sine and cosine.
+  if (rotation == 0) return {xScale + 0.0, 0.0, 0.0, yScale + 0.0, x + 0.0, y + 0.0};
   return Affine::translate(x, y) * Affine::rotate(rotation) * Affine::scale(xScale, yScale);
 }
 
@@ -100,13 +104,16 @@ std::optional<Point> DisplayObject::contentToLocal(Point p) const {
   return inv->apply(p);
 }
 
-bool DisplayObject::coversPoint(Point p) const {
+bool DisplayObject::coversPoint(Point p) const { return coversPoint(p, worldTransform()); }
+
+bool DisplayObject::coversPoint(Point p, const Affine& world) const {
   if (isGroup()) return false;
-  auto local = contentToLocal(p);
-  if (!local) return false;
+  const auto inv = world.inverse();
+  if (!inv) return false;
+  const Point local = inv->apply(p);
   const Bounds lb = localBox();
   const double eps = 1e-9;
-  return local->x >= lb.xMin - eps && local->x <= lb.xMax + eps && local->y >= lb.yMin - eps && local->y <= lb.yMax + eps;
+  return local.x >= lb.xMin - eps && local.x <= lb.xMax + eps && local.y >= lb.yMin - eps && local.y <= lb.yMax + eps;
 }
 
 bool DisplayObject::isEffectivelyVisible() const {

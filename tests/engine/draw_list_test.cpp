@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -143,6 +144,27 @@ TEST(DrawListTest, TransformAndOpacityComeThroughTheGroups) {
 // Entries inside a group drawn at whole pixels carry where the innermost
 // such group's origin lies; the rest carry nothing, and a list built from
 // inside such a group knows it too.
+// An unturned object's transform skips the sine and cosine, and must still
+// be the full product's to the bit: digests of frames compare its bits.
+TEST(DrawListTest, AnUnturnedTransformIsTheFullProductToTheBit) {
+  const struct {
+    double x, y, sx, sy;
+  } table[] = {{0, 0, 1, 1}, {-0.0, -0.0, 1, 1}, {12.5, -7.25, 2, 0.5}, {3, 4, -1, 1}, {-0.0, 9, -0.0, -2}, {1e9, -1e-9, 3, -3}};
+  for (const auto& c : table) {
+    Image img;
+    img.x = c.x;
+    img.y = c.y;
+    img.xScale = c.sx;
+    img.yScale = c.sy;
+    const Affine fast = img.localTransform();
+    const Affine full = Affine::translate(c.x, c.y) * Affine::rotate(0) * Affine::scale(c.sx, c.sy);
+    for (auto [got, want] : {std::pair{fast.a, full.a}, {fast.b, full.b}, {fast.c, full.c}, {fast.d, full.d},
+                             {fast.tx, full.tx}, {fast.ty, full.ty}})
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want))
+          << c.x << " " << c.y << " " << c.sx << " " << c.sy << ": " << got << " against " << want;
+  }
+}
+
 TEST(DrawListTest, EntriesKnowTheGroupDrawnAtWholePixelsAroundThem) {
   auto root = newGroup();
   root->x = 3.25;

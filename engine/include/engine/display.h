@@ -112,6 +112,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Whether the content of this object (not of a group's children) covers
   // the screen point.
   bool coversPoint(Point p) const;
+  // The same, given the transform from its content to the screen (its
+  // worldTransform, as one walking down from the stage has it at hand).
+  bool coversPoint(Point p, const Affine& world) const;
   // Visible, drawn at non-zero opacity, and so are its groups.
   bool isEffectivelyVisible() const;
   // Opacity multiplied through the groups above.
