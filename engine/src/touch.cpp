@@ -23,19 +23,25 @@ namespace {
 // take nothing, and everything else takes touches, drawn or not. Where
 // neither an object nor any group holding it takes the event, whether the
 // point is on it changes nothing, and is not worked out.
-bool collect(const ObjectPtr& obj, Point p, bool taps, bool heldByTaker, std::vector<ObjectPtr>& out) {
+// The walk carries each group's transform to the screen down to what it
+// holds, as drawing does, instead of each object working its own out
+// from the stage.
+bool collect(const ObjectPtr& obj, const Affine& parentWorld, Point p, bool taps, bool heldByTaker,
+             std::vector<ObjectPtr>& out) {
   if (!obj->isVisible || obj->alpha <= 0) return false;
   const bool wants = taps ? obj->hasTapListeners() : obj->hasTouchListeners();
   if (obj->isGroup()) {
     const auto& kids = static_cast<const Group&>(*obj).children();
+    if (kids.empty()) return false;
+    const Affine world = parentWorld * obj->localTransform();
     bool any = false;
     for (size_t i = kids.size(); i-- > 0;)
-      if (collect(kids[i], p, taps, heldByTaker || wants, out)) any = true;
+      if (collect(kids[i], world, p, taps, heldByTaker || wants, out)) any = true;
     if (any && wants) out.push_back(obj);
     return any;
   }
   if (!wants && !heldByTaker) return false;
-  const bool inside = obj->coversPoint(p);
+  const bool inside = obj->coversPoint(p, parentWorld * obj->localTransform());
   if (inside && wants) out.push_back(obj);
   return inside;
 }
@@ -43,7 +49,8 @@ bool collect(const ObjectPtr& obj, Point p, bool taps, bool heldByTaker, std::ve
 
 std::vector<ObjectPtr> TouchManager::hitList(Point p, bool taps) const {
   std::vector<ObjectPtr> out;
-  collect(root_, p, taps, false, out);
+  const DisplayObject* above = root_->parent();
+  collect(root_, above ? above->worldTransform() : Affine{}, p, taps, false, out);
   return out;
 }
 
