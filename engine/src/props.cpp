@@ -1,7 +1,9 @@
 #include "engine/props.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/display.h"
 #include "engine/console.h"
@@ -17,18 +19,25 @@ void appendNumber(std::string& out, double v) {
     out += v > 0 ? "inf" : "-inf";
     return;
   }
-  // As printf's "%.0f" for whole numbers and "%.6g" for the others, which
-  // std::to_chars gives exactly, without the locale and format parsing
-  // that made printf the larger part of every touch's console line.
+  // As printf's "%.0f" for whole numbers and "%.6g" for the others.
   char buf[32];
   const bool whole = std::fabs(v) < 1e15 && v == std::floor(v);
   if (whole && v == 0) {
     out += '0';  // and never "-0"
     return;
   }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  // std::to_chars gives the same characters, without the locale and the
+  // format parsing that made printf the larger part of every touch's
+  // console line.
   const std::to_chars_result r = whole ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 0)
                                        : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
   out.append(buf, r.ptr);
+#else
+  // (A standard library without floating-point std::to_chars: the browser's.)
+  const int n = std::snprintf(buf, sizeof buf, whole ? "%.0f" : "%.6g", v);
+  out.append(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+#endif
 }
 
 std::string formatNumber(double v) {
