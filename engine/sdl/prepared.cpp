@@ -147,14 +147,17 @@ SDL_Surface* PreparedCopies::make(SDL_Surface* px, const Wanted& want) {
   return out;
 }
 
-SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& bytes, SDL_Surface** uncut) {
+SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& bytes, SDL_Surface** uncut,
+                                       bool kept) {
   if (!out) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, out->w, out->h);
-  if (t && SDL_UpdateTexture(t, nullptr, out->pixels, out->pitch) != 0) {
+  const int across = out->w + (kept && opaque && software_ && out->w % 2 == 0 ? 1 : 0);
+  SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, across, out->h);
+  const SDL_Rect pixels{0, 0, out->w, out->h};
+  if (t && SDL_UpdateTexture(t, &pixels, out->pixels, out->pitch) != 0) {
     SDL_DestroyTexture(t);
     t = nullptr;
   }
-  if (t) bytes = static_cast<size_t>(out->w) * static_cast<size_t>(out->h) * 4;
+  if (t) bytes = static_cast<size_t>(across) * static_cast<size_t>(out->h) * 4;
   // A see-through one kept is cut into pieces a few draws on.
   if (t && uncut && !opaque && software_ && out->format->format == SDL_PIXELFORMAT_ARGB8888)
     *uncut = out;
@@ -164,11 +167,11 @@ SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& by
 }
 
 SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
-                                     SDL_Surface** uncut) {
+                                     SDL_Surface** uncut, bool kept) {
   SDL_Surface* px = pictures_.pixelsOf(p);
   if (!px) return nullptr;
   const Wanted want{Key{}, u, opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888), opaque};
-  return textureOf(make(px, want), opaque, bytes, uncut);
+  return textureOf(make(px, want), opaque, bytes, uncut, kept);
 }
 
 std::optional<PreparedCopies::Wanted> PreparedCopies::wanted(const DrawEntry& e, const Affine& m, size_t pending) {
@@ -195,7 +198,7 @@ void PreparedCopies::adopt(const Wanted& w, SDL_Surface* made) {
     SDL_FreeSurface(made);
     return;
   }
-  k.texture = textureOf(made, w.opaque, k.bytes, &k.uncut);
+  k.texture = textureOf(made, w.opaque, k.bytes, &k.uncut, true);
   if (!k.texture) return;  // its draw makes one for itself, as it would have
   k.ahead = true;
   bytes_ += k.bytes;
@@ -216,7 +219,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   if (k.failed) return false;  // the general path draws it from now on
   if (k.texture && k.ahead && askedLastDraw) k.ahead = false;
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
-    k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut);
+    k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut, true);
     if (!k.texture) {
       k.failed = true;
       return false;
@@ -337,7 +340,9 @@ void PreparedCopies::copy(SDL_Texture* t, const SDL_Rect& rect, SDL_Color c, boo
     return;
   }
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, t, nullptr, &rect);
+  // One to one, from its pixels (a kept one may be a column wider).
+  const SDL_Rect pixels{0, 0, rect.w, rect.h};
+  SDL_RenderCopy(renderer_, t, &pixels, &rect);
 }
 
 void PreparedCopies::release() {
