@@ -679,6 +679,29 @@ TEST_F(PictureCacheTest, PreparesOnlyWhatHoldsStill) {
   EXPECT_EQ(backend_->preparedTextureCount(), 1u);
 }
 
+// An opaque picture kept for drawing one to one may be kept a column wider
+// than its pixels (see PreparedCopies::textureOf): drawn from what is kept
+// it paints exactly what the copy made for its first draw alone painted,
+// at widths of either parity.
+TEST_F(PictureCacheTest, AnOpaqueKeptCopyPaintsWhatItsFirstDrawPainted) {
+  sdltest::writeJpg(dir_.file("stripes.jpg"), 90, 40,
+                    {{0, 0.3, kRed}, {0.3, 0.7, Color{0, 1, 0, 1}}, {0.7, 1, kBlue}});
+  auto bg = eng::newRect(layer(), 384, 568, 768, 1136);
+  bg->tint = {0.5f, 0.5f, 0.5f, 1};
+  size_t kept = 0;
+  for (const double width : {100.0, 101.6, 103.3, 105.0, 131.0, 132.6}) {
+    auto img = image(layer(), "stripes.jpg", 384.3, 500.2, width, 50);
+    render();
+    const std::vector<Uint32> first = pixels_;
+    render();
+    render();
+    EXPECT_EQ(backend_->preparedTextureCount(), ++kept) << width;
+    EXPECT_EQ(differingPixels(pixels_, first), 0) << width;
+    img->removeSelf();
+    render();
+  }
+}
+
 // A picture that holds still keeps only its prepared copy: its decoded
 // pixels go after three seconds, and come back when a new size needs them.
 TEST_F(PictureCacheTest, StillPicturesKeepOnlyTheirPreparedCopy) {
