@@ -5,11 +5,15 @@
 
 namespace eng {
 
+namespace {
+bool isControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+}  // namespace
+
 std::string escapeControls(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
+    if (isControl(c)) {
       static const char* hex = "0123456789abcdef";
       out += "\\x";
       out += hex[c >> 4];
@@ -25,8 +29,7 @@ void Console::line(const std::string& raw) const {
   // Lines quote names from files: a NUL or a line break in one never
   // reaches the console as such. Most lines hold none, and are written
   // as they are, without a copy.
-  const bool clean =
-      std::none_of(raw.begin(), raw.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+  const bool clean = std::none_of(raw.begin(), raw.end(), [](unsigned char c) { return isControl(c); });
   std::string escaped;
   if (!clean) escaped = escapeControls(raw);
   const std::string& text = clean ? raw : escaped;
