@@ -147,10 +147,9 @@ SDL_Surface* PreparedCopies::make(SDL_Surface* px, const Wanted& want) {
   return out;
 }
 
-SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& bytes, SDL_Surface** uncut,
-                                       bool kept) {
+SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& bytes, SDL_Surface** uncut) {
   if (!out) return nullptr;
-  const int across = out->w + (kept && opaque && software_ && out->w % 2 == 0 ? 1 : 0);
+  const int across = out->w + (uncut && opaque && software_ && out->w % 2 == 0 ? 1 : 0);
   SDL_Texture* t = SDL_CreateTexture(renderer_, out->format->format, SDL_TEXTUREACCESS_STATIC, across, out->h);
   const SDL_Rect pixels{0, 0, out->w, out->h};
   if (t && SDL_UpdateTexture(t, &pixels, out->pixels, out->pitch) != 0) {
@@ -167,11 +166,11 @@ SDL_Texture* PreparedCopies::textureOf(SDL_Surface* out, bool opaque, size_t& by
 }
 
 SDL_Texture* PreparedCopies::prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes,
-                                     SDL_Surface** uncut, bool kept) {
+                                     SDL_Surface** uncut) {
   SDL_Surface* px = pictures_.pixelsOf(p);
   if (!px) return nullptr;
   const Wanted want{Key{}, u, opaque ? formatForOpaque() : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888), opaque};
-  return textureOf(make(px, want), opaque, bytes, uncut, kept);
+  return textureOf(make(px, want), opaque, bytes, uncut);
 }
 
 std::optional<PreparedCopies::Wanted> PreparedCopies::wanted(const DrawEntry& e, const Affine& m, size_t pending) {
@@ -198,7 +197,7 @@ void PreparedCopies::adopt(const Wanted& w, SDL_Surface* made) {
     SDL_FreeSurface(made);
     return;
   }
-  k.texture = textureOf(made, w.opaque, k.bytes, &k.uncut, true);
+  k.texture = textureOf(made, w.opaque, k.bytes, &k.uncut);
   if (!k.texture) return;  // its draw makes one for itself, as it would have
   k.ahead = true;
   bytes_ += k.bytes;
@@ -219,7 +218,7 @@ bool PreparedCopies::draw(const DrawEntry& e, Picture& p, const Affine& m, SDL_C
   if (k.failed) return false;  // the general path draws it from now on
   if (k.texture && k.ahead && askedLastDraw) k.ahead = false;
   if (!k.texture && askedLastDraw && bytes_ + bytes <= kBudget) {
-    k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut, true);
+    k.texture = prepare(p, *u, opaque, k.bytes, &k.uncut);
     if (!k.texture) {
       k.failed = true;
       return false;

@@ -133,17 +133,16 @@ class PreparedCopies {
 
   static std::optional<Upright> upright(const Affine& m, const Bounds& b);
   static constexpr int kPiecesAfter = 6;
-  // kept: the copy is kept and drawn one to one (copy()), never whole.
-  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr,
-                       bool kept = false);
+  // uncut is given for an upright copy that is kept, and so drawn one to
+  // one from its pixels by copy(), never whole.
+  SDL_Texture* prepare(Picture& p, const Upright& u, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
   // A texture of the pixels in made, which it frees or, for a see-through
-  // one kept, puts in uncut. An opaque one kept on the software renderer
-  // is a column wider than its pixels where they are an even number of
-  // pixels across: SDL copies rows whose lengths are both multiples of 8
-  // bytes 8 bytes at a time, and others with memcpy, which here takes
-  // about half the time.
-  SDL_Texture* textureOf(SDL_Surface* made, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr,
-                         bool kept = false);
+  // one kept, puts in uncut. An opaque one kept (uncut given) on the
+  // software renderer is a column wider than its pixels where they are an
+  // even number of pixels across: SDL copies rows whose lengths are both
+  // multiples of 8 bytes 8 bytes at a time, and others with memcpy, which
+  // here takes about half the time.
+  SDL_Texture* textureOf(SDL_Surface* made, bool opaque, size_t& bytes, SDL_Surface** uncut = nullptr);
   static void drop(Copy& k);
   void cutWhenDue(Copy& k);
   Uint32 formatForOpaque();
